@@ -1,0 +1,33 @@
+#include "core/static_manager.h"
+
+GameManager* StaticManager::gameManager = nullptr;
+GameUIManager* StaticManager::gameUIManager = nullptr;
+QuickMatchManager* StaticManager::quickMatchManager = nullptr;
+ChallengeManager* StaticManager::challengeManager = nullptr;
+bool StaticManager::passHitTrigger = false;
+bool StaticManager::isPressed = false;
+bool StaticManager::isGone = false;
+float StaticManager::timeScale = 1.0f;
+std::string StaticManager::selectedTeam;
+int StaticManager::selectedChallengeIndex = 0;
+int StaticManager::isPaused = 0;
+int StaticManager::gameMode = 0;
+int StaticManager::numOfPlayedBalls = 0;
+std::unique_ptr<std::vector<int>> StaticManager::goldenIndexes;
+
+void StaticManager::ResetToDefaults() {
+    gameManager = nullptr;
+    gameUIManager = nullptr;
+    quickMatchManager = nullptr;
+    challengeManager = nullptr;
+    passHitTrigger = false;
+    isPressed = false;
+    isGone = false;
+    timeScale = 1.0f;
+    selectedTeam.clear();
+    selectedChallengeIndex = 0;
+    isPaused = 0;
+    gameMode = 0;
+    numOfPlayedBalls = 0;
+    goldenIndexes.reset();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Process-wide match state shared by every scene: the registry of the match scene's managers,
+// the flags of the delivery in progress, the menu choices and the match-flow state.
+#include <memory>
+#include <string>
+#include <vector>
+
+class GameManager;
+class GameUIManager;
+class QuickMatchManager;
+class ChallengeManager;
+
+// Match-flow states held in StaticManager::isPaused.
+enum MatchFlow : int { kRunning = 0, kWaitingForTap = 1, kPausedByPlayer = 2, kMatchOver = 3 };
+
+struct StaticManager {
+    // Registry slots. Each manager stores itself on creation and clears its slot when it is
+    // destroyed, so no slot outlives its scene.
+    static GameManager* gameManager;
+    static GameUIManager* gameUIManager;
+    static QuickMatchManager* quickMatchManager;
+    static ChallengeManager* challengeManager;
+
+    static bool passHitTrigger;
+    static bool isPressed;
+    static bool isGone;
+    static float timeScale;
+
+    static std::string selectedTeam;
+    static int selectedChallengeIndex;
+    static int isPaused;
+    static int gameMode;
+    static int numOfPlayedBalls;
+    // Null until the challenge progress has been loaded.
+    static std::unique_ptr<std::vector<int>> goldenIndexes;
+
+    // Back to the values the process starts with (tests run many matches in one process).
+    static void ResetToDefaults();
+
+    // Clears `slot` if it still holds `self`.
+    template <class T>
+    static void ClearSlot(T*& slot, const T* self) {
+        if (slot == self) slot = nullptr;
+    }
+};

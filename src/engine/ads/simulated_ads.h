@@ -1,0 +1,58 @@
+#pragma once
+// A stand-in mediation service: a loaded ad becomes ready after a delay of real time, a shown
+// ad is consumed, and every call is recorded and logged.
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/ads.h"
+#include "platform/log.h"
+
+namespace engine {
+
+class SimulatedAds : public AdsService {
+public:
+    SimulatedAds(Log& log, float readyDelay);
+    void Initialize() override;
+    bool IsInitialized() const override { return initialized_; }
+    void LoadInterstitial(AdNetwork network, const std::string& placement) override;
+    bool IsInterstitialReady(AdNetwork network, const std::string& placement) const override;
+    void ShowInterstitial(AdNetwork network, const std::string& placement) override;
+    void LoadRewarded(AdNetwork network, const std::string& placement) override;
+    bool IsRewardedReady(AdNetwork network, const std::string& placement) const override;
+    void ShowRewarded(AdNetwork network, const std::string& placement) override;
+    void ShowBanner(AdNetwork network, BannerPosition position, BannerSize size) override;
+    void HideBanner(AdNetwork network, const std::string& placement) override;
+
+    void Advance(double realDelta);
+    // Every call, as "Operation Network placement" lines, in order.
+    const std::vector<std::string>& calls() const { return calls_; }
+    int CountCalls(const std::string& prefix) const;
+    // The ad currently covering the screen ("" when none); it closes itself after a few seconds.
+    const std::string& overlay() const { return overlay_; }
+    AdNetwork bannerShown() const { return banner_; }
+    bool bannerVisible() const { return bannerVisible_; }
+
+private:
+    enum class Kind { Interstitial, Rewarded };
+    using Slot = std::pair<Kind, AdNetwork>;
+    void Record(const std::string& line);
+    void Load(Kind kind, AdNetwork network, const std::string& placement);
+    bool Ready(Kind kind, AdNetwork network) const;
+    void Show(Kind kind, AdNetwork network, const std::string& placement);
+
+    Log& log_;
+    float readyDelay_;
+    bool initialized_ = false;
+    double now_ = 0.0;
+    // Time at which each loaded slot becomes ready.
+    std::map<Slot, double> loaded_;
+    std::vector<std::string> calls_;
+    std::string overlay_;
+    double overlayUntil_ = 0.0;
+    AdNetwork banner_ = AdNetwork::Default;
+    bool bannerVisible_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+// An audio system with no device: it tracks what plays, for how long, and records each start.
+#include <unordered_map>
+#include <vector>
+
+#include "platform/audio.h"
+
+namespace engine {
+
+class HeadlessAudio : public AudioSystem {
+public:
+    float masterVolume() const override { return master_; }
+    void SetMasterVolume(float volume) override;
+    const std::vector<PlayRecord>& played() const override { return played_; }
+    void Start(AudioSource& source, const AudioClipPtr& clip, float volume, bool oneShot) override;
+    void Stop(AudioSource& source) override;
+    bool IsPlaying(const AudioSource& source) const override;
+    // Real time passes for sound whatever the time scale.
+    void Advance(double realDelta);
+
+private:
+    struct Voice {
+        const AudioSource* source;
+        AudioClipPtr clip;
+        double remaining;
+        bool loop;
+        bool oneShot;
+    };
+    float master_ = 1.0f;
+    double now_ = 0.0;
+    std::vector<Voice> voices_;
+    std::vector<PlayRecord> played_;
+};
+
+}  // namespace engine

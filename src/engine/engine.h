@@ -1,0 +1,82 @@
+#pragma once
+// The engine: owns every service, runs the frame loop one frame at a time.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/context.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/render.h"
+#include "platform/time.h"
+#include "platform/files.h"
+
+namespace engine {
+
+class Runtime;
+class BulletWorld;
+class AnimationSystem;
+class UiSystemImpl;
+class PrefsStore;
+class HeadlessAudio;
+class SimulatedAds;
+
+struct EngineConfig {
+    // Data directory, ending with a separator; empty for the default.
+    std::string dataPath;
+    std::uint64_t seed = 1;
+    bool echoLog = true;
+    // Real seconds until a requested ad is ready in the simulated service.
+    float adReadyDelay = 1.0f;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // One frame of `realDelta` seconds: input, fixed steps, frame hooks, timed calls and
+    // routines, animators, after-update hooks, render hooks, end of frame.
+    void Frame(double realDelta);
+    // Saves what must survive (preferences).
+    void Shutdown();
+
+    Context& context() { return context_; }
+    Runtime& runtime() { return *runtime_; }
+    Time& time() { return time_; }
+    Input& input() { return input_; }
+    Log& log() { return log_; }
+    Random& random() { return random_; }
+    Files& files() { return *files_; }
+    RenderState& render() { return render_; }
+    BulletWorld& physics() { return *physics_; }
+    AnimationSystem& animation() { return *animation_; }
+    UiSystemImpl& ui() { return *ui_; }
+    PrefsStore& prefs() { return *prefs_; }
+    HeadlessAudio& audio() { return *audio_; }
+    SimulatedAds& ads() { return *ads_; }
+    // Physics steps owed to the accumulated scaled time.
+    double fixedAccumulator() const { return fixedAccumulator_; }
+
+private:
+    Context context_;
+    Time time_;
+    Input input_;
+    Log log_;
+    Random random_;
+    RenderState render_;
+    std::unique_ptr<Files> files_;
+    std::unique_ptr<PrefsStore> prefs_;
+    std::unique_ptr<BulletWorld> physics_;
+    std::unique_ptr<AnimationSystem> animation_;
+    std::unique_ptr<UiSystemImpl> ui_;
+    std::unique_ptr<HeadlessAudio> audio_;
+    std::unique_ptr<SimulatedAds> ads_;
+    std::unique_ptr<Runtime> runtime_;
+    double fixedAccumulator_ = 0.0;
+};
+
+}  // namespace engine

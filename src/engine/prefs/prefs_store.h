@@ -1,0 +1,39 @@
+#pragma once
+// Preferences in one JSON file in the data directory, replaced atomically on save. A damaged
+// file is kept aside as a backup, logged, and the store starts on defaults.
+#include <map>
+#include <string>
+#include <variant>
+
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+
+namespace engine {
+
+class PrefsStore : public Prefs {
+public:
+    PrefsStore(Files& files, Log& log, std::string fileName = "prefs.json");
+    int GetInt(const std::string& key, int defaultValue = 0) const override;
+    void SetInt(const std::string& key, int value) override;
+    float GetFloat(const std::string& key, float defaultValue = 0.0f) const override;
+    void SetFloat(const std::string& key, float value) override;
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const override;
+    void SetString(const std::string& key, const std::string& value) override;
+    bool HasKey(const std::string& key) const override;
+    void DeleteKey(const std::string& key) override;
+    void Save() override;
+    void SaveIfChanged();
+    const std::string& path() const { return path_; }
+
+private:
+    void Load();
+    using Value = std::variant<int, float, std::string>;
+    Files& files_;
+    Log& log_;
+    std::string path_;
+    std::map<std::string, Value> values_;
+    bool changed_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#pragma once
+// Object lifecycle, hook ticking, timed calls, waiting routines and scene loading.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/context.h"
+#include "platform/scene.h"
+
+namespace engine {
+
+class Runtime : public SceneManager {
+public:
+    explicit Runtime(Context* context);
+    ~Runtime() override;
+
+    // SceneManager
+    void Register(const std::string& name, Builder builder) override;
+    void LoadScene(const std::string& name) override;
+    void LoadScene(int buildIndex) override;
+    Scene& ActiveScene() override { return *scene_; }
+    const std::string& ActiveSceneName() const override { return scene_->name(); }
+    bool HasScene(const std::string& name) const override;
+    // Loads a scene now (start-up, tests). Within a frame use LoadScene.
+    void LoadSceneNow(const std::string& name);
+    bool loadPending() const { return !pendingLoad_.empty(); }
+
+    // Frame phases, in the order the engine calls them.
+    void RunPendingStarts();
+    void TickFixedUpdate();
+    void TickUpdate();
+    void TickTimers();
+    void TickLateUpdate();
+    void TickRender(class Camera& camera, bool before);
+    // Destroys what was marked and performs a pending scene load.
+    void EndFrame();
+
+    // Event delivery to every behaviour of `target` that takes that kind of event.
+    enum class EventKind { TriggerEnter, TriggerExit, CollisionEnter };
+    void SendEvent(EventKind kind, SceneObject& target, SceneObject& other);
+    // The IK pass of the behaviours on an animator's object.
+    void SendAnimatorIK(SceneObject& target, int layer);
+
+    // Called by SceneObject, Behaviour and Scene.
+    void OnAttached(Component* component, unsigned hookMask);
+    void MarkForDestroy(SceneObject* object);
+    void OnActiveChanged(SceneObject* object);
+    void ScheduleInvoke(Behaviour* behaviour, const std::string& method, float delay, float period);
+    void CancelInvokes(Behaviour* behaviour, const std::string* method);
+    bool IsInvoking(const Behaviour* behaviour, const std::string& method) const;
+    int StartRoutine(Behaviour* behaviour, Behaviour::Routine step);
+    void StopRoutine(Behaviour* behaviour, int id);
+    void StopRoutines(Behaviour* behaviour);
+    bool building() const { return building_; }
+
+    // Behaviours that run a hook, in attach order (null where one has gone).
+    const std::vector<Behaviour*>& withHook(unsigned hookBit) const;
+
+private:
+    struct TimedCall {
+        Behaviour* behaviour;
+        std::string method;
+        double due;
+        float period;  // < 0: once
+        long order;
+        bool cancelled = false;
+    };
+    struct RoutineEntry {
+        Behaviour* behaviour;
+        int id;
+        Behaviour::Routine step;
+        double due;
+        bool stopped = false;
+    };
+    void AwakeAndQueueStart(Behaviour* b);
+    void DestroyNow(SceneObject* object);
+    void Forget(Behaviour* b);
+    void DoLoad(const std::string& name);
+    void Compact();
+
+    Context* context_;
+    std::unique_ptr<Scene> scene_;
+    std::vector<std::pair<std::string, Builder>> builders_;
+    std::string pendingLoad_;
+    bool building_ = false;
+    std::vector<Behaviour*> pendingAwake_;
+    std::vector<Behaviour*> pendingStart_;
+    std::map<unsigned, std::vector<Behaviour*>> hooked_;
+    std::vector<SceneObject*> toDestroy_;
+    std::vector<TimedCall> timed_;
+    std::vector<RoutineEntry> routines_;
+    long nextOrder_ = 0;
+    int nextRoutineId_ = 1;
+    bool dirty_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+#include <vector>
+
+#include "platform/ui.h"
+
+namespace engine {
+
+class UiSystemImpl : public UiSystem {
+public:
+    void Add(Selectable* widget);
+    void Remove(Selectable* widget);
+    Selectable* PointerDown(Vec2 point) override;
+    Selectable* WidgetAt(Vec2 point) const override;
+
+private:
+    std::vector<Selectable*> widgets_;
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// The services the engine hands to every component. No service is reachable any other way.
+
+namespace engine {
+
+class Time;
+class PhysicsWorld;
+class SceneManager;
+class Input;
+class Prefs;
+class AudioSystem;
+class AdsService;
+class Random;
+class Log;
+class UiSystem;
+class RenderState;
+class Files;
+class Runtime;
+
+struct Context {
+    Time* time = nullptr;
+    PhysicsWorld* physics = nullptr;
+    SceneManager* scenes = nullptr;
+    Input* input = nullptr;
+    Prefs* prefs = nullptr;
+    AudioSystem* audio = nullptr;
+    AdsService* ads = nullptr;
+    Random* random = nullptr;
+    Log* log = nullptr;
+    UiSystem* ui = nullptr;
+    RenderState* render = nullptr;
+    Files* files = nullptr;
+    // The object and scheduling runtime; engine-internal.
+    Runtime* runtime = nullptr;
+};
+
+}  // namespace engine

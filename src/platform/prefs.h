@@ -1,0 +1,23 @@
+#pragma once
+// The persistent key-value preference store: int, float and string values with defaults.
+#include <string>
+
+namespace engine {
+
+class Prefs {
+public:
+    virtual ~Prefs() = default;
+    virtual int GetInt(const std::string& key, int defaultValue = 0) const = 0;
+    virtual void SetInt(const std::string& key, int value) = 0;
+    virtual float GetFloat(const std::string& key, float defaultValue = 0.0f) const = 0;
+    virtual void SetFloat(const std::string& key, float value) = 0;
+    virtual std::string GetString(const std::string& key, const std::string& defaultValue = "") const = 0;
+    virtual void SetString(const std::string& key, const std::string& value) = 0;
+    virtual bool HasKey(const std::string& key) const = 0;
+    virtual void DeleteKey(const std::string& key) = 0;
+    // Writes pending changes now; the engine also saves at the end of every frame that changed
+    // something, and at shutdown.
+    virtual void Save() = 0;
+};
+
+}  // namespace engine

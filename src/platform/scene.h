@@ -1,0 +1,300 @@
+#pragma once
+// Scene objects, components and behaviours: what every piece of game code is built from.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/context.h"
+#include "platform/maths.h"
+
+namespace engine {
+
+class SceneObject;
+class Scene;
+class Behaviour;
+
+// Anything attached to a scene object. Systems (physics, animation, UI, audio, render) learn of
+// their components through OnAttach and forget them in OnDetach.
+class Component {
+public:
+    virtual ~Component() = default;
+    SceneObject& object() const { return *object_; }
+    Context& context() const { return *context_; }
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled and on an object that is active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+protected:
+    virtual void OnAttach() {}
+    virtual void OnDetach() {}
+    virtual void OnEnabledChanged() {}
+
+    // Service accessors, for components and behaviours alike.
+    Time& time() const { return *context_->time; }
+    PhysicsWorld& physics() const { return *context_->physics; }
+    SceneManager& scenes() const { return *context_->scenes; }
+    Input& input() const { return *context_->input; }
+    Prefs& prefs() const { return *context_->prefs; }
+    AudioSystem& audio() const { return *context_->audio; }
+    AdsService& ads() const { return *context_->ads; }
+    Random& random() const { return *context_->random; }
+    Log& log() const { return *context_->log; }
+    UiSystem& ui() const { return *context_->ui; }
+    RenderState& render() const { return *context_->render; }
+    Files& files() const { return *context_->files; }
+
+private:
+    friend class SceneObject;
+    friend class Runtime;
+    SceneObject* object_ = nullptr;
+    Context* context_ = nullptr;
+    bool enabled_ = true;
+};
+
+// Hooks a behaviour can override; the runtime ticks only the ones a type overrides.
+enum HookBits : unsigned {
+    kHookUpdate = 1u << 0,
+    kHookFixedUpdate = 1u << 1,
+    kHookLateUpdate = 1u << 2,
+    kHookTrigger = 1u << 3,
+    kHookCollision = 1u << 4,
+    kHookAnimatorIK = 1u << 5,
+    kHookRender = 1u << 6,
+};
+
+class Camera;
+
+// A component with lifecycle hooks, timed calls by name and waiting routines.
+class Behaviour : public Component {
+public:
+    // Created: the whole scene exists, nothing has started yet.
+    virtual void Awake() {}
+    // Before the first frame hook of this behaviour.
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnTriggerEnter(SceneObject& /*other*/) {}
+    virtual void OnTriggerExit(SceneObject& /*other*/) {}
+    virtual void OnCollisionEnter(SceneObject& /*other*/) {}
+    virtual void OnAnimatorIK(int /*layer*/) {}
+    virtual void OnPreRender(Camera& /*camera*/) {}
+    virtual void OnPostRender(Camera& /*camera*/) {}
+    virtual void OnDestroy() {}
+
+    // Timed calls, by the names declared with Declare; all on scaled time.
+    void Invoke(const std::string& method, float delay);
+    void InvokeRepeating(const std::string& method, float firstDelay, float period);
+    void CancelInvoke();
+    void CancelInvoke(const std::string& method);
+    bool IsInvoking(const std::string& method) const;
+    bool HasMethod(const std::string& method) const;
+    // Calls a declared method now (animation events, scene bindings). Unknown names throw.
+    void CallMethod(const std::string& method);
+
+    // A waiting routine: `step` runs now and returns the seconds to wait before it runs again,
+    // or nothing to finish. Routines stop when their object is deactivated or destroyed.
+    using Routine = std::function<std::optional<float>()>;
+    int StartRoutine(Routine step);
+    // Waits `seconds` of scaled time, then calls `then` once.
+    int WaitThen(float seconds, std::function<void()> then);
+    void StopRoutine(int id);
+    void StopAllRoutines();
+
+    unsigned hooks() const { return hooks_; }
+    bool started() const { return started_; }
+
+protected:
+    template <class T>
+    void Declare(const std::string& name, void (T::*method)()) {
+        T* self = static_cast<T*>(this);
+        DeclareFunction(name, [self, method] { (self->*method)(); });
+    }
+    void DeclareFunction(const std::string& name, std::function<void()> fn);
+
+private:
+    friend class SceneObject;
+    friend class Runtime;
+    std::unordered_map<std::string, std::function<void()>> methods_;
+    unsigned hooks_ = 0;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;
+};
+
+namespace detail {
+template <class T>
+unsigned HookMask() {
+    // A type that does not override a hook names the base's member, so the member pointer
+    // types tell us which hooks it overrides.
+    unsigned m = 0;
+    if (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) m |= kHookUpdate;
+    if (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>) m |= kHookFixedUpdate;
+    if (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>) m |= kHookLateUpdate;
+    if (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Behaviour::*)(SceneObject&)> ||
+        !std::is_same_v<decltype(&T::OnTriggerExit), void (Behaviour::*)(SceneObject&)>)
+        m |= kHookTrigger;
+    if (!std::is_same_v<decltype(&T::OnCollisionEnter), void (Behaviour::*)(SceneObject&)>)
+        m |= kHookCollision;
+    if (!std::is_same_v<decltype(&T::OnAnimatorIK), void (Behaviour::*)(int)>) m |= kHookAnimatorIK;
+    if (!std::is_same_v<decltype(&T::OnPreRender), void (Behaviour::*)(Camera&)> ||
+        !std::is_same_v<decltype(&T::OnPostRender), void (Behaviour::*)(Camera&)>)
+        m |= kHookRender;
+    return m;
+}
+}  // namespace detail
+
+// A node of the scene graph. Created only through Scene::CreateObject; owned by its scene.
+class SceneObject {
+public:
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+
+    // Transform. World values are derived from the parent chain on each call.
+    Vec3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    Quat localRotation() const { return localRotation_; }
+    void SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+    Vec3 localEulerAngles() const;
+    void SetLocalEulerAngles(Vec3 degrees);
+    Vec3 position() const;
+    void SetPosition(Vec3 world);
+    Quat rotation() const;
+    void SetRotation(Quat world);
+    Vec3 eulerAngles() const;
+    void SetEulerAngles(Vec3 degrees);
+    Vec3 forward() const { return rotation() * kForward; }
+    Vec3 up() const { return rotation() * kUp; }
+    Vec3 right() const { return rotation() * kRight; }
+    Mat4 localToWorld() const;
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+    // Turns forward (+Z) toward a world point, with world up kept up.
+    void LookAt(Vec3 worldTarget, Vec3 worldUp = kUp);
+    void Translate(Vec3 worldDelta) { SetPosition(position() + worldDelta); }
+
+    SceneObject* parent() const { return parent_; }
+    // Re-parents; with keepWorld the object stays where it is in the world.
+    void SetParent(SceneObject* parent, bool keepWorld = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    SceneObject* Child(int index) const;
+    // Direct child by name, or a path of names separated by '/'. Null if absent.
+    SceneObject* Find(const std::string& path) const;
+    const std::vector<SceneObject*>& children() const { return children_; }
+    // Path of names from the root, separated by '/'.
+    std::string Path() const;
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = owned.get();
+        unsigned mask = 0;
+        if constexpr (std::is_base_of_v<Behaviour, T>) mask = detail::HookMask<T>();
+        Attach(std::move(owned), mask);
+        return raw;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // This object first, then its descendants depth first.
+    template <class T>
+    T* GetComponentInChildren() const {
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto* c : children_)
+            if (auto* t = c->GetComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    Scene& scene() const { return *scene_; }
+    Context& context() const { return *context_; }
+    bool destroyed() const { return destroyed_; }
+
+private:
+    friend class Scene;
+    friend class Runtime;
+    SceneObject(Scene* scene, Context* context, std::string name);
+    void Attach(std::unique_ptr<Component> component, unsigned hookMask);
+    void NotifyActiveChanged(bool wasActive);
+
+    Scene* scene_;
+    Context* context_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool active_ = true;
+    bool destroyed_ = false;
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+// The objects of one loaded scene.
+class Scene {
+public:
+    Scene(Context* context, std::string name, int buildIndex);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }
+
+    SceneObject* CreateObject(const std::string& name, SceneObject* parent = nullptr);
+    // Destroyed at the end of the frame, with its children, components and pending calls.
+    void Destroy(SceneObject* object);
+    // First object (in creation order) with the tag / name, active or not.
+    SceneObject* FindWithTag(const std::string& tag) const;
+    std::vector<SceneObject*> FindAllWithTag(const std::string& tag) const;
+    SceneObject* FindByName(const std::string& name) const;
+    // A path from a root object: "Canvas/HUD/Score".
+    SceneObject* FindPath(const std::string& path) const;
+    std::vector<SceneObject*> Roots() const;
+    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+
+private:
+    friend class Runtime;
+    friend class SceneObject;
+    Context* context_;
+    std::string name_;
+    int buildIndex_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+};
+
+// Builders registered by name and build position; loads happen at the end of the frame.
+class SceneManager {
+public:
+    using Builder = std::function<void(Scene&)>;
+    virtual ~SceneManager() = default;
+    virtual void Register(const std::string& name, Builder builder) = 0;
+    virtual void LoadScene(const std::string& name) = 0;
+    virtual void LoadScene(int buildIndex) = 0;
+    virtual Scene& ActiveScene() = 0;
+    virtual const std::string& ActiveSceneName() const = 0;
+    virtual bool HasScene(const std::string& name) const = 0;
+};
+
+}  // namespace engine

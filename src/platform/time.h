@@ -1,0 +1,42 @@
+#pragma once
+// Frame time and elapsed time, both scaled by the global time scale.
+
+namespace engine {
+
+class Time {
+public:
+    // Scaled seconds of the current frame (0 while the time scale is 0).
+    float deltaTime() const { return static_cast<float>(deltaTime_); }
+    float unscaledDeltaTime() const { return static_cast<float>(unscaledDeltaTime_); }
+    // Scaled seconds since the application started; scene loads do not reset it.
+    float time() const { return static_cast<float>(time_); }
+    double timeAsDouble() const { return time_; }
+    // Real seconds since the application started.
+    float realtimeSinceStartup() const { return static_cast<float>(realTime_); }
+    float timeScale() const { return timeScale_; }
+    void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
+    // Length of one physics step, in scaled seconds.
+    float fixedDeltaTime() const { return kFixedStep; }
+    long frameCount() const { return frameCount_; }
+
+    static constexpr float kFixedStep = 0.02f;
+
+    // Advanced by the engine once per frame.
+    void BeginFrame(double realDelta) {
+        unscaledDeltaTime_ = realDelta;
+        deltaTime_ = realDelta * timeScale_;
+        time_ += deltaTime_;
+        realTime_ += realDelta;
+        ++frameCount_;
+    }
+
+private:
+    double deltaTime_ = 0.0;
+    double unscaledDeltaTime_ = 0.0;
+    double time_ = 0.0;
+    double realTime_ = 0.0;
+    float timeScale_ = 1.0f;
+    long frameCount_ = 0;
+};
+
+}  // namespace engine
