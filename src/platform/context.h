@@ -16,6 +16,7 @@ class UiSystem;
 class RenderState;
 class Files;
 class Runtime;
+class AnimationSystem;
 
 struct Context {
     Time* time = nullptr;
@@ -30,7 +31,8 @@ struct Context {
     UiSystem* ui = nullptr;
     RenderState* render = nullptr;
     Files* files = nullptr;
-    // The object and scheduling runtime; engine-internal.
+    // Engine-internal: the object and scheduling runtime, the animation system.
+    AnimationSystem* animation = nullptr;
     Runtime* runtime = nullptr;
 };
 

@@ -1,0 +1,106 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+
+#include "engine/ads/simulated_ads.h"
+#include "engine/animation/animation_system.h"
+#include "engine/audio/headless_audio.h"
+#include "engine/physics/bullet_world.h"
+#include "engine/prefs/prefs_store.h"
+#include "engine/runtime/runtime.h"
+#include "engine/ui/ui_system_impl.h"
+
+namespace engine {
+
+namespace {
+// More steps than this in one frame means the machine cannot keep up; the rest is dropped
+// rather than letting every later frame fall further behind.
+constexpr int kMaxFixedStepsPerFrame = 10;
+}  // namespace
+
+Engine::Engine(EngineConfig config) : random_(config.seed) {
+    log_.SetEcho(config.echoLog);
+    std::string dataPath = config.dataPath.empty() ? Files::DefaultDataPath() : config.dataPath;
+    files_ = std::make_unique<Files>(dataPath);
+    if (!Files::EnsureDirectory(files_->dataPath()))
+        log_.Error("cannot create the data directory " + files_->dataPath() + "; nothing will be saved");
+
+    context_.time = &time_;
+    context_.input = &input_;
+    context_.log = &log_;
+    context_.random = &random_;
+    context_.render = &render_;
+    context_.files = files_.get();
+    prefs_ = std::make_unique<PrefsStore>(*files_, log_);
+    context_.prefs = prefs_.get();
+    physics_ = std::make_unique<BulletWorld>(&context_);
+    context_.physics = physics_.get();
+    animation_ = std::make_unique<AnimationSystem>();
+    context_.animation = animation_.get();
+    ui_ = std::make_unique<UiSystemImpl>();
+    context_.ui = ui_.get();
+    audio_ = std::make_unique<HeadlessAudio>();
+    context_.audio = audio_.get();
+    ads_ = std::make_unique<SimulatedAds>(log_, config.adReadyDelay);
+    context_.ads = ads_.get();
+    runtime_ = std::make_unique<Runtime>(&context_);
+    context_.runtime = runtime_.get();
+    context_.scenes = runtime_.get();
+}
+
+Engine::~Engine() {
+    Shutdown();
+    // The scene goes first: its components still talk to the systems below.
+    runtime_.reset();
+}
+
+void Engine::Shutdown() {
+    if (prefs_) prefs_->SaveIfChanged();
+}
+
+void Engine::Frame(double realDelta) {
+    runtime_->RunPendingStarts();
+    time_.BeginFrame(realDelta);
+    render_.ClearLines();
+    audio_->Advance(realDelta);
+    ads_->Advance(realDelta);
+
+    for (Vec2 press : input_.BeginFrame()) ui_->PointerDown(press);
+
+    fixedAccumulator_ += time_.deltaTime();
+    const double step = Time::kFixedStep;
+    int steps = 0;
+    // The small tolerance keeps float frame times from losing a step to rounding.
+    while (fixedAccumulator_ + 1e-7 >= step) {
+        if (steps == kMaxFixedStepsPerFrame) {
+            fixedAccumulator_ = 0.0;
+            break;
+        }
+        runtime_->TickFixedUpdate();
+        physics_->Step(Time::kFixedStep);
+        fixedAccumulator_ -= step;
+        ++steps;
+    }
+
+    runtime_->RunPendingStarts();
+    runtime_->TickUpdate();
+    runtime_->TickTimers();
+    animation_->Advance(time_.deltaTime());
+    runtime_->TickLateUpdate();
+
+    for (auto& owned : runtime_->ActiveScene().objects())
+        if (owned->activeInHierarchy())
+            for (auto* trail : owned->GetComponents<TrailRenderer>()) trail->Sample(time_.deltaTime());
+    std::vector<Camera*> cameras = render_.cameras();
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    for (Camera* camera : cameras) {
+        if (!camera->IsActiveAndEnabled()) continue;
+        runtime_->TickRender(*camera, true);
+        runtime_->TickRender(*camera, false);
+    }
+
+    runtime_->EndFrame();
+    prefs_->SaveIfChanged();
+}
+
+}  // namespace engine

@@ -1,0 +1,384 @@
+#include "engine/runtime/runtime.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/log.h"
+#include "platform/render.h"
+#include "platform/time.h"
+
+namespace engine {
+
+namespace {
+constexpr unsigned kTickedHooks[] = {kHookUpdate, kHookFixedUpdate, kHookLateUpdate};
+
+bool Live(const Behaviour* b) { return b && b->started() && b->IsActiveAndEnabled(); }
+}  // namespace
+
+Runtime::Runtime(Context* context) : context_(context) {
+    scene_ = std::make_unique<Scene>(context_, "", -1);
+    for (unsigned bit : kTickedHooks) hooked_[bit];
+}
+
+Runtime::~Runtime() {
+    // Components leave their systems before the services that own those systems go away.
+    if (scene_) {
+        std::vector<SceneObject*> all;
+        for (auto& o : scene_->objects_) all.push_back(o.get());
+        for (SceneObject* o : all)
+            for (auto& c : o->components_) c->OnDetach();
+        scene_.reset();
+    }
+}
+
+void Runtime::Register(const std::string& name, Builder builder) {
+    for (auto& entry : builders_)
+        if (entry.first == name) {
+            entry.second = std::move(builder);
+            return;
+        }
+    builders_.emplace_back(name, std::move(builder));
+}
+
+bool Runtime::HasScene(const std::string& name) const {
+    for (auto& entry : builders_)
+        if (entry.first == name) return true;
+    return false;
+}
+
+void Runtime::LoadScene(const std::string& name) {
+    if (!HasScene(name)) throw std::logic_error("no scene named \"" + name + "\" is registered");
+    pendingLoad_ = name;
+}
+
+void Runtime::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(builders_.size()))
+        throw std::logic_error("no scene at build index " + std::to_string(buildIndex));
+    pendingLoad_ = builders_[static_cast<size_t>(buildIndex)].first;
+}
+
+void Runtime::LoadSceneNow(const std::string& name) {
+    if (!HasScene(name)) throw std::logic_error("no scene named \"" + name + "\" is registered");
+    pendingLoad_.clear();
+    DoLoad(name);
+}
+
+void Runtime::DoLoad(const std::string& name) {
+    // Every object of the old scene goes, with its pending calls and routines.
+    if (scene_) {
+        std::vector<SceneObject*> all;
+        for (auto& o : scene_->objects_) all.push_back(o.get());
+        for (SceneObject* o : all) o->destroyed_ = true;
+        for (SceneObject* o : all)
+            for (auto& c : o->components_)
+                if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_ && !b->destroyed_) {
+                    b->destroyed_ = true;
+                    b->OnDestroy();
+                }
+        for (SceneObject* o : all)
+            for (auto& c : o->components_) c->OnDetach();
+    }
+    timed_.clear();
+    routines_.clear();
+    pendingAwake_.clear();
+    pendingStart_.clear();
+    toDestroy_.clear();
+    for (auto& entry : hooked_) entry.second.clear();
+    scene_.reset();
+
+    int index = 0;
+    Builder* builder = nullptr;
+    for (size_t i = 0; i < builders_.size(); ++i)
+        if (builders_[i].first == name) {
+            index = static_cast<int>(i);
+            builder = &builders_[i].second;
+        }
+    scene_ = std::make_unique<Scene>(context_, name, index);
+    building_ = true;
+    try {
+        (*builder)(*scene_);
+    } catch (...) {
+        building_ = false;
+        throw;
+    }
+    building_ = false;
+    // Creation steps of the whole scene, then every start, before any frame hook.
+    std::vector<Behaviour*> awake;
+    awake.swap(pendingAwake_);
+    for (Behaviour* b : awake)
+        if (b && !b->destroyed_) AwakeAndQueueStart(b);
+    RunPendingStarts();
+}
+
+void Runtime::OnAttached(Component* component, unsigned hookMask) {
+    auto* b = dynamic_cast<Behaviour*>(component);
+    if (!b) return;
+    b->hooks_ = hookMask;
+    for (unsigned bit : kTickedHooks)
+        if (hookMask & bit) hooked_[bit].push_back(b);
+    if (building_)
+        pendingAwake_.push_back(b);
+    else
+        AwakeAndQueueStart(b);
+}
+
+void Runtime::AwakeAndQueueStart(Behaviour* b) {
+    b->awoken_ = true;
+    b->Awake();
+    pendingStart_.push_back(b);
+}
+
+void Runtime::RunPendingStarts() {
+    // A behaviour starts once it is enabled on an active object; until then it waits here.
+    std::vector<Behaviour*> waiting;
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        Behaviour* b = pendingStart_[i];
+        if (!b || b->destroyed_ || b->started_) continue;
+        if (!b->IsActiveAndEnabled()) {
+            waiting.push_back(b);
+            continue;
+        }
+        b->started_ = true;
+        b->Start();
+    }
+    pendingStart_.swap(waiting);
+}
+
+const std::vector<Behaviour*>& Runtime::withHook(unsigned hookBit) const {
+    static const std::vector<Behaviour*> none;
+    auto it = hooked_.find(hookBit);
+    return it == hooked_.end() ? none : it->second;
+}
+
+void Runtime::TickFixedUpdate() {
+    auto& list = hooked_[kHookFixedUpdate];
+    size_t n = list.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Behaviour* b = list[i]; Live(b)) b->FixedUpdate();
+}
+
+void Runtime::TickUpdate() {
+    auto& list = hooked_[kHookUpdate];
+    size_t n = list.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Behaviour* b = list[i]; Live(b)) b->Update();
+}
+
+void Runtime::TickLateUpdate() {
+    auto& list = hooked_[kHookLateUpdate];
+    size_t n = list.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Behaviour* b = list[i]; Live(b)) b->LateUpdate();
+}
+
+void Runtime::TickTimers() {
+    const double now = context_->time->timeAsDouble();
+
+    // Timed calls due now, earliest first; calls scheduled while these run wait for a later tick.
+    const long limit = nextOrder_;
+    std::vector<size_t> due;
+    for (size_t i = 0; i < timed_.size(); ++i)
+        if (!timed_[i].cancelled && timed_[i].due <= now && timed_[i].order < limit) due.push_back(i);
+    std::sort(due.begin(), due.end(), [this](size_t a, size_t b) {
+        return timed_[a].due != timed_[b].due ? timed_[a].due < timed_[b].due : timed_[a].order < timed_[b].order;
+    });
+    for (size_t idx : due) {
+        if (timed_[idx].cancelled) continue;
+        Behaviour* b = timed_[idx].behaviour;
+        std::string method = timed_[idx].method;
+        if (timed_[idx].period > 0.0f)
+            timed_[idx].due += timed_[idx].period;
+        else
+            timed_[idx].cancelled = true;
+        if (b->destroyed_) continue;
+        b->CallMethod(method);
+    }
+    timed_.erase(std::remove_if(timed_.begin(), timed_.end(), [](const TimedCall& c) { return c.cancelled; }),
+                 timed_.end());
+
+    // Waiting routines whose wait is over.
+    const size_t count = routines_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (routines_[i].stopped || routines_[i].due > now) continue;
+        Behaviour* b = routines_[i].behaviour;
+        if (b->destroyed_) {
+            routines_[i].stopped = true;
+            continue;
+        }
+        Behaviour::Routine step = routines_[i].step;
+        std::optional<float> wait = step();
+        // The step may have started routines (reallocating the list) or stopped this one.
+        if (routines_[i].stopped) continue;
+        if (wait) {
+            routines_[i].step = std::move(step);
+            routines_[i].due = now + std::max(0.0f, *wait);
+        } else {
+            routines_[i].stopped = true;
+        }
+    }
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const RoutineEntry& r) { return r.stopped; }),
+                    routines_.end());
+}
+
+void Runtime::TickRender(Camera& camera, bool before) {
+    SceneObject& obj = camera.object();
+    size_t n = obj.components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        auto* b = dynamic_cast<Behaviour*>(obj.components_[i].get());
+        if (!Live(b) || !(b->hooks_ & kHookRender)) continue;
+        if (before)
+            b->OnPreRender(camera);
+        else
+            b->OnPostRender(camera);
+    }
+}
+
+void Runtime::SendEvent(EventKind kind, SceneObject& target, SceneObject& other) {
+    if (target.destroyed_ || !target.activeInHierarchy()) return;
+    unsigned bit = kind == EventKind::CollisionEnter ? kHookCollision : kHookTrigger;
+    size_t n = target.components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        auto* b = dynamic_cast<Behaviour*>(target.components_[i].get());
+        if (!b || !(b->hooks_ & bit) || !b->awoken_ || b->destroyed_ || target.destroyed_) continue;
+        switch (kind) {
+            case EventKind::TriggerEnter: b->OnTriggerEnter(other); break;
+            case EventKind::TriggerExit: b->OnTriggerExit(other); break;
+            case EventKind::CollisionEnter: b->OnCollisionEnter(other); break;
+        }
+    }
+}
+
+void Runtime::SendAnimatorIK(SceneObject& target, int layer) {
+    size_t n = target.components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        auto* b = dynamic_cast<Behaviour*>(target.components_[i].get());
+        if (Live(b) && (b->hooks_ & kHookAnimatorIK)) b->OnAnimatorIK(layer);
+    }
+}
+
+void Runtime::MarkForDestroy(SceneObject* object) {
+    if (object->destroyed_) return;
+    // Gone for the rest of the frame at once: no events, no finds; freed at the end of it.
+    std::vector<SceneObject*> stack{object};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        o->destroyed_ = true;
+        for (SceneObject* c : o->children_) stack.push_back(c);
+    }
+    toDestroy_.push_back(object);
+}
+
+void Runtime::OnActiveChanged(SceneObject* object) {
+    if (object->activeInHierarchy()) return;
+    // Routines stop with their object, as timed calls do not.
+    std::vector<SceneObject*> stack{object};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        for (auto& c : o->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) StopRoutines(b);
+        for (SceneObject* ch : o->children_) stack.push_back(ch);
+    }
+}
+
+void Runtime::Forget(Behaviour* b) {
+    for (auto& entry : hooked_)
+        for (auto& slot : entry.second)
+            if (slot == b) slot = nullptr;
+    for (auto& slot : pendingStart_)
+        if (slot == b) slot = nullptr;
+    for (auto& slot : pendingAwake_)
+        if (slot == b) slot = nullptr;
+    for (auto& call : timed_)
+        if (call.behaviour == b) call.cancelled = true;
+    StopRoutines(b);
+    dirty_ = true;
+}
+
+void Runtime::DestroyNow(SceneObject* object) {
+    // Children first, so no object outlives its parent.
+    while (!object->children_.empty()) DestroyNow(object->children_.back());
+    for (auto& c : object->components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            if (b->awoken_ && !b->destroyed_) {
+                b->destroyed_ = true;
+                b->OnDestroy();
+            }
+            b->destroyed_ = true;
+            Forget(b);
+        }
+    for (auto& c : object->components_) c->OnDetach();
+    if (object->parent_) {
+        auto& siblings = object->parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
+        object->parent_ = nullptr;
+    }
+    auto& objects = scene_->objects_;
+    objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                 [object](const std::unique_ptr<SceneObject>& o) { return o.get() == object; }),
+                  objects.end());
+}
+
+void Runtime::Compact() {
+    if (!dirty_) return;
+    for (auto& entry : hooked_)
+        entry.second.erase(std::remove(entry.second.begin(), entry.second.end(), nullptr), entry.second.end());
+    dirty_ = false;
+}
+
+void Runtime::EndFrame() {
+    std::vector<SceneObject*> doomed;
+    doomed.swap(toDestroy_);
+    for (SceneObject* o : doomed) {
+        bool stillThere = false;
+        for (auto& owned : scene_->objects_)
+            if (owned.get() == o) stillThere = true;
+        if (stillThere) DestroyNow(o);
+    }
+    Compact();
+    if (!pendingLoad_.empty()) {
+        std::string name;
+        name.swap(pendingLoad_);
+        DoLoad(name);
+    }
+}
+
+void Runtime::ScheduleInvoke(Behaviour* behaviour, const std::string& method, float delay, float period) {
+    double now = context_->time->timeAsDouble();
+    timed_.push_back({behaviour, method, now + std::max(0.0f, delay), period, nextOrder_++});
+}
+
+void Runtime::CancelInvokes(Behaviour* behaviour, const std::string* method) {
+    for (auto& call : timed_)
+        if (call.behaviour == behaviour && (!method || call.method == *method)) call.cancelled = true;
+}
+
+bool Runtime::IsInvoking(const Behaviour* behaviour, const std::string& method) const {
+    for (auto& call : timed_)
+        if (!call.cancelled && call.behaviour == behaviour && call.method == method) return true;
+    return false;
+}
+
+int Runtime::StartRoutine(Behaviour* behaviour, Behaviour::Routine step) {
+    int id = nextRoutineId_++;
+    if (!behaviour->object().activeInHierarchy()) return id;
+    // The first step runs at once, like the start of any routine.
+    std::optional<float> wait = step();
+    if (wait)
+        routines_.push_back({behaviour, id, std::move(step),
+                             context_->time->timeAsDouble() + std::max(0.0f, *wait)});
+    return id;
+}
+
+void Runtime::StopRoutine(Behaviour* behaviour, int id) {
+    for (auto& r : routines_)
+        if (r.behaviour == behaviour && r.id == id) r.stopped = true;
+}
+
+void Runtime::StopRoutines(Behaviour* behaviour) {
+    for (auto& r : routines_)
+        if (r.behaviour == behaviour) r.stopped = true;
+}
+
+}  // namespace engine
