@@ -16,6 +16,8 @@ struct AudioClip {
 };
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 
+class AudioSystem;
+
 class AudioSource : public Component {
 public:
     explicit AudioSource(AudioClipPtr clip = nullptr, float volume = 1.0f, bool loop = false)
@@ -41,6 +43,8 @@ private:
     AudioClipPtr clip_;
     float volume_;
     bool loop_;
+    // The system this source has played on; a source that never played owes it nothing.
+    AudioSystem* system_ = nullptr;
 };
 
 struct PlayRecord {

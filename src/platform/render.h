@@ -86,6 +86,9 @@ public:
     float farClip = 1000.0f;
     Color clearColor{0.45f, 0.65f, 0.9f, 1.0f};
     int depth = 0;  // cameras draw in rising depth
+    // World to view space: the camera looks down -Z, its right is +X. Mapping the object's +Z
+    // forward onto -Z is a mirror, so triangles wound counter-clockwise seen from outside come
+    // out clockwise on screen.
     Mat4 viewMatrix() const;
     Mat4 projectionMatrix(float aspect) const;
 

@@ -37,6 +37,7 @@ public:
 private:
     enum class Kind { Interstitial, Rewarded };
     using Slot = std::pair<Kind, AdNetwork>;
+    static const char* KindName(Kind kind);
     void Record(const std::string& line);
     void Load(Kind kind, AdNetwork network, const std::string& placement);
     bool Ready(Kind kind, AdNetwork network) const;

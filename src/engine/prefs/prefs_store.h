@@ -2,6 +2,7 @@
 // Preferences in one JSON file in the data directory, replaced atomically on save. A damaged
 // file is kept aside as a backup, logged, and the store starts on defaults.
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -27,13 +28,20 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    void Load();
     using Value = std::variant<int, float, std::string>;
+    void Load();
+    void Put(const std::string& key, Value value);
+    // Reads the file's text into `out`; returns what is wrong with it, or "" when it is sound.
+    static std::string Parse(const std::string& text, std::map<std::string, Value>& out);
+    // Moves a damaged file to a numbered backup beside it and logs both paths.
+    void SetAside(const std::string& fault, const std::optional<std::string>& content);
     Files& files_;
     Log& log_;
     std::string path_;
     std::map<std::string, Value> values_;
     bool changed_ = false;
+    // Set when a damaged file could not be backed up: saving would destroy it.
+    bool keepOffDisk_ = false;
 };
 
 }  // namespace engine

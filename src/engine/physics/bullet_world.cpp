@@ -1,0 +1,481 @@
+#include "engine/physics/bullet_world.h"
+
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <tuple>
+
+#include "engine/physics/bullet_world_impl.h"
+#include "engine/physics/trigger_volume.h"
+
+namespace engine {
+
+namespace {
+constexpr float kSubstep = 1.0f / 200.0f;
+// Bullet keeps contact points a little before surfaces meet; only closer ones count as a touch.
+constexpr float kTouchDistance = 0.005f;
+// A body with no mass would divide by zero in AddForce and in Bullet's solver.
+constexpr float kMinMass = 1e-4f;
+
+// Two surfaces bounce and grip by the average of their settings, so a bouncy ball still bounces
+// on a dead ground (Bullet's own rule, the product, would give nothing).
+btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
+}
+
+btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getFriction() + b->getFriction()) * btScalar(0.5);
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const ColliderDef& def) {
+    switch (def.shape) {
+        case ShapeType::Sphere: return std::make_unique<btSphereShape>(def.radius);
+        case ShapeType::Box: return std::make_unique<btBoxShape>(ToBullet(def.halfExtents));
+        case ShapeType::Capsule:
+            // Bullet's capsule height is the straight part between the two caps.
+            return std::make_unique<btCapsuleShape>(def.radius, std::max(0.0f, def.height - 2.0f * def.radius));
+        case ShapeType::Cylinder:
+            return std::make_unique<btCylinderShape>(
+                btVector3(def.halfExtents.x, def.halfExtents.y, def.halfExtents.x));
+    }
+    return nullptr;
+}
+
+bool Active(const PhysicsObject& po) { return po.object->activeInHierarchy(); }
+}  // namespace
+
+BulletWorld::Impl::Impl(Context* context) : context(context) {
+    world_.setGravity(ToBullet(gravity));
+    btContactSolverInfo& info = world_.getSolverInfo();
+    info.m_splitImpulse = 1;
+    // Any penetration is resolved by the split impulse, so it never adds bounce energy.
+    info.m_splitImpulsePenetrationThreshold = 0.0f;
+    gCalculateCombinedRestitutionCallback = &AverageRestitution;
+    gCalculateCombinedFrictionCallback = &AverageFriction;
+}
+
+BulletWorld::Impl::~Impl() {
+    for (auto& po : objects_) {
+        RemoveFromWorld(*po);
+        if (po->body) {
+            po->body->state().owner = nullptr;
+            po->body->state().world = nullptr;
+        }
+    }
+}
+
+PhysicsObject* BulletWorld::Impl::Find(const SceneObject* object) const {
+    auto it = index_.find(object);
+    return it == index_.end() ? nullptr : it->second;
+}
+
+PhysicsObject& BulletWorld::Impl::Obtain(SceneObject* object) {
+    if (PhysicsObject* po = Find(object)) return *po;
+    objects_.push_back(std::make_unique<PhysicsObject>());
+    PhysicsObject& po = *objects_.back();
+    po.object = object;
+    index_[object] = &po;
+    return po;
+}
+
+void BulletWorld::Impl::DropIfEmpty(PhysicsObject& po) {
+    if (!po.colliders.empty() || po.body) return;
+    RemoveFromWorld(po);
+    ForgetPairs(po);
+    index_.erase(po.object);
+    objects_.erase(std::find_if(objects_.begin(), objects_.end(),
+                                [&po](const std::unique_ptr<PhysicsObject>& p) { return p.get() == &po; }));
+}
+
+void BulletWorld::Impl::AddCollider(Collider* collider) {
+    PhysicsObject& po = Obtain(&collider->object());
+    if (std::find(po.colliders.begin(), po.colliders.end(), collider) != po.colliders.end()) return;
+    po.colliders.push_back(collider);
+    // A trigger is no Bullet body: the sweep test reads it straight from the collider.
+    if (!collider->isTrigger()) Rebuild(po);
+}
+
+void BulletWorld::Impl::RemoveCollider(Collider* collider) {
+    PhysicsObject* po = Find(&collider->object());
+    if (!po) return;
+    auto it = std::find(po->colliders.begin(), po->colliders.end(), collider);
+    if (it == po->colliders.end()) return;
+    po->colliders.erase(it);
+    if (collider->isTrigger()) {
+        for (auto pair = inside_.begin(); pair != inside_.end();)
+            pair = pair->second == collider ? inside_.erase(pair) : std::next(pair);
+    } else {
+        Rebuild(*po);
+    }
+    DropIfEmpty(*po);
+}
+
+void BulletWorld::Impl::AddBody(Rigidbody* body) {
+    PhysicsObject& po = Obtain(&body->object());
+    if (po.body == body) return;
+    if (po.body) throw std::logic_error(po.object->Path() + " already has a Rigidbody");
+    po.body = body;
+    body->state().owner = &po;
+    body->state().world = this;
+    Rebuild(po);
+}
+
+void BulletWorld::Impl::RemoveBody(Rigidbody* body) {
+    PhysicsObject* po = body->state().owner;
+    if (!po) return;
+    SaveVelocity(*po);
+    ForgetPairs(*po);
+    po->body = nullptr;
+    body->state().owner = nullptr;
+    body->state().world = nullptr;
+    // Its colliders stay behind as static ones.
+    Rebuild(*po);
+    DropIfEmpty(*po);
+}
+
+void BulletWorld::Impl::SaveVelocity(PhysicsObject& po) {
+    if (!po.body || !po.rb || po.kind != BodyKind::Dynamic) return;
+    BodyState& state = po.body->state();
+    state.velocity = FromBullet(po.rb->getLinearVelocity());
+    state.angularVelocity = FromBullet(po.rb->getAngularVelocity());
+}
+
+void BulletWorld::Impl::BuildShape(PhysicsObject& po) {
+    if (po.solids.size() == 1 && po.solids[0]->def().center == Vec3(0.0f)) {
+        po.shapes.push_back(MakeShape(po.solids[0]->def()));
+        return;
+    }
+    auto compound = std::make_unique<btCompoundShape>();
+    for (Collider* solid : po.solids) {
+        po.shapes.push_back(MakeShape(solid->def()));
+        btTransform offset(btQuaternion::getIdentity(), ToBullet(solid->def().center));
+        compound->addChildShape(offset, po.shapes.back().get());
+    }
+    // The root shape goes last.
+    po.shapes.push_back(std::move(compound));
+}
+
+void BulletWorld::Impl::Rebuild(PhysicsObject& po) {
+    SaveVelocity(po);
+    RemoveFromWorld(po);
+    po.rb.reset();
+    po.shapes.clear();
+    po.solids.clear();
+    po.previousCentres.clear();
+    for (Collider* c : po.colliders)
+        if (!c->isTrigger()) po.solids.push_back(c);
+    if (po.solids.empty()) return;
+
+    BuildShape(po);
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, po.shapes.back().get());
+    info.m_restitution = po.solids[0]->def().restitution;
+    info.m_friction = po.solids[0]->def().friction;
+    po.rb = std::make_unique<btRigidBody>(info);
+    po.rb->setUserPointer(&po);
+    Vec3 p = po.object->position();
+    Quat q = po.object->rotation();
+    po.rb->setWorldTransform(ToBullet(p, q));
+    po.rb->setInterpolationWorldTransform(ToBullet(p, q));
+    po.syncedPosition = p;
+    po.syncedRotation = q;
+    po.kind = BodyKind::Static;
+    po.jumpNext = true;
+    ApplyBodySettings(po);
+}
+
+void BulletWorld::Impl::ApplyBodySettings(PhysicsObject& po) {
+    if (!po.rb) return;
+    btRigidBody& rb = *po.rb;
+    const RigidbodyDef* def = po.body ? &po.body->state().def : nullptr;
+    BodyKind kind = !def ? BodyKind::Static : def->isKinematic ? BodyKind::Kinematic : BodyKind::Dynamic;
+    bool changed = kind != po.kind;
+    // Bullet files static, kinematic and dynamic bodies in different broadphase groups.
+    bool readd = changed && po.inWorld;
+    if (readd) world_.removeRigidBody(&rb);
+
+    const btVector3 zero(0.0f, 0.0f, 0.0f);
+    if (kind == BodyKind::Dynamic) {
+        float mass = std::max(def->mass, kMinMass);
+        btVector3 inertia(0.0f, 0.0f, 0.0f);
+        rb.getCollisionShape()->calculateLocalInertia(mass, inertia);
+        rb.setMassProps(mass, inertia);
+        rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        if (changed) {
+            // What was set while the body was kinematic or not yet built takes effect now.
+            BodyState& state = po.body->state();
+            rb.setLinearVelocity(ToBullet(state.velocity));
+            rb.setAngularVelocity(ToBullet(state.angularVelocity));
+        }
+    } else {
+        rb.setMassProps(0.0f, zero);
+        int flags = rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (kind == BodyKind::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        rb.setCollisionFlags(flags);
+        rb.setLinearVelocity(zero);
+        rb.setAngularVelocity(zero);
+    }
+    rb.updateInertiaTensor();
+
+    // The body's own flag, so a later world gravity never turns it back on.
+    if (kind == BodyKind::Dynamic && def->useGravity) {
+        rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        rb.setGravity(ToBullet(gravity));
+    } else {
+        rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        rb.setGravity(zero);
+    }
+
+    if (kind == BodyKind::Dynamic && def->continuous) {
+        float radius = po.solids[0]->BoundingRadius();
+        for (Collider* solid : po.solids) radius = std::min(radius, solid->BoundingRadius());
+        rb.setCcdMotionThreshold(radius * 0.5f);
+        rb.setCcdSweptSphereRadius(radius * 0.9f);
+    } else {
+        rb.setCcdMotionThreshold(0.0f);
+        rb.setCcdSweptSphereRadius(0.0f);
+    }
+    // Drag is ours; Bullet's damping would apply it a second time.
+    rb.setDamping(0.0f, 0.0f);
+    // No sleeping: a resting body must react at once to a push or a teleport.
+    rb.forceActivationState(DISABLE_DEACTIVATION);
+
+    if (changed) po.jumpNext = true;
+    po.kind = kind;
+    if (readd)
+        world_.addRigidBody(&rb);
+    else if (!po.inWorld && Active(po))
+        AddToWorld(po);
+}
+
+void BulletWorld::Impl::AddToWorld(PhysicsObject& po) {
+    if (po.inWorld || !po.rb) return;
+    world_.addRigidBody(po.rb.get());
+    po.inWorld = true;
+    po.jumpNext = true;
+}
+
+void BulletWorld::Impl::RemoveFromWorld(PhysicsObject& po) {
+    if (!po.inWorld) return;
+    world_.removeRigidBody(po.rb.get());
+    po.inWorld = false;
+}
+
+void BulletWorld::Impl::ForgetPairs(const PhysicsObject& po) {
+    auto ownTrigger = [&po](const Collider* c) {
+        return std::find(po.colliders.begin(), po.colliders.end(), c) != po.colliders.end();
+    };
+    for (auto it = inside_.begin(); it != inside_.end();)
+        it = it->first == &po || ownTrigger(it->second) ? inside_.erase(it) : std::next(it);
+    for (auto it = touching_.begin(); it != touching_.end();)
+        it = it->first == &po || it->second == &po ? touching_.erase(it) : std::next(it);
+}
+
+void BulletWorld::Impl::SetGravity(Vec3 value) {
+    gravity = value;
+    world_.setGravity(ToBullet(value));
+    // Bullet only updates bodies in the world; the others get it here.
+    for (auto& po : objects_)
+        if (po->rb && po->kind == BodyKind::Dynamic && po->body->state().def.useGravity)
+            po->rb->setGravity(ToBullet(value));
+}
+
+Vec3 BulletWorld::Impl::SolidCentre(const PhysicsObject& po, const Collider* solid) const {
+    return FromBullet(po.rb->getWorldTransform() * ToBullet(solid->def().center));
+}
+
+void BulletWorld::Impl::SyncMembership() {
+    for (auto& owned : objects_) {
+        PhysicsObject& po = *owned;
+        bool active = Active(po);
+        if (!active && (!inside_.empty() || !touching_.empty())) ForgetPairs(po);
+        if (active && po.rb && !po.inWorld)
+            AddToWorld(po);
+        else if (!active && po.inWorld)
+            RemoveFromWorld(po);
+    }
+}
+
+void BulletWorld::Impl::SyncTransforms() {
+    for (auto& owned : objects_) {
+        PhysicsObject& po = *owned;
+        if (!po.inWorld) continue;
+        btRigidBody& rb = *po.rb;
+        Vec3 p = po.object->position();
+        Quat q = po.object->rotation();
+        bool moved = p != po.syncedPosition || q != po.syncedRotation;
+        btTransform target = ToBullet(p, q);
+        bool jump = po.kind == BodyKind::Kinematic ? po.jumpNext : moved || po.jumpNext;
+        if (po.kind == BodyKind::Kinematic && !jump) {
+            // Spread over the substeps, so contacts see the body's real speed.
+            po.kinematicFrom = rb.getWorldTransform();
+            po.kinematicTo = target;
+        } else if (jump) {
+            rb.setWorldTransform(target);
+            rb.setInterpolationWorldTransform(target);
+            po.kinematicFrom = po.kinematicTo = target;
+            world_.updateSingleAabb(&rb);
+        }
+        po.syncedPosition = p;
+        po.syncedRotation = q;
+        po.jumpNext = false;
+        // A teleport starts the trigger sweep afresh where the body now is.
+        if (po.body && (jump || po.previousCentres.size() != po.solids.size())) {
+            po.previousCentres.clear();
+            for (Collider* solid : po.solids) po.previousCentres.push_back(SolidCentre(po, solid));
+        }
+    }
+}
+
+void BulletWorld::Impl::MoveKinematics(float fraction) {
+    for (auto& owned : objects_) {
+        PhysicsObject& po = *owned;
+        if (!po.inWorld || po.kind != BodyKind::Kinematic || po.kinematicFrom == po.kinematicTo) continue;
+        btTransform t;
+        t.setOrigin(po.kinematicFrom.getOrigin().lerp(po.kinematicTo.getOrigin(), fraction));
+        t.setRotation(po.kinematicFrom.getRotation().slerp(po.kinematicTo.getRotation(), fraction));
+        po.rb->setWorldTransform(t);
+    }
+}
+
+void BulletWorld::Impl::ApplyDrag(float h) {
+    for (auto& owned : objects_) {
+        PhysicsObject& po = *owned;
+        if (!po.inWorld || po.kind != BodyKind::Dynamic) continue;
+        float drag = po.body->state().def.drag;
+        if (drag > 0.0f) po.rb->setLinearVelocity(po.rb->getLinearVelocity() * (1.0f / (1.0f + drag * h)));
+    }
+}
+
+void BulletWorld::Impl::DetectTriggers() {
+    struct Placed {
+        const PhysicsObject* owner;
+        const Collider* collider;
+        TriggerVolume volume;
+    };
+    std::vector<Placed> triggers;
+    for (auto& owned : objects_) {
+        const PhysicsObject& po = *owned;
+        if (!Active(po)) continue;
+        for (const Collider* c : po.colliders) {
+            if (!c->isTrigger()) continue;
+            // A trigger on a simulated body moves with the body within the step.
+            Vec3 p = po.inWorld ? FromBullet(po.rb->getWorldTransform().getOrigin()) : po.object->position();
+            Quat q = po.inWorld ? FromBullet(po.rb->getWorldTransform().getRotation()) : po.object->rotation();
+            triggers.push_back({&po, c, TriggerVolume(c->def(), p, q)});
+        }
+    }
+
+    std::vector<Vec3> centres;
+    for (auto& owned : objects_) {
+        PhysicsObject& po = *owned;
+        if (!po.body || !po.inWorld) continue;
+        centres.clear();
+        for (const Collider* solid : po.solids) centres.push_back(SolidCentre(po, solid));
+        for (const Placed& t : triggers) {
+            if (t.owner == &po) continue;
+            bool overlaps = false;
+            bool touched = false;
+            for (size_t k = 0; k < po.solids.size(); ++k) {
+                float radius = po.solids[k]->BoundingRadius();
+                overlaps = overlaps || t.volume.Overlaps(centres[k], radius);
+                touched = touched || t.volume.SweepTouches(po.previousCentres[k], centres[k], radius);
+            }
+            touched = touched || overlaps;
+            TriggerPair key(&po, t.collider);
+            bool wasInside = inside_.count(key) != 0;
+            if (touched && !wasInside) events_.push_back({Runtime::EventKind::TriggerEnter, t.owner->object, po.object});
+            // Crossed entirely within this substep: in and out again.
+            if ((wasInside || touched) && !overlaps)
+                events_.push_back({Runtime::EventKind::TriggerExit, t.owner->object, po.object});
+            if (overlaps)
+                inside_.insert(key);
+            else if (wasInside)
+                inside_.erase(key);
+        }
+        po.previousCentres = centres;
+    }
+}
+
+void BulletWorld::Impl::DetectContacts() {
+    std::set<ObjectPair> now;
+    int count = dispatcher_.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        btPersistentManifold* manifold = dispatcher_.getManifoldByIndexInternal(i);
+        auto* a = static_cast<const PhysicsObject*>(manifold->getBody0()->getUserPointer());
+        auto* b = static_cast<const PhysicsObject*>(manifold->getBody1()->getUserPointer());
+        if (!a || !b || (!a->body && !b->body)) continue;
+        bool touch = false;
+        for (int j = 0; j < manifold->getNumContacts() && !touch; ++j)
+            touch = manifold->getContactPoint(j).getDistance() <= kTouchDistance;
+        if (!touch) continue;
+        ObjectPair key = std::less<const PhysicsObject*>()(a, b) ? ObjectPair(a, b) : ObjectPair(b, a);
+        if (now.insert(key).second && touching_.count(key) == 0)
+            events_.push_back({Runtime::EventKind::CollisionEnter, a->object, b->object});
+    }
+    touching_.swap(now);
+}
+
+void BulletWorld::Impl::WriteBack() {
+    for (auto& owned : objects_) {
+        PhysicsObject& po = *owned;
+        if (!po.inWorld || po.kind != BodyKind::Dynamic) continue;
+        const btTransform& t = po.rb->getWorldTransform();
+        po.object->SetPosition(FromBullet(t.getOrigin()));
+        po.object->SetRotation(FromBullet(t.getRotation()));
+        // Read back rather than keep what was written: a parent's transform rounds it.
+        po.syncedPosition = po.object->position();
+        po.syncedRotation = po.object->rotation();
+    }
+}
+
+void BulletWorld::Impl::Deliver() {
+    std::vector<Event> events;
+    events.swap(events_);
+    Runtime* runtime = context ? context->runtime : nullptr;
+    if (!runtime) return;
+    std::set<std::tuple<Runtime::EventKind, const SceneObject*, const SceneObject*>> seen;
+    auto send = [runtime](Runtime::EventKind kind, SceneObject& target, SceneObject& other) {
+        if (target.destroyed() || other.destroyed() || !target.activeInHierarchy()) return;
+        runtime->SendEvent(kind, target, other);
+    };
+    for (const Event& e : events) {
+        const SceneObject* first = std::min(e.a, e.b, std::less<const SceneObject*>());
+        const SceneObject* second = first == e.a ? e.b : e.a;
+        if (!seen.insert({e.kind, first, second}).second) continue;
+        send(e.kind, *e.a, *e.b);
+        send(e.kind, *e.b, *e.a);
+    }
+}
+
+void BulletWorld::Impl::Step(float dt) {
+    if (!(dt > 0.0f)) return;
+    int substeps = std::max(1, static_cast<int>(std::lround(dt / kSubstep)));
+    float h = dt / static_cast<float>(substeps);
+    SyncMembership();
+    SyncTransforms();
+    for (int i = 0; i < substeps; ++i) {
+        MoveKinematics(static_cast<float>(i + 1) / static_cast<float>(substeps));
+        ApplyDrag(h);
+        // No internal substeps: we run them ourselves to look at triggers and contacts in between.
+        world_.stepSimulation(h, 0);
+        DetectTriggers();
+        DetectContacts();
+    }
+    WriteBack();
+    Deliver();
+}
+
+BulletWorld::BulletWorld(Context* context) : impl_(std::make_unique<Impl>(context)) {}
+BulletWorld::~BulletWorld() = default;
+
+Vec3 BulletWorld::gravity() const { return impl_->gravity; }
+void BulletWorld::SetGravity(Vec3 gravity) { impl_->SetGravity(gravity); }
+void BulletWorld::AddCollider(Collider* collider) { impl_->AddCollider(collider); }
+void BulletWorld::RemoveCollider(Collider* collider) { impl_->RemoveCollider(collider); }
+void BulletWorld::AddBody(Rigidbody* body) { impl_->AddBody(body); }
+void BulletWorld::RemoveBody(Rigidbody* body) { impl_->RemoveBody(body); }
+void BulletWorld::Step(float dt) { impl_->Step(dt); }
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+// The Bullet world behind BulletWorld, shared by the collider and rigidbody code of this module.
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/physics/bullet_world.h"
+#include "engine/physics/physics_object.h"
+#include "engine/runtime/runtime.h"
+
+namespace engine {
+
+struct BulletWorld::Impl {
+    explicit Impl(Context* context);
+    ~Impl();
+
+    void AddCollider(Collider* collider);
+    void RemoveCollider(Collider* collider);
+    void AddBody(Rigidbody* body);
+    void RemoveBody(Rigidbody* body);
+    void SetGravity(Vec3 value);
+    void Step(float dt);
+
+    // Puts the body's kind, mass, gravity and velocity into its Bullet body.
+    void ApplyBodySettings(PhysicsObject& po);
+    // Keeps a dynamic body's Bullet velocity in its state before the Bullet body changes.
+    static void SaveVelocity(PhysicsObject& po);
+
+    Context* context;
+    Vec3 gravity{0.0f, -9.81f, 0.0f};
+
+private:
+    struct Event {
+        Runtime::EventKind kind;
+        SceneObject* a;
+        SceneObject* b;
+    };
+    using TriggerPair = std::pair<const PhysicsObject*, const Collider*>;
+    using ObjectPair = std::pair<const PhysicsObject*, const PhysicsObject*>;
+
+    PhysicsObject* Find(const SceneObject* object) const;
+    PhysicsObject& Obtain(SceneObject* object);
+    // Drops the object's record once it has neither colliders nor a rigidbody.
+    void DropIfEmpty(PhysicsObject& po);
+    // Remakes the Bullet body after the object's colliders or rigidbody changed.
+    void Rebuild(PhysicsObject& po);
+    void BuildShape(PhysicsObject& po);
+    void AddToWorld(PhysicsObject& po);
+    void RemoveFromWorld(PhysicsObject& po);
+    // Forgets every trigger and contact pair the object takes part in.
+    void ForgetPairs(const PhysicsObject& po);
+
+    void SyncMembership();
+    void SyncTransforms();
+    void MoveKinematics(float fraction);
+    void ApplyDrag(float h);
+    void DetectTriggers();
+    void DetectContacts();
+    void WriteBack();
+    void Deliver();
+
+    Vec3 SolidCentre(const PhysicsObject& po, const Collider* solid) const;
+
+    btDefaultCollisionConfiguration config_;
+    btCollisionDispatcher dispatcher_{&config_};
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+
+    // Creation order, so a run repeats exactly.
+    std::vector<std::unique_ptr<PhysicsObject>> objects_;
+    std::unordered_map<const SceneObject*, PhysicsObject*> index_;
+    std::set<TriggerPair> inside_;
+    std::set<ObjectPair> touching_;
+    std::vector<Event> events_;
+};
+
+}  // namespace engine

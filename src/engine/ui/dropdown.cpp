@@ -1,0 +1,23 @@
+#include <algorithm>
+
+#include "platform/ui.h"
+
+namespace engine {
+
+void Dropdown::SetValue(int value) {
+    int old = value_;
+    SetValueWithoutNotify(value);
+    if (value_ != old && onValueChanged) onValueChanged(value_);
+}
+
+void Dropdown::SetValueWithoutNotify(int value) {
+    int last = static_cast<int>(options_.size()) - 1;
+    value_ = last < 0 ? 0 : std::clamp(value, 0, last);
+}
+
+void Dropdown::Press(Vec2 /*point*/) {
+    if (!interactable() || options_.empty()) return;
+    SetValue((value_ + 1) % static_cast<int>(options_.size()));
+}
+
+}  // namespace engine

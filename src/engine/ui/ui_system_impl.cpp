@@ -1,0 +1,64 @@
+#include "engine/ui/ui_system_impl.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace engine {
+
+namespace {
+
+// Position of every object in draw order: depth first, parents before their children, roots
+// in creation order and children in child order. Later ones are drawn over earlier ones.
+void NumberInDrawOrder(const SceneObject* object, std::unordered_map<const SceneObject*, int>& order) {
+    order.emplace(object, static_cast<int>(order.size()));
+    for (const SceneObject* child : object->children()) NumberInDrawOrder(child, order);
+}
+
+bool CatchesAt(const Selectable* widget, Vec2 point) {
+    if (!widget->IsActiveAndEnabled()) return false;
+    auto* rect = widget->object().GetComponent<RectTransform>();
+    return rect && rect->ScreenRect().Contains(point);
+}
+
+int ComponentIndex(const Selectable* widget) {
+    const auto& components = widget->object().components();
+    for (size_t i = 0; i < components.size(); ++i)
+        if (components[i].get() == widget) return static_cast<int>(i);
+    return 0;
+}
+
+}  // namespace
+
+void UiSystemImpl::Add(Selectable* widget) {
+    if (std::find(widgets_.begin(), widgets_.end(), widget) == widgets_.end()) widgets_.push_back(widget);
+}
+
+void UiSystemImpl::Remove(Selectable* widget) {
+    widgets_.erase(std::remove(widgets_.begin(), widgets_.end(), widget), widgets_.end());
+}
+
+Selectable* UiSystemImpl::PointerDown(Vec2 point) {
+    Selectable* widget = WidgetAt(point);
+    // A widget that is not interactable still sits on top and swallows the press.
+    if (widget && widget->interactable()) widget->Press(point);
+    return widget;
+}
+
+Selectable* UiSystemImpl::WidgetAt(Vec2 point) const {
+    std::vector<Selectable*> hits;
+    for (Selectable* w : widgets_)
+        if (CatchesAt(w, point)) hits.push_back(w);
+    if (hits.size() <= 1) return hits.empty() ? nullptr : hits.front();
+
+    std::unordered_map<const SceneObject*, int> order;
+    for (const SceneObject* root : hits.front()->object().scene().Roots()) NumberInDrawOrder(root, order);
+    auto drawKey = [&order](const Selectable* w) {
+        auto it = order.find(&w->object());
+        return std::make_pair(it == order.end() ? -1 : it->second, ComponentIndex(w));
+    };
+    return *std::max_element(hits.begin(), hits.end(), [&drawKey](const Selectable* a, const Selectable* b) {
+        return drawKey(a) < drawKey(b);
+    });
+}
+
+}  // namespace engine

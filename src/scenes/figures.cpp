@@ -1,0 +1,224 @@
+#include "scenes/figures.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/render.h"
+
+using namespace engine;
+
+namespace scenes {
+
+namespace {
+
+struct JointSpec {
+    const char* name;
+    const char* parent;  // "" for the figure's root
+    Vec3 offset;
+};
+
+// A figure about 7 units (1.8 m) tall facing +Z, feet at the root.
+constexpr JointSpec kJoints[] = {
+    {"Hips", "", {0, 3.7f, 0}},
+    {"Spine", "Hips", {0, 0.9f, 0}},
+    {"Chest", "Spine", {0, 0.9f, 0}},
+    {"Head", "Chest", {0, 1.1f, 0}},
+    {"RightUpperArm", "Chest", {0.75f, 0.4f, 0}},
+    {"RightForearm", "RightUpperArm", {0, -1.25f, 0}},
+    {"RightHand", "RightForearm", {0, -1.15f, 0}},
+    {"LeftUpperArm", "Chest", {-0.75f, 0.4f, 0}},
+    {"LeftForearm", "LeftUpperArm", {0, -1.25f, 0}},
+    {"LeftHand", "LeftForearm", {0, -1.15f, 0}},
+    {"RightThigh", "Hips", {0.4f, -0.1f, 0}},
+    {"RightShin", "RightThigh", {0, -1.8f, 0}},
+    {"RightFoot", "RightShin", {0, -1.75f, 0}},
+    {"LeftThigh", "Hips", {-0.4f, -0.1f, 0}},
+    {"LeftShin", "LeftThigh", {0, -1.8f, 0}},
+    {"LeftFoot", "LeftShin", {0, -1.75f, 0}},
+};
+
+// Joint paths below the figure's root, as the animator addresses them.
+std::string PathOf(const std::string& joint) {
+    for (const JointSpec& j : kJoints)
+        if (joint == j.name) return std::string(j.parent).empty() ? joint : PathOf(j.parent) + "/" + joint;
+    return joint;
+}
+
+Figure BuildSkeleton(Scene& scene, const std::string& name, Vec3 position, Vec3 eulerAngles, Color kit) {
+    Figure f;
+    f.root = scene.CreateObject(name);
+    f.root->SetPosition(position);
+    f.root->SetEulerAngles(eulerAngles);
+    auto* skin = f.root->AddComponent<SkinnedMeshRenderer>();
+    skin->material().color = kit;
+    skin->limbRadius = 0.28f;
+    for (const JointSpec& j : kJoints) {
+        SceneObject* parent = std::string(j.parent).empty() ? f.root : f.root->Find(PathOf(j.parent));
+        SceneObject* joint = scene.CreateObject(j.name, parent);
+        joint->SetLocalPosition(j.offset);
+        skin->bones.push_back(joint);
+    }
+    SceneObject* head = f.root->Find(PathOf("Head"));
+    SceneObject* face = scene.CreateObject("Face", head);
+    face->SetLocalPosition({0, 0.45f, 0});
+    face->AddComponent<MeshRenderer>(MeshRendererDef{MeshKind::Sphere, {0.9f, 1.0f, 0.9f}, {0.86f, 0.66f, 0.5f, 1}});
+    f.rightHand = f.root->Find(PathOf("RightHand"));
+    return f;
+}
+
+Keyframe K(float t, Vec3 v) { return {t, v}; }
+
+JointTrack Rotation(const std::string& joint, std::vector<Keyframe> keys) {
+    JointTrack t;
+    t.joint = PathOf(joint);
+    t.eulerAngles = std::move(keys);
+    return t;
+}
+
+JointTrack Position(const std::string& joint, std::vector<Keyframe> keys) {
+    JointTrack t;
+    t.joint = PathOf(joint);
+    t.position = std::move(keys);
+    return t;
+}
+
+TransitionDef OnTrigger(const std::string& from, const std::string& to, const std::string& trigger,
+                        float duration = 0.1f) {
+    TransitionDef t;
+    t.from = from;
+    t.to = to;
+    t.conditions.push_back({trigger, ConditionMode::Trigger, 0.0f});
+    t.duration = duration;
+    return t;
+}
+
+TransitionDef AtEnd(const std::string& from, const std::string& to, float duration = 0.15f) {
+    TransitionDef t;
+    t.from = from;
+    t.to = to;
+    t.hasExitTime = true;
+    t.exitTime = 1.0f;
+    t.duration = duration;
+    return t;
+}
+
+std::shared_ptr<const AnimatorController> BatterController() {
+    auto c = std::make_shared<AnimatorController>();
+    c->parameters = {{"Init", ParameterType::Trigger, 0},
+                     {"Hit", ParameterType::Trigger, 0},
+                     {"isHitting", ParameterType::Trigger, 0},
+                     {"Speed", ParameterType::Float, 1.0f}};
+
+    AnimationClip stance;
+    stance.name = "Stance";
+    stance.length = 2.0f;
+    stance.loop = true;
+    stance.tracks = {
+        Position("Hips", {K(0, {0, 3.55f, 0}), K(1, {0, 3.5f, 0}), K(2, {0, 3.55f, 0})}),
+        Rotation("Spine", {K(0, {18, 0, 0}), K(2, {18, 0, 0})}),
+        Rotation("Chest", {K(0, {0, -20, 0}), K(1, {0, -24, 0}), K(2, {0, -20, 0})}),
+        Rotation("RightUpperArm", {K(0, {-30, 0, 28}), K(2, {-30, 0, 28})}),
+        Rotation("RightForearm", {K(0, {-30, 0, 0}), K(2, {-30, 0, 0})}),
+        Rotation("LeftUpperArm", {K(0, {-30, 0, -28}), K(2, {-30, 0, -28})}),
+        Rotation("LeftForearm", {K(0, {-30, 0, 0}), K(2, {-30, 0, 0})}),
+        Rotation("RightThigh", {K(0, {-12, 0, 6}), K(2, {-12, 0, 6})}),
+        Rotation("RightShin", {K(0, {18, 0, 0}), K(2, {18, 0, 0})}),
+        Rotation("LeftThigh", {K(0, {-12, 0, -6}), K(2, {-12, 0, -6})}),
+        Rotation("LeftShin", {K(0, {18, 0, 0}), K(2, {18, 0, 0})}),
+    };
+
+    // Back-lift, down through the line of the ball, and a high finish.
+    AnimationClip swing;
+    swing.name = "Swing";
+    swing.length = 0.7f;
+    swing.tracks = {
+        Position("Hips", {K(0, {0, 3.55f, 0}), K(0.35f, {0, 3.45f, 0.2f}), K(0.7f, {0, 3.6f, 0.3f})}),
+        Rotation("Spine", {K(0, {18, 0, 0}), K(0.35f, {22, 0, 0}), K(0.7f, {8, 0, 0})}),
+        Rotation("Chest", {K(0, {0, -20, 0}), K(0.15f, {0, -45, 0}), K(0.35f, {0, 10, 0}), K(0.7f, {0, 75, 0})}),
+        Rotation("RightUpperArm",
+                 {K(0, {-30, 0, 28}), K(0.15f, {-150, 0, 20}), K(0.35f, {-55, 0, 25}), K(0.7f, {-160, 0, 10})}),
+        Rotation("RightForearm", {K(0, {-30, 0, 0}), K(0.15f, {-50, 0, 0}), K(0.35f, {-10, 0, 0}),
+                                  K(0.7f, {-60, 0, 0})}),
+        Rotation("LeftUpperArm",
+                 {K(0, {-30, 0, -28}), K(0.15f, {-140, 0, -15}), K(0.35f, {-55, 0, -25}), K(0.7f, {-150, 0, -5})}),
+        Rotation("LeftForearm", {K(0, {-30, 0, 0}), K(0.15f, {-50, 0, 0}), K(0.35f, {-10, 0, 0}),
+                                 K(0.7f, {-60, 0, 0})}),
+        Rotation("LeftThigh", {K(0, {-12, 0, -6}), K(0.35f, {-30, 0, -6}), K(0.7f, {-25, 0, -6})}),
+        Rotation("LeftShin", {K(0, {18, 0, 0}), K(0.35f, {30, 0, 0}), K(0.7f, {20, 0, 0})}),
+    };
+    c->clips = {stance, swing};
+    c->states = {{"Hitter_Idle", "Stance", 1.0f, ""}, {"Swing", "Swing", 1.0f, "Speed"}};
+    c->defaultState = "Hitter_Idle";
+    c->transitions = {OnTrigger("", "Hitter_Idle", "Init"), OnTrigger("Hitter_Idle", "Swing", "Hit", 0.05f),
+                      AtEnd("Swing", "Hitter_Idle", 0.4f)};
+    return c;
+}
+
+std::shared_ptr<const AnimatorController> BowlerController() {
+    auto c = std::make_shared<AnimatorController>();
+    c->parameters = {{"isThrow", ParameterType::Trigger, 0}, {"Init", ParameterType::Trigger, 0}};
+
+    AnimationClip idle;
+    idle.name = "BowlerIdle";
+    idle.length = 2.0f;
+    idle.loop = true;
+    idle.tracks = {
+        Rotation("RightUpperArm", {K(0, {-15, 0, 8}), K(1, {-18, 0, 8}), K(2, {-15, 0, 8})}),
+        Rotation("RightForearm", {K(0, {-40, 0, 0}), K(2, {-40, 0, 0})}),
+        Rotation("LeftUpperArm", {K(0, {-10, 0, -8}), K(2, {-10, 0, -8})}),
+        Position("Hips", {K(0, {0, 3.7f, 0}), K(1, {0, 3.66f, 0}), K(2, {0, 3.7f, 0})}),
+    };
+
+    // A windmill of the bowling arm: back, over the top (release), and down through.
+    AnimationClip bowl;
+    bowl.name = "Bowl";
+    bowl.length = 1.0f;
+    bowl.tracks = {
+        Rotation("RightUpperArm", {K(0, {-15, 0, 8}), K(0.3f, {90, 0, 8}), K(0.55f, {170, 0, 4}),
+                                   K(kReleaseAt, {200, 0, 2}), K(0.8f, {280, 0, 4}), K(1.0f, {330, 0, 8})}),
+        Rotation("RightForearm", {K(0, {-40, 0, 0}), K(0.3f, {0, 0, 0}), K(1.0f, {-10, 0, 0})}),
+        Rotation("LeftUpperArm", {K(0, {-10, 0, -8}), K(0.3f, {-170, 0, -10}), K(0.6f, {-120, 0, -10}),
+                                  K(1.0f, {-20, 0, -8})}),
+        Rotation("Spine", {K(0, {0, 0, 0}), K(0.3f, {-12, 0, 0}), K(0.7f, {20, 0, 0}), K(1.0f, {28, 0, 0})}),
+        Rotation("LeftThigh", {K(0, {0, 0, 0}), K(0.4f, {-35, 0, 0}), K(0.7f, {-20, 0, 0}), K(1.0f, {-10, 0, 0})}),
+        Rotation("RightThigh", {K(0, {0, 0, 0}), K(0.5f, {15, 0, 0}), K(1.0f, {30, 0, 0})}),
+    };
+    bowl.events = {{kReleaseAt, "Throw"}};
+
+    AnimationClip after;
+    after.name = "FollowThrough";
+    after.length = 1.0f;
+    after.loop = true;
+    after.tracks = {
+        Rotation("RightUpperArm", {K(0, {330, 0, 8}), K(1, {330, 0, 8})}),
+        Rotation("Spine", {K(0, {28, 0, 0}), K(1, {24, 0, 0})}),
+        Rotation("RightThigh", {K(0, {30, 0, 0}), K(1, {30, 0, 0})}),
+    };
+    c->clips = {idle, bowl, after};
+    c->states = {{"Bowler_Idle", "BowlerIdle", 1.0f, ""}, {"Throw", "Bowl", 1.0f, ""},
+                 {"AfterThrow", "FollowThrough", 1.0f, ""}};
+    c->defaultState = "Bowler_Idle";
+    // A second "isThrow" in one delivery is swallowed after the throw instead of bowling again.
+    c->transitions = {OnTrigger("", "Bowler_Idle", "Init", 0.1f), OnTrigger("Bowler_Idle", "Throw", "isThrow", 0.05f),
+                      AtEnd("Throw", "AfterThrow", 0.1f), OnTrigger("AfterThrow", "AfterThrow", "isThrow", 0.0f)};
+    return c;
+}
+
+}  // namespace
+
+Figure BuildBatter(Scene& scene, Vec3 position, Vec3 eulerAngles) {
+    Figure f = BuildSkeleton(scene, "Batter", position, eulerAngles, {0.95f, 0.95f, 0.92f, 1});
+    SceneObject* bat = scene.CreateObject("Bat", f.rightHand);
+    bat->SetLocalPosition({0, -1.3f, 0.1f});
+    bat->AddComponent<MeshRenderer>(MeshRendererDef{MeshKind::Box, {0.42f, 2.6f, 0.16f}, {0.86f, 0.72f, 0.46f, 1}});
+    f.animator = f.root->AddComponent<Animator>(BatterController());
+    return f;
+}
+
+Figure BuildBowler(Scene& scene, Vec3 position, Vec3 eulerAngles) {
+    Figure f = BuildSkeleton(scene, "Bowler", position, eulerAngles, {0.2f, 0.35f, 0.75f, 1});
+    f.animator = f.root->AddComponent<Animator>(BowlerController());
+    return f;
+}
+
+}  // namespace scenes

@@ -1,0 +1,27 @@
+#pragma once
+// The two figures of a match, with their joint hierarchies and animation controllers.
+#include <memory>
+
+#include "platform/animation.h"
+#include "platform/scene.h"
+
+namespace scenes {
+
+struct Figure {
+    engine::SceneObject* root = nullptr;
+    engine::SceneObject* rightHand = nullptr;
+    engine::Animator* animator = nullptr;
+};
+
+// The batter: states "Hitter_Idle" (stance) and "Swing"; triggers "Init", "Hit", "isHitting";
+// float "Speed" scales the swing.
+Figure BuildBatter(engine::Scene& scene, engine::Vec3 position, engine::Vec3 eulerAngles);
+
+// The bowler: states "Bowler_Idle", "Throw" and "AfterThrow"; triggers "isThrow" and "Init".
+// The throw calls the method "Throw" on the bowler's behaviours at the moment of release.
+Figure BuildBowler(engine::Scene& scene, engine::Vec3 position, engine::Vec3 eulerAngles);
+
+// Normalised time of the release within the throw.
+constexpr float kReleaseAt = 0.62f;
+
+}  // namespace scenes

@@ -1,0 +1,195 @@
+#include "scenes/match_hud.h"
+
+#include <string>
+
+#include "scenes/scene_kit.h"
+
+using namespace engine;
+
+namespace scenes {
+
+namespace {
+
+// Row colours: the two batters at the crease stand out; a dismissal turns its row red and
+// hands the crease colour to the incoming batter's row.
+constexpr Color kAtCrease{0.16f, 0.42f, 0.26f, 0.95f};
+constexpr Color kWaiting{0.1f, 0.16f, 0.3f, 0.9f};
+
+struct Column {
+    const char* name;
+    const char* header;
+    float width;
+    const char* initial;
+    TextAlign align;
+};
+constexpr Column kColumns[] = {
+    {"Name", "BATTER", 380, "", TextAlign::Left},      {"OutReason", "", 330, "", TextAlign::Left},
+    {"Runs_Balls", "R (B)", 170, "0 (0)", TextAlign::Center}, {"4s", "4s", 90, "0", TextAlign::Center},
+    {"6s", "6s", 90, "0", TextAlign::Center},          {"S_R", "SR", 150, "0.00", TextAlign::Center},
+    {"FoW", "FoW", 110, "", TextAlign::Center},
+};
+
+void BuildTable(Scene& scene, MatchHud& hud) {
+    const float width = 1420.0f, rowHeight = 56.0f;
+    Image* table = Panel(scene, "Table", hud.canvas, Anchored({0.5f, 0.5f}, {0, 20}, {width, 880}), palette::kPanel);
+    hud.table = &table->object();
+    hud.tableTeamNameText = Label(scene, "TeamName", hud.table, Anchored({0.5f, 0.0f}, {0, 18}, {width - 40, 56}), "",
+                                  46, palette::kAccent);
+
+    SceneObject* header = UiNode(scene, "Header", hud.table, Anchored({0.5f, 0.0f}, {0, 86}, {width - 40, 40}));
+    float x = 0;
+    for (const Column& c : kColumns) {
+        RectDef r = Anchored({0, 0.5f}, {x + 10, 0}, {c.width - 20, 40});
+        Label(scene, std::string("Col") + c.name, header, r, c.header, 26, palette::kMuted, c.align);
+        x += c.width;
+    }
+
+    for (int i = 0; i < 11; ++i) {
+        RectDef r = Anchored({0.5f, 0.0f}, {0, 134 + i * (rowHeight + 6)}, {width - 40, rowHeight});
+        Image* row = Panel(scene, "Player" + std::to_string(i + 1), hud.table, r, i < 2 ? kAtCrease : kWaiting);
+        float cx = 0;
+        for (const Column& c : kColumns) {
+            RectDef cr = Anchored({0, 0.5f}, {cx + 10, 0}, {c.width - 20, rowHeight});
+            Label(scene, c.name, &row->object(), cr, c.initial, c.align == TextAlign::Left ? 30 : 32, palette::kText,
+                  c.align);
+            cx += c.width;
+        }
+        hud.playersInTable.push_back(&row->object());
+    }
+
+    SceneObject* footer = UiNode(scene, "Footer", hud.table, Anchored({0.5f, 1.0f}, {0, -14}, {width - 40, 56}));
+    Label(scene, "OversCaption", footer, Anchored({0, 0.5f}, {10, 0}, {160, 50}), "OVERS", 30, palette::kMuted,
+          TextAlign::Left);
+    Label(scene, "OverNum", footer, Anchored({0, 0.5f}, {170, 0}, {160, 50}), "0.0", 36, palette::kText,
+          TextAlign::Left);
+    Label(scene, "Hint", footer, Anchored({1, 0.5f}, {-10, 0}, {800, 50}), "Tap anywhere to face the next ball", 30,
+          palette::kAccent, TextAlign::Right);
+}
+
+void BuildTopLeft(Scene& scene, MatchHud& hud, bool challenge) {
+    Image* panel = Panel(scene, "TopLeftUI", hud.canvas, Anchored({0, 0}, {24, 24}, {640, 236}), palette::kPanel);
+    hud.topLeftUI = &panel->object();
+    SceneObject* p = hud.topLeftUI;
+    if (challenge) {
+        hud.challengeTargetText = Label(scene, "ChallengeTarget", p, Anchored({0.5f, 0}, {0, 12}, {600, 110}), "", 32,
+                                        palette::kText);
+        Label(scene, "RunsCaption", p, Anchored({0, 1}, {20, -20}, {140, 60}), "RUNS", 30, palette::kMuted,
+              TextAlign::Left);
+        hud.runsPointText = Label(scene, "RunsPoint", p, Anchored({0, 1}, {160, -20}, {120, 60}), "0", 46,
+                                  palette::kAccent, TextAlign::Left);
+        Label(scene, "OutsCaption", p, Anchored({0, 1}, {330, -20}, {140, 60}), "OUTS", 30, palette::kMuted,
+              TextAlign::Left);
+        hud.outNumText = Label(scene, "OutNum", p, Anchored({0, 1}, {470, -20}, {120, 60}), "0", 46,
+                               palette::kAccent, TextAlign::Left);
+        return;
+    }
+    SceneObject* row1 = UiNode(scene, "Row1", p, Anchored({0, 0}, {16, 10}, {608, 64}));
+    Label(scene, "TeamShortName", row1, Anchored({0, 0.5f}, {0, 0}, {100, 60}), "", 38, palette::kAccent,
+          TextAlign::Left);
+    Label(scene, "Versus", row1, Anchored({0, 0.5f}, {100, 0}, {40, 60}), "v", 28, palette::kMuted);
+    Label(scene, "BowlerTeamName", row1, Anchored({0, 0.5f}, {140, 0}, {100, 60}), "", 38, palette::kText,
+          TextAlign::Left);
+    Label(scene, "TotalRun", row1, Anchored({0, 0.5f}, {250, 0}, {110, 60}), "0", 50, palette::kText,
+          TextAlign::Right);
+    Label(scene, "Slash", row1, Anchored({0, 0.5f}, {360, 0}, {24, 60}), "/", 44, palette::kMuted);
+    Label(scene, "OutPlayerNum", row1, Anchored({0, 0.5f}, {384, 0}, {60, 60}), "0", 50, palette::kText,
+          TextAlign::Left);
+    Label(scene, "TargetCaption", row1, Anchored({1, 0.5f}, {-80, 0}, {90, 60}), "TGT", 26, palette::kMuted,
+          TextAlign::Right);
+    Label(scene, "TargetRun", row1, Anchored({1, 0.5f}, {0, 0}, {80, 60}), "", 38, palette::kAccent,
+          TextAlign::Right);
+
+    SceneObject* row2 = UiNode(scene, "Row2", p, Anchored({0, 0}, {16, 78}, {608, 44}));
+    Label(scene, "RateCaption", row2, Anchored({0, 0.5f}, {0, 0}, {200, 40}), "RUN RATE", 26, palette::kMuted,
+          TextAlign::Left);
+    Label(scene, "CurrentRate", row2, Anchored({0, 0.5f}, {200, 0}, {120, 40}), "0.0", 32, palette::kText,
+          TextAlign::Left);
+
+    for (int i = 3; i <= 4; ++i) {
+        SceneObject* row =
+            UiNode(scene, "Row" + std::to_string(i), p, Anchored({0, 0}, {16, 126.0f + (i - 3) * 50}, {608, 46}));
+        Label(scene, "PlayerName", row, Anchored({0, 0.5f}, {0, 0}, {470, 44}), "", 32,
+              i == 3 ? palette::kText : palette::kMuted, TextAlign::Left);
+        Label(scene, "PlayerRun", row, Anchored({1, 0.5f}, {0, 0}, {120, 44}), "0", 34,
+              i == 3 ? palette::kText : palette::kMuted, TextAlign::Right);
+    }
+}
+
+void BuildTopRight(Scene& scene, MatchHud& hud) {
+    Image* panel = Panel(scene, "TopRightUI", hud.canvas, Anchored({1, 0}, {-24, 24}, {560, 236}), palette::kPanel);
+    hud.topRightUI = &panel->object();
+    SceneObject* p = hud.topRightUI;
+    SceneObject* row2 = UiNode(scene, "Row2", p, Anchored({0, 0}, {16, 10}, {528, 64}));
+    Label(scene, "OversCaption", row2, Anchored({0, 0.5f}, {0, 0}, {150, 60}), "OVERS", 28, palette::kMuted,
+          TextAlign::Left);
+    Label(scene, "OversNum", row2, Anchored({0, 0.5f}, {150, 0}, {140, 60}), "0.0", 46, palette::kText,
+          TextAlign::Left);
+    Label(scene, "TargetOvers", row2, Anchored({1, 0.5f}, {0, 0}, {140, 60}), "", 36, palette::kMuted,
+          TextAlign::Right);
+    SceneObject* row3 = UiNode(scene, "Row3", p, Anchored({0, 0}, {16, 78}, {528, 50}));
+    Label(scene, "BowlerCaption", row3, Anchored({0, 0.5f}, {0, 0}, {150, 46}), "BOWLER", 26, palette::kMuted,
+          TextAlign::Left);
+    Label(scene, "BowlerName", row3, Anchored({0, 0.5f}, {150, 0}, {378, 46}), "", 32, palette::kText,
+          TextAlign::Left);
+    SceneObject* row4 = UiNode(scene, "Row4", p, Anchored({0, 0}, {16, 144}, {528, 76}));
+    for (int i = 1; i <= 6; ++i) {
+        Image* slot = Panel(scene, "Ball" + std::to_string(i), row4, Anchored({0, 0.5f}, {(i - 1) * 88.0f, 0}, {76, 76}),
+                            palette::kPanelLight);
+        hud.balls.push_back(Label(scene, "BallRun", &slot->object(), Stretch(), "-", 40, palette::kText));
+    }
+}
+
+void BuildOverlays(Scene& scene, MatchHud& hud) {
+    SceneObject* hits = UiNode(scene, "HitButtons", hud.canvas, Stretch());
+    hud.hitButtons = hits;
+    hud.leftHitButton =
+        ButtonNode(scene, "LeftHitButton", hits, Anchored({0, 1}, {40, -40}, {340, 340}), "HIT", palette::kButton, 72);
+    hud.rightHitButton = ButtonNode(scene, "RightHitButton", hits, Anchored({1, 1}, {-40, -40}, {340, 340}), "HIT",
+                                    palette::kButton, 72);
+    hits->SetActive(false);
+
+    Image* score = Panel(scene, "ScoreUI", hud.canvas, Anchored({0.5f, 0.4f}, {0, 0}, {520, 300}), palette::kPanel);
+    hud.scoreUI = &score->object();
+    hud.scoreUIText = Label(scene, "ScoreText", hud.scoreUI, Stretch(), "", 170, palette::kText);
+    hud.scoreUI->SetActive(false);
+
+    hud.pauseButton = ButtonNode(scene, "PauseButton", hud.canvas, Anchored({0.5f, 0}, {0, 24}, {120, 96}), "II",
+                                 palette::kPanelLight, 48);
+
+    Image* pause = Panel(scene, "PauseMenu", hud.canvas, Anchored({0.5f, 0.5f}, {0, 0}, {760, 520}), palette::kPanel);
+    hud.pauseMenu = &pause->object();
+    Label(scene, "Title", hud.pauseMenu, Anchored({0.5f, 0}, {0, 40}, {700, 100}), "PAUSED", 80, palette::kAccent);
+    hud.continueButton = ButtonNode(scene, "ContinueButton", hud.pauseMenu, Anchored({0.5f, 0.5f}, {0, 20}, {520, 120}),
+                                    "CONTINUE", palette::kButton);
+    hud.pauseQuitButton = ButtonNode(scene, "QuitButton", hud.pauseMenu, Anchored({0.5f, 1}, {0, -40}, {520, 120}),
+                                     "QUIT TO MENU", palette::kButtonAlt);
+    hud.pauseMenu->SetActive(false);
+
+    Image* over = Panel(scene, "GameOverMenu", hud.canvas, Anchored({0.5f, 0.5f}, {0, 0}, {900, 560}), palette::kPanel);
+    hud.gameOverMenu = &over->object();
+    Text* win = Label(scene, "WinText", hud.gameOverMenu, Anchored({0.5f, 0}, {0, 70}, {860, 200}), "YOU WON!", 130,
+                      palette::kAccent);
+    Text* lose = Label(scene, "LoseText", hud.gameOverMenu, Anchored({0.5f, 0}, {0, 70}, {860, 200}), "YOU LOST", 130,
+                       Color{1.0f, 0.35f, 0.3f, 1.0f});
+    win->object().SetActive(false);
+    lose->object().SetActive(false);
+    Label(scene, "Hint", hud.gameOverMenu, Anchored({0.5f, 0}, {0, 290}, {860, 60}), "Tap to return to the menu", 36,
+          palette::kMuted);
+    hud.gameOverQuitButton = ButtonNode(scene, "QuitButton", hud.gameOverMenu, Anchored({0.5f, 1}, {0, -40}, {520, 120}),
+                                        "MENU", palette::kButtonAlt);
+    hud.gameOverMenu->SetActive(false);
+}
+
+}  // namespace
+
+MatchHud BuildMatchHud(Scene& scene, bool challenge) {
+    MatchHud hud;
+    hud.canvas = UiNode(scene, "Canvas", nullptr, Stretch());
+    BuildTopLeft(scene, hud, challenge);
+    BuildTopRight(scene, hud);
+    BuildTable(scene, hud);
+    BuildOverlays(scene, hud);
+    return hud;
+}
+
+}  // namespace scenes

@@ -1,0 +1,48 @@
+#pragma once
+// The in-match HUD tree: scoreboard table, the two top panels, ball strip, result pop-up, pause
+// and end panels, hit buttons. Child names are what the HUD looks labels up by.
+#include <vector>
+
+#include "platform/scene.h"
+#include "platform/ui.h"
+
+namespace scenes {
+
+struct MatchHud {
+    engine::SceneObject* canvas = nullptr;
+    engine::SceneObject* table = nullptr;
+    engine::Text* tableTeamNameText = nullptr;
+    std::vector<engine::SceneObject*> playersInTable;
+    engine::SceneObject* topLeftUI = nullptr;
+    engine::SceneObject* topRightUI = nullptr;
+    std::vector<engine::Text*> balls;
+    engine::SceneObject* pauseMenu = nullptr;
+    engine::SceneObject* gameOverMenu = nullptr;
+    engine::SceneObject* hitButtons = nullptr;
+    engine::Button* leftHitButton = nullptr;
+    engine::Button* rightHitButton = nullptr;
+    engine::SceneObject* scoreUI = nullptr;
+    engine::Text* scoreUIText = nullptr;
+    engine::Button* pauseButton = nullptr;
+    engine::Button* continueButton = nullptr;
+    engine::Button* pauseQuitButton = nullptr;
+    engine::Button* gameOverQuitButton = nullptr;
+    // Challenge scene only.
+    engine::Text* runsPointText = nullptr;
+    engine::Text* outNumText = nullptr;
+    engine::Text* challengeTargetText = nullptr;
+};
+
+// Paths of the controls, for the simulator and tests.
+inline constexpr const char* kLeftHitButtonPath = "Canvas/HitButtons/LeftHitButton";
+inline constexpr const char* kRightHitButtonPath = "Canvas/HitButtons/RightHitButton";
+inline constexpr const char* kPauseButtonPath = "Canvas/PauseButton";
+inline constexpr const char* kContinueButtonPath = "Canvas/PauseMenu/ContinueButton";
+inline constexpr const char* kPauseQuitButtonPath = "Canvas/PauseMenu/QuitButton";
+inline constexpr const char* kGameOverQuitButtonPath = "Canvas/GameOverMenu/QuitButton";
+
+// Builds the tree under a new root "Canvas". With `challenge` the top-left panel shows the
+// challenge's description, runs and outs instead of the team panel.
+MatchHud BuildMatchHud(engine::Scene& scene, bool challenge);
+
+}  // namespace scenes

@@ -1,0 +1,69 @@
+#pragma once
+// Where things stand on the match ground. Units are about 4 to the metre; the batter's stumps
+// stand on z = 0 and the bowler runs in from +z.
+#include <array>
+
+#include "platform/maths.h"
+
+namespace scenes::layout {
+
+// The second leg's push, 100 x (d + 15 up) for one 0.02 s step, gives the ball a velocity of
+// (2/m)(d + 15 up). It passes through the aimed point exactly when (2/m)^2 = -g/30, m/2 seconds
+// after the bounce: a mass of 1.2 and a gravity of -120/m^2 give 0.6 s from bounce to stumps.
+constexpr float kBallMass = 1.2f;
+constexpr float kGravity = -120.0f / (kBallMass * kBallMass);
+constexpr float kBallRadius = 0.2f;
+// Height of the first leg's arc above the release point.
+constexpr float kArcHeight = 1.0f;
+// The fast ball of each over plays this much quicker than the others.
+constexpr float kFastBallScale = 1.4f;
+
+constexpr float kBowlerZ = 74.0f;
+constexpr float kPitchSpotZ = 16.0f;
+constexpr std::array<float, 4> kPitchSpotX{-0.9f, -0.3f, 0.3f, 0.9f};
+constexpr std::array<float, 3> kStumpAimX{-0.4f, 0.0f, 0.4f};
+constexpr std::array<float, 3> kStumpAimY{0.9f, 1.8f, 2.6f};
+
+constexpr float kStumpHeight = 2.84f;
+constexpr float kStumpRadius = 0.08f;
+constexpr float kStumpSpacing = 0.38f;
+
+// Scoring zones as slabs across the approach (z from near to far). After the bounce the ball
+// covers them at a steady speed along z, so each slab is a window of time: about 90, 80, 70,
+// 70 and 80 ms for 1, 2, 3, 4 and 6 at time scale 1, then the zero zone up to the stumps.
+struct Zone {
+    const char* tag;
+    float nearZ;
+    float farZ;
+};
+constexpr std::array<Zone, 6> kZones{{
+    {"Point1", 11.63f, 13.95f},
+    {"Point2", 9.56f, 11.63f},
+    {"Point3", 7.75f, 9.56f},
+    {"Point4", 5.94f, 7.75f},
+    {"Point6", 3.88f, 5.94f},
+    {"Point0", 1.6f, 3.88f},
+}};
+// The batter swings by himself here if the player has not, and freezes if nothing was pressed.
+constexpr float kSwingZ = 3.7f;
+constexpr float kLateZ = 2.6f;
+constexpr float kWicketsFrontZ = 1.6f;
+constexpr float kWicketsBackZ = -1.0f;
+
+struct RunTarget {
+    int runs;
+    Vec3 position;
+};
+constexpr std::array<RunTarget, 5> kRunTargets{{
+    {1, {9.0f, 0.0f, 12.0f}},
+    {2, {-22.0f, 0.0f, 28.0f}},
+    {3, {34.0f, 0.0f, 56.0f}},
+    {4, {-70.0f, 2.0f, 110.0f}},
+    {6, {40.0f, 60.0f, 150.0f}},
+}};
+
+// Behind the batter's stumps, looking down the pitch.
+constexpr Vec3 kCameraOffset{0.0f, 9.0f, -18.0f};
+constexpr Vec3 kCameraLookAt{0.0f, 2.0f, 30.0f};
+
+}  // namespace scenes::layout

@@ -1,0 +1,51 @@
+#pragma once
+// Small helpers the scene builders share: boxes with colliders, UI nodes with a rectangle.
+#include <string>
+
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+
+namespace scenes {
+
+using engine::Color;
+using engine::Vec2;
+using engine::Vec3;
+
+// A visible box; with `solid` it also gets a static box collider of the same size.
+engine::SceneObject* Box(engine::Scene& scene, const std::string& name, Vec3 center, Vec3 size, Color color,
+                         bool solid, engine::SceneObject* parent = nullptr);
+
+// An invisible trigger box, tagged.
+engine::SceneObject* TriggerBox(engine::Scene& scene, const std::string& name, const std::string& tag, Vec3 center,
+                                Vec3 size, engine::SceneObject* parent = nullptr);
+
+// A UI node: a scene object with a rectangle.
+engine::SceneObject* UiNode(engine::Scene& scene, const std::string& name, engine::SceneObject* parent,
+                            engine::RectDef rect);
+// Anchored at a fraction of the parent (0,0 top left) with the pivot at the same fraction.
+engine::RectDef Anchored(Vec2 anchor, Vec2 offset, Vec2 size);
+// Fills the parent.
+engine::RectDef Stretch();
+
+engine::Text* Label(engine::Scene& scene, const std::string& name, engine::SceneObject* parent, engine::RectDef rect,
+                    const std::string& text, float fontSize, Color color = {1, 1, 1, 1},
+                    engine::TextAlign align = engine::TextAlign::Center);
+engine::Image* Panel(engine::Scene& scene, const std::string& name, engine::SceneObject* parent, engine::RectDef rect,
+                     Color color);
+engine::Button* ButtonNode(engine::Scene& scene, const std::string& name, engine::SceneObject* parent,
+                           engine::RectDef rect, const std::string& caption, Color color, float fontSize = 44.0f);
+
+// Palette shared by the screens.
+namespace palette {
+constexpr Color kPanel{0.05f, 0.09f, 0.18f, 0.82f};
+constexpr Color kPanelLight{0.12f, 0.2f, 0.36f, 0.9f};
+constexpr Color kAccent{0.98f, 0.76f, 0.18f, 1.0f};
+constexpr Color kText{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color kMuted{0.75f, 0.8f, 0.9f, 1.0f};
+constexpr Color kButton{0.13f, 0.55f, 0.3f, 1.0f};
+constexpr Color kButtonAlt{0.75f, 0.22f, 0.2f, 1.0f};
+}  // namespace palette
+
+}  // namespace scenes

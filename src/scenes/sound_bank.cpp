@@ -1,0 +1,72 @@
+#include "scenes/sound_bank.h"
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace scenes {
+
+namespace {
+
+constexpr int kRate = 22050;
+constexpr float kPi = 3.14159265f;
+
+// A tiny deterministic noise source, so every run sounds the same.
+struct Noise {
+    std::uint32_t state = 0x12345678u;
+    float Next() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / 8388608.0f - 1.0f;
+    }
+};
+
+engine::AudioClipPtr Make(const std::string& name, float seconds, const std::function<float(float, Noise&)>& wave) {
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->name = name;
+    clip->length = seconds;
+    clip->sampleRate = kRate;
+    const int n = static_cast<int>(seconds * kRate);
+    clip->samples.resize(static_cast<size_t>(n));
+    Noise noise;
+    for (int i = 0; i < n; ++i) clip->samples[static_cast<size_t>(i)] = wave(static_cast<float>(i) / kRate, noise);
+    return clip;
+}
+
+SoundBank Build() {
+    SoundBank s;
+    s.bounce = Make("Bounce", 0.12f, [](float t, Noise& n) {
+        return std::exp(-t * 60.0f) * (0.6f * std::sin(2 * kPi * 180 * t) + 0.4f * n.Next());
+    });
+    s.batHit = Make("BatHit", 0.25f, [](float t, Noise& n) {
+        float body = std::sin(2 * kPi * 900 * t) + 0.5f * std::sin(2 * kPi * 1750 * t);
+        return std::exp(-t * 35.0f) * (0.55f * body + 0.35f * n.Next());
+    });
+    s.stumpsDown = Make("StumpsDown", 0.6f, [](float t, Noise& n) {
+        float knocks = std::sin(2 * kPi * 620 * t) * std::exp(-std::fmod(t, 0.11f) * 45.0f);
+        return std::exp(-t * 6.0f) * (0.5f * knocks + 0.3f * n.Next());
+    });
+    s.cheer = Make("Cheer", 2.2f, [](float t, Noise& n) {
+        float swell = std::sin(kPi * t / 2.2f);
+        return 0.45f * swell * (n.Next() * (0.7f + 0.3f * std::sin(2 * kPi * 3 * t)));
+    });
+    s.groan = Make("Groan", 1.6f, [](float t, Noise& n) {
+        float pitch = 220.0f - 60.0f * t;
+        float fade = std::sin(kPi * t / 1.6f);
+        return 0.35f * fade * (0.5f * std::sin(2 * kPi * pitch * t) + 0.5f * n.Next());
+    });
+    s.crowdLoop = Make("CrowdLoop", 3.0f, [](float t, Noise& n) {
+        return 0.12f * n.Next() * (0.8f + 0.2f * std::sin(2 * kPi * 0.5f * t));
+    });
+    return s;
+}
+
+}  // namespace
+
+const SoundBank& Sounds() {
+    static const SoundBank bank = Build();
+    return bank;
+}
+
+}  // namespace scenes

@@ -1,0 +1,18 @@
+#pragma once
+// The game's sounds, synthesised once at first use (no sound files to ship or lose).
+#include "platform/audio.h"
+
+namespace scenes {
+
+struct SoundBank {
+    engine::AudioClipPtr bounce;      // ball on the pitch
+    engine::AudioClipPtr batHit;      // leather on willow
+    engine::AudioClipPtr stumpsDown;  // stumps and bails clattering
+    engine::AudioClipPtr cheer;       // crowd roar
+    engine::AudioClipPtr groan;       // crowd's falling "ooh"
+    engine::AudioClipPtr crowdLoop;   // murmur of a waiting crowd
+};
+
+const SoundBank& Sounds();
+
+}  // namespace scenes

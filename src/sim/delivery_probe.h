@@ -1,0 +1,21 @@
+#pragma once
+// Sits on the ball and notes, per delivery, when it bounced and which volumes it entered after.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/scene.h"
+
+class DeliveryProbe : public engine::Behaviour {
+public:
+    void OnCollisionEnter(engine::SceneObject& other) override;
+    void OnTriggerEnter(engine::SceneObject& other) override;
+    // A new delivery starts: forget the last one.
+    void Reset();
+
+    bool bounced = false;
+    double bounceTime = 0.0;
+    // Tag of each volume entered after the bounce, with milliseconds of scaled time since it.
+    std::vector<std::pair<std::string, double>> entries;
+    bool Entered(const std::string& tag) const;
+};

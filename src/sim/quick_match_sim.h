@@ -1,0 +1,58 @@
+#pragma once
+// A whole quick match played headless through the real input path, for the `sim quick` command,
+// the tests and the benchmarks.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sim/bot.h"
+
+struct SimDelivery {
+    std::string zone;  // the ball's zone when the result was reported
+    int runs = 0;
+    bool out = false;
+    float timeScale = 1.0f;
+    std::optional<double> pressMs;  // scaled ms from the bounce to the press
+    std::vector<std::pair<std::string, double>> zoneEntries;
+    std::string aim;  // what the bot went for
+};
+
+struct SimScorecardRow {
+    std::string name, runsBalls, strikeRate, fours, sixes, outReason, fallOfWicket;
+};
+
+struct QuickMatchResult {
+    std::string team, opponent;
+    int target = 0;
+    bool won = false;
+    int total = 0;
+    int wickets = 0;  // as the HUD shows them
+    int balls = 0;    // deliveries counted by the match
+    std::string overs;
+    std::string targetOvers;
+    std::string bowler;
+    int interstitialRequests = 0;
+    int reports = 0;
+    std::vector<SimDelivery> deliveries;
+    std::vector<SimScorecardRow> scorecard;
+    long frames = 0;
+    double scaledSeconds = 0.0;
+    double realSeconds = 0.0;  // game time at the fixed frame rate, not wall-clock time
+};
+
+struct QuickMatchOptions {
+    std::string team = "Bayside Comets";
+    unsigned seed = 1;
+    std::string bot = "random";
+    std::optional<float> fastScale;
+    std::string dataDir;  // empty: the default data directory
+    bool echoLog = false;
+};
+
+// Plays until the match is decided. Returns nothing and sets `error` for a bad bot style, or
+// when the match did not finish within a generous frame budget.
+std::optional<QuickMatchResult> RunQuickMatch(const QuickMatchOptions& options, std::string& error);
+
+std::string QuickMatchJson(const QuickMatchResult& result);
+std::string QuickMatchText(const QuickMatchResult& result);

@@ -1,0 +1,449 @@
+// Bodies, triggers and collisions on Bullet, driven through the headless engine.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/backends/headless/headless_app.h"
+#include "engine/physics/bullet_world.h"
+#include "platform/maths.h"
+#include "platform/physics.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+#include "test_support.h"
+
+using namespace engine;
+
+namespace {
+
+// Writes down every physics event its object receives, as "enter Ball", "exit Ball", "hit Ball".
+class EventLog : public Behaviour {
+public:
+    void OnTriggerEnter(SceneObject& other) override { entries.push_back("enter " + other.name()); }
+    void OnTriggerExit(SceneObject& other) override { entries.push_back("exit " + other.name()); }
+    void OnCollisionEnter(SceneObject& other) override { entries.push_back("hit " + other.name()); }
+    int Count(const std::string& entry) const {
+        int n = 0;
+        for (auto& e : entries) n += e == entry;
+        return n;
+    }
+    std::vector<std::string> entries;
+};
+
+// Destroys whatever enters its object's trigger.
+class DestroyEntering : public Behaviour {
+public:
+    void OnTriggerEnter(SceneObject& other) override { other.scene().Destroy(&other); }
+};
+
+// Runs a function every frame.
+class EveryFrame : public Behaviour {
+public:
+    explicit EveryFrame(std::function<void()> fn) : fn_(std::move(fn)) {}
+    void Update() override { fn_(); }
+
+private:
+    std::function<void()> fn_;
+};
+
+ColliderDef Sphere(float radius, float restitution = 0.0f) {
+    ColliderDef def;
+    def.shape = ShapeType::Sphere;
+    def.radius = radius;
+    def.restitution = restitution;
+    return def;
+}
+
+ColliderDef Box(Vec3 halfExtents, bool trigger = false) {
+    ColliderDef def;
+    def.shape = ShapeType::Box;
+    def.halfExtents = halfExtents;
+    def.isTrigger = trigger;
+    return def;
+}
+
+RigidbodyDef Floating(bool kinematic = false) {
+    RigidbodyDef def;
+    def.useGravity = false;
+    def.isKinematic = kinematic;
+    return def;
+}
+
+struct Built {
+    SceneObject* object;
+    Rigidbody* body;
+    EventLog* log;
+};
+
+// A scene object with a collider, an optional body and an event log.
+Built Make(Scene& s, const std::string& name, Vec3 position, ColliderDef collider, const RigidbodyDef* body) {
+    SceneObject* o = s.CreateObject(name);
+    o->SetPosition(position);
+    o->AddComponent<Collider>(collider);
+    Rigidbody* rb = body ? o->AddComponent<Rigidbody>(*body) : nullptr;
+    return {o, rb, o->AddComponent<EventLog>()};
+}
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    // One frame is exactly one physics step.
+    void Load(SceneManager::Builder builder) {
+        app.RegisterScene("Test", std::move(builder));
+        app.LoadScene("Test");
+    }
+    BulletWorld& world() { return app.engine().physics(); }
+    testing_support::TempDir dir;
+    HeadlessApp app{EngineConfig{dir.path(), 1, false}, Time::kFixedStep};
+};
+
+struct ThinVolumeCase {
+    const char* name;
+    ColliderDef volume;
+    Vec3 volumeEuler;
+    // Where the ball's straight path crosses the plane x = 0.
+    Vec3 crossing;
+    bool expectHit;
+};
+
+class PhysicsTriggerSweep : public PhysicsTest, public ::testing::WithParamInterface<ThinVolumeCase> {};
+
+TEST_P(PhysicsTriggerSweep, FastBallEntersAndLeavesThinVolumes) {
+    const ThinVolumeCase& c = GetParam();
+    Built ball{}, gate{};
+    Load([&](Scene& s) {
+        RigidbodyDef fast = Floating();
+        fast.continuous = true;
+        ball = Make(s, "Ball", c.crossing + Vec3(-3.0f, 0.0f, 0.0f), Sphere(0.05f), &fast);
+        gate = Make(s, "Gate", Vec3(0.0f), c.volume, nullptr);
+        gate.object->SetEulerAngles(c.volumeEuler);
+        // 150 units/s covers 0.75 per substep: far more than the volume and the ball together.
+        ball.body->SetVelocity(Vec3(150.0f, 0.0f, 0.0f));
+    });
+    app.Step(3);
+    ASSERT_GT(ball.object->position().x, 3.0f);
+    if (c.expectHit) {
+        EXPECT_EQ(gate.log->entries, (std::vector<std::string>{"enter Ball", "exit Ball"}));
+        EXPECT_EQ(ball.log->entries, (std::vector<std::string>{"enter Gate", "exit Gate"}));
+    } else {
+        EXPECT_TRUE(gate.log->entries.empty());
+        EXPECT_TRUE(ball.log->entries.empty());
+    }
+}
+
+ColliderDef TriggerShape(ShapeType shape, Vec3 halfExtents, float radius, float height) {
+    ColliderDef def;
+    def.shape = shape;
+    def.halfExtents = halfExtents;
+    def.radius = radius;
+    def.height = height;
+    def.isTrigger = true;
+    return def;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, PhysicsTriggerSweep,
+    ::testing::Values(
+        ThinVolumeCase{"Box", Box(Vec3(0.1f, 1.0f, 1.0f), true), Vec3(0.0f), Vec3(0.0f, 0.5f, 0.0f), true},
+        // Turned 90 degrees, the box is thin along x only in its own frame.
+        ThinVolumeCase{"TurnedBox", Box(Vec3(1.0f, 1.0f, 0.1f), true), Vec3(0.0f, 90.0f, 0.0f),
+                       Vec3(0.0f, 0.0f, 0.8f), true},
+        // Unturned, the same box is long in x and ends at z = 0.1: a path at z = 0.8 misses it.
+        ThinVolumeCase{"BesideBox", Box(Vec3(1.0f, 1.0f, 0.1f), true), Vec3(0.0f), Vec3(0.0f, 0.0f, 0.8f), false},
+        ThinVolumeCase{"Sphere", TriggerShape(ShapeType::Sphere, Vec3(0.5f), 0.1f, 2.0f), Vec3(0.0f),
+                       Vec3(0.0f, 0.12f, 0.0f), true},
+        ThinVolumeCase{"BesideSphere", TriggerShape(ShapeType::Sphere, Vec3(0.5f), 0.1f, 2.0f), Vec3(0.0f),
+                       Vec3(0.0f, 0.2f, 0.0f), false},
+        ThinVolumeCase{"Capsule", TriggerShape(ShapeType::Capsule, Vec3(0.5f), 0.1f, 3.0f), Vec3(0.0f),
+                       Vec3(0.0f, 1.3f, 0.0f), true}),
+    [](const ::testing::TestParamInfo<ThinVolumeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, TriggerReportsOnceWhileABodyStaysInsideAndFollowsItsObject) {
+    Built ball{}, zone{};
+    Load([&](Scene& s) {
+        RigidbodyDef held = Floating(true);
+        ball = Make(s, "Ball", Vec3(0.0f), Sphere(0.1f), &held);
+        zone = Make(s, "Zone", Vec3(5.0f, 0.0f, 0.0f), Box(Vec3(1.0f), true), nullptr);
+    });
+    app.Step(2);
+    EXPECT_TRUE(zone.log->entries.empty());
+    // The volume is moved onto the resting body, and stays there a while.
+    zone.object->SetPosition(Vec3(0.5f, 0.0f, 0.0f));
+    app.Step(10);
+    EXPECT_EQ(zone.log->entries, std::vector<std::string>{"enter Ball"});
+    zone.object->SetPosition(Vec3(-5.0f, 0.0f, 0.0f));
+    app.Step();
+    EXPECT_EQ(zone.log->entries, (std::vector<std::string>{"enter Ball", "exit Ball"}));
+    EXPECT_EQ(ball.log->entries, (std::vector<std::string>{"enter Zone", "exit Zone"}));
+}
+
+TEST_F(PhysicsTest, TeleportingABodyDoesNotSweepThroughVolumesOnTheWay) {
+    Built ball{}, zone{};
+    Load([&](Scene& s) {
+        RigidbodyDef free = Floating();
+        ball = Make(s, "Ball", Vec3(-5.0f, 0.0f, 0.0f), Sphere(0.1f), &free);
+        zone = Make(s, "Zone", Vec3(0.0f), Box(Vec3(0.5f), true), nullptr);
+        ball.body->SetVelocity(Vec3(0.0f, 1.0f, 0.0f));
+    });
+    app.Step();
+    ball.object->SetPosition(Vec3(5.0f, 0.0f, 0.0f));
+    app.Step(5);
+    EXPECT_TRUE(zone.log->entries.empty());
+    // The body goes on from where it was put, with its velocity.
+    EXPECT_NEAR(ball.object->position().x, 5.0f, 1e-4f);
+    EXPECT_NEAR(ball.object->position().y, 5 * Time::kFixedStep, 1e-4f);
+    EXPECT_NEAR(ball.body->position().x, 5.0f, 1e-4f);
+}
+
+struct ForceCase {
+    float mass;
+    Vec3 force;
+};
+
+class PhysicsForce : public PhysicsTest, public ::testing::WithParamInterface<ForceCase> {};
+
+TEST_P(PhysicsForce, AddForceChangesVelocityAtOnceByOneStep) {
+    const ForceCase& c = GetParam();
+    Built ball{};
+    Load([&](Scene& s) {
+        RigidbodyDef def = Floating();
+        def.mass = c.mass;
+        ball = Make(s, "Ball", Vec3(0.0f), Sphere(0.1f), &def);
+    });
+    ball.body->SetVelocity(Vec3(1.0f, 0.0f, 0.0f));
+    ball.body->AddForce(c.force);
+    Vec3 expected = Vec3(1.0f, 0.0f, 0.0f) + c.force * Time::kFixedStep / c.mass;
+    Vec3 v = ball.body->velocity();
+    EXPECT_NEAR(v.x, expected.x, 1e-4f);
+    EXPECT_NEAR(v.y, expected.y, 1e-4f);
+    EXPECT_NEAR(v.z, expected.z, 1e-4f);
+    // Once only: the next step carries the body at that velocity and adds nothing.
+    app.Step();
+    v = ball.body->velocity();
+    EXPECT_NEAR(v.y, expected.y, 1e-4f);
+    EXPECT_NEAR(ball.object->position().y, expected.y * Time::kFixedStep, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Masses, PhysicsForce,
+                         ::testing::Values(ForceCase{1.0f, Vec3(0.0f, 100.0f, 0.0f)},
+                                           ForceCase{0.16f, Vec3(250.0f, 1500.0f, -40.0f)},
+                                           ForceCase{5.0f, Vec3(0.0f, 10.0f, 0.0f)}));
+
+TEST_F(PhysicsTest, VelocitySetBeforeTheBodyExistsTakesEffect) {
+    Built ball{};
+    Load([&](Scene& s) {
+        SceneObject* o = s.CreateObject("Ball");
+        // Rigidbody first, collider later: the Bullet body only exists once both are there.
+        Rigidbody* rb = o->AddComponent<Rigidbody>(Floating());
+        rb->SetVelocity(Vec3(0.0f, 0.0f, 2.0f));
+        rb->AddForce(Vec3(0.0f, 0.0f, 50.0f));
+        o->AddComponent<Collider>(Sphere(0.1f));
+        ball = {o, rb, nullptr};
+    });
+    app.Step(10);
+    EXPECT_NEAR(ball.body->velocity().z, 3.0f, 1e-4f);
+    EXPECT_NEAR(ball.object->position().z, 3.0f * 10 * Time::kFixedStep, 1e-3f);
+}
+
+TEST_F(PhysicsTest, KinematicBodyIgnoresForcesAndKeepsVelocityForWhenItIsReleased) {
+    Built ball{};
+    Load([&](Scene& s) {
+        RigidbodyDef held = Floating(true);
+        ball = Make(s, "Ball", Vec3(0.0f), Sphere(0.1f), &held);
+    });
+    ball.body->AddForce(Vec3(100.0f, 0.0f, 0.0f));
+    ball.body->SetVelocity(Vec3(0.0f, 0.0f, 1.0f));
+    app.Step(5);
+    EXPECT_EQ(ball.object->position(), Vec3(0.0f));
+    ball.body->SetKinematic(false);
+    app.Step(5);
+    EXPECT_NEAR(ball.object->position().z, 5 * Time::kFixedStep, 1e-4f);
+    EXPECT_NEAR(ball.object->position().x, 0.0f, 1e-5f);
+}
+
+TEST_F(PhysicsTest, DragSlowsABodyByItsFactorEverySubstep) {
+    Built ball{};
+    Load([&](Scene& s) {
+        RigidbodyDef def = Floating();
+        def.drag = 2.0f;
+        ball = Make(s, "Ball", Vec3(0.0f), Sphere(0.1f), &def);
+        ball.body->SetVelocity(Vec3(10.0f, 0.0f, 0.0f));
+    });
+    app.Step(50);
+    // One second of 200 substeps, each multiplying by 1 / (1 + 2 * 0.005).
+    EXPECT_NEAR(ball.body->velocity().x, 10.0f * std::pow(1.0f / 1.01f, 200.0f), 1e-3f);
+}
+
+TEST_F(PhysicsTest, WorldGravityMovesEveryDynamicBodyThatUsesGravity) {
+    Built falling{}, weightless{}, held{}, asleep{}, late{};
+    Load([&](Scene& s) {
+        RigidbodyDef normal;
+        RigidbodyDef noGravity;
+        noGravity.useGravity = false;
+        RigidbodyDef kinematic;
+        kinematic.isKinematic = true;
+        falling = Make(s, "Falling", Vec3(0.0f, 0.0f, 0.0f), Sphere(0.1f), &normal);
+        weightless = Make(s, "Weightless", Vec3(0.0f, 0.0f, 10.0f), Sphere(0.1f), &noGravity);
+        held = Make(s, "Held", Vec3(0.0f, 0.0f, 20.0f), Sphere(0.1f), &kinematic);
+        asleep = Make(s, "Asleep", Vec3(0.0f, 0.0f, 30.0f), Sphere(0.1f), &normal);
+        asleep.object->SetActive(false);
+    });
+    EXPECT_EQ(world().gravity(), Vec3(0.0f, -9.81f, 0.0f));
+    Vec3 sideways(4.0f, 0.0f, 0.0f);
+    world().SetGravity(sideways);
+    asleep.object->SetActive(true);
+    {
+        RigidbodyDef normal;
+        late = Make(app.scene(), "Late", Vec3(0.0f, 0.0f, 40.0f), Sphere(0.1f), &normal);
+    }
+    app.Step(50);
+    // Integrated per substep, so a little more than 1/2 g t^2.
+    for (const Built* b : {&falling, &asleep, &late}) {
+        SCOPED_TRACE(b->object->name());
+        EXPECT_NEAR(b->body->velocity().x, 4.0f, 1e-3f);
+        EXPECT_NEAR(b->object->position().x, 2.0f, 0.02f);
+        EXPECT_NEAR(b->object->position().y, 0.0f, 1e-5f);
+    }
+    EXPECT_EQ(weightless.object->position(), Vec3(0.0f, 0.0f, 10.0f));
+    EXPECT_EQ(held.object->position(), Vec3(0.0f, 0.0f, 20.0f));
+
+    // Gravity turned on later uses the world's current gravity.
+    weightless.body->SetUseGravity(true);
+    app.Step(50);
+    EXPECT_NEAR(weightless.object->position().x, 2.0f, 0.02f);
+
+    // With time stopped nothing moves at all.
+    app.engine().time().SetTimeScale(0.0f);
+    Vec3 before = falling.object->position();
+    app.Step(20);
+    EXPECT_EQ(falling.object->position(), before);
+}
+
+TEST_F(PhysicsTest, BallBouncingOnStaticBoxReportsOneCollisionPerBounce) {
+    Built ball{}, ground{};
+    Load([&](Scene& s) {
+        RigidbodyDef def;
+        def.continuous = true;
+        ball = Make(s, "Ball", Vec3(0.0f, 2.0f, 0.0f), Sphere(0.25f, 0.8f), &def);
+        ColliderDef floor = Box(Vec3(5.0f, 0.5f, 5.0f));
+        floor.restitution = 0.8f;
+        ground = Make(s, "Ground", Vec3(0.0f, -0.5f, 0.0f), floor, nullptr);
+    });
+    // Down, up, and back to the top of the first bounce.
+    ASSERT_TRUE(app.RunUntil([&] { return ball.body->velocity().y > 0.0f; }, 200));
+    ASSERT_TRUE(app.RunUntil([&] { return ball.body->velocity().y <= 0.0f; }, 200));
+    EXPECT_EQ(ball.log->entries, std::vector<std::string>{"hit Ground"});
+    EXPECT_EQ(ground.log->entries, std::vector<std::string>{"hit Ball"});
+    // A restitution of 0.8 brings it back to about 0.64 of the drop of 1.75 above the box.
+    EXPECT_NEAR(ball.object->position().y - 0.25f, 0.64f * 1.75f, 0.15f);
+    ASSERT_TRUE(app.RunUntil([&] { return ball.body->velocity().y > 0.0f; }, 200));
+    EXPECT_EQ(ball.log->Count("hit Ground"), 2);
+    EXPECT_EQ(ground.log->Count("hit Ball"), 2);
+}
+
+TEST_F(PhysicsTest, KinematicChildFollowsItsParentAndFallsOnceReleased) {
+    Built ball{}, zone{};
+    SceneObject* hand = nullptr;
+    Load([&](Scene& s) {
+        hand = s.CreateObject("Hand");
+        hand->SetPosition(Vec3(0.0f, 2.0f, 0.0f));
+        RigidbodyDef held;
+        held.isKinematic = true;
+        ball = Make(s, "Ball", Vec3(0.0f), Sphere(0.1f), &held);
+        ball.object->SetParent(hand, false);
+        ball.object->SetLocalPosition(Vec3(0.0f, 0.0f, 0.5f));
+        zone = Make(s, "Zone", Vec3(2.0f, 2.0f, 0.5f), Box(Vec3(0.5f), true), nullptr);
+        hand->AddComponent<EveryFrame>([hand] { hand->Translate(Vec3(0.1f, 0.0f, 0.0f)); });
+    });
+    app.Step(20);
+    // The hand has carried the ball into the zone; physics sees it there.
+    EXPECT_NEAR(ball.body->position().x, 2.0f, 0.11f);
+    EXPECT_NEAR(ball.body->position().y, 2.0f, 1e-5f);
+    EXPECT_NEAR(ball.body->position().z, 0.5f, 1e-5f);
+    EXPECT_EQ(zone.log->entries, std::vector<std::string>{"enter Ball"});
+
+    app.Step(10);
+    Vec3 released = ball.object->position();
+    ball.object->SetParent(nullptr);
+    ball.body->SetKinematic(false);
+    EXPECT_EQ(ball.object->position(), released);
+    app.Step();
+    // The hand goes on; the ball falls from where it was let go.
+    EXPECT_NEAR(ball.object->position().x, released.x, 1e-4f);
+    EXPECT_LT(ball.object->position().y, released.y);
+    app.Step(20);
+    EXPECT_NEAR(ball.object->position().x, released.x, 1e-4f);
+    EXPECT_LT(ball.object->position().y, released.y - 0.5f);
+
+    // And caught again: kinematic bodies stay put.
+    ball.body->SetKinematic(true);
+    Vec3 caught = ball.object->position();
+    app.Step(10);
+    EXPECT_EQ(ball.object->position(), caught);
+    ball.body->SetKinematic(false);
+    app.Step(10);
+    EXPECT_LT(ball.object->position().y, caught.y - 0.05f);
+}
+
+TEST_F(PhysicsTest, KinematicBodyPushesADynamicOne) {
+    Built pusher{}, box{};
+    Load([&](Scene& s) {
+        RigidbodyDef kinematic = Floating(true);
+        RigidbodyDef free = Floating();
+        pusher = Make(s, "Pusher", Vec3(-2.0f, 0.0f, 0.0f), Box(Vec3(0.5f)), &kinematic);
+        box = Make(s, "Box", Vec3(0.0f), Box(Vec3(0.5f)), &free);
+        SceneObject* p = pusher.object;
+        p->AddComponent<EveryFrame>([p] { p->Translate(Vec3(0.05f, 0.0f, 0.0f)); });
+    });
+    app.Step(40);
+    EXPECT_GT(box.object->position().x, 0.5f);
+    EXPECT_GE(box.object->position().x - pusher.object->position().x, 0.95f);
+    EXPECT_EQ(pusher.log->entries, std::vector<std::string>{"hit Box"});
+    EXPECT_EQ(box.log->entries, std::vector<std::string>{"hit Pusher"});
+}
+
+TEST_F(PhysicsTest, DestroyedObjectGetsNoEvents) {
+    Built ball{}, zone{}, second{};
+    Load([&](Scene& s) {
+        RigidbodyDef free = Floating();
+        ball = Make(s, "Ball", Vec3(-1.0f, 0.0f, 0.0f), Sphere(0.1f), &free);
+        zone = Make(s, "Zone", Vec3(0.0f), Box(Vec3(0.2f), true), nullptr);
+        zone.object->AddComponent<DestroyEntering>();
+        second = Make(s, "Second", Vec3(1.0f, 0.0f, 0.0f), Box(Vec3(0.2f), true), nullptr);
+        ball.body->SetVelocity(Vec3(20.0f, 0.0f, 0.0f));
+    });
+    app.Step(10);
+    // The zone heard of the ball, which it destroyed before the ball itself was told.
+    EXPECT_EQ(zone.log->entries, std::vector<std::string>{"enter Ball"});
+    EXPECT_TRUE(ball.log->entries.empty());
+    EXPECT_TRUE(second.log->entries.empty());
+    EXPECT_EQ(app.scene().FindByName("Ball"), nullptr);
+}
+
+TEST_F(PhysicsTest, InactiveObjectsTakeNoPartUntilReactivated) {
+    Built ball{}, zone{};
+    Load([&](Scene& s) {
+        RigidbodyDef free = Floating();
+        ball = Make(s, "Ball", Vec3(-1.0f, 0.0f, 0.0f), Sphere(0.1f), &free);
+        zone = Make(s, "Zone", Vec3(0.0f), Box(Vec3(0.2f), true), nullptr);
+        ball.body->SetVelocity(Vec3(5.0f, 0.0f, 0.0f));
+    });
+    app.Step(5);
+    zone.object->SetActive(false);
+    app.Step(10);
+    EXPECT_TRUE(ball.log->entries.empty());
+    zone.object->SetActive(true);
+    ball.object->SetActive(false);
+    Vec3 parked = ball.object->position();
+    app.Step(10);
+    EXPECT_EQ(ball.object->position(), parked);
+    // Back in, it crosses the volume on its way back.
+    ball.object->SetActive(true);
+    ball.body->SetVelocity(Vec3(-5.0f, 0.0f, 0.0f));
+    app.Step(20);
+    EXPECT_LT(ball.object->position().x, -0.5f);
+    EXPECT_EQ(ball.log->entries, (std::vector<std::string>{"enter Zone", "exit Zone"}));
+}
+
+}  // namespace
