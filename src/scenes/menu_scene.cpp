@@ -22,9 +22,9 @@ void BuildMenuScene(Scene& scene) {
           44, palette::kMuted);
     Button* play = ButtonNode(scene, "QuickMatchButton", canvas, Anchored({0.5f, 0.5f}, {0, 110}, {620, 150}),
                               "QUICK MATCH", palette::kButton, 64);
-    play->onClick = [&scene] {
+    play->onClick = [play] {
         if (StaticManager::selectedTeam.empty()) StaticManager::selectedTeam = "Bayside Comets";
-        scene.context().scenes->LoadScene("Game");
+        play->object().context().scenes->LoadScene("Game");
     };
 }
 
