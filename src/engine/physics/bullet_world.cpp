@@ -1,3 +1,4 @@
+#include <cstdio>
 #include "engine/physics/bullet_world.h"
 
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
@@ -406,6 +407,7 @@ void BulletWorld::Impl::DetectContacts() {
         auto* a = static_cast<const PhysicsObject*>(manifold->getBody0()->getUserPointer());
         auto* b = static_cast<const PhysicsObject*>(manifold->getBody1()->getUserPointer());
         if (!a || !b || (!a->body && !b->body)) continue;
+        for (int j = 0; j < manifold->getNumContacts(); ++j) fprintf(stderr, "  m%d c%d d=%f\n", i, j, manifold->getContactPoint(j).getDistance());
         bool touch = false;
         for (int j = 0; j < manifold->getNumContacts() && !touch; ++j)
             touch = manifold->getContactPoint(j).getDistance() <= kTouchDistance;
@@ -460,6 +462,7 @@ void BulletWorld::Impl::Step(float dt) {
         ApplyDrag(h);
         // No internal substeps: we run them ourselves to look at triggers and contacts in between.
         world_.stepSimulation(h, 0);
+        for (auto& o : objects_) if (o->body && o->inWorld) fprintf(stderr, "sub y=%f vy=%f\n", o->rb->getWorldTransform().getOrigin().y(), o->rb->getLinearVelocity().y());
         DetectTriggers();
         DetectContacts();
     }

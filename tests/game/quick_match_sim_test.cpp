@@ -1,0 +1,113 @@
+// Whole quick matches in the real "Game" scene, played by the bot through the real input path.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "sim/quick_match_sim.h"
+#include "test_support.h"
+
+namespace {
+
+QuickMatchResult Play(const std::string& bot, unsigned seed, const testing_support::TempDir& dir,
+                      std::optional<float> fastScale = std::nullopt) {
+    QuickMatchOptions o;
+    o.bot = bot;
+    o.seed = seed;
+    o.dataDir = dir.path();
+    o.fastScale = fastScale;
+    std::string error;
+    std::optional<QuickMatchResult> r = RunQuickMatch(o, error);
+    EXPECT_TRUE(r.has_value()) << error;
+    return r ? *r : QuickMatchResult{};
+}
+
+TEST(QuickMatchSimTest, PerfectBotWinsAndNeverBotLosesAtTheTenthOut) {
+    testing_support::TempDir dir;
+    QuickMatchResult perfect = Play("perfect", 1, dir);
+    EXPECT_TRUE(perfect.won);
+    EXPECT_GT(perfect.total, perfect.target);
+    EXPECT_EQ(perfect.wickets, 0);
+    for (const SimDelivery& d : perfect.deliveries) {
+        EXPECT_EQ(d.zone, "Six");
+        EXPECT_EQ(d.runs, 6);
+    }
+
+    QuickMatchResult never = Play("never", 1, dir);
+    EXPECT_FALSE(never.won);
+    EXPECT_EQ(never.total, 0);
+    EXPECT_EQ(never.deliveries.size(), 10u);
+    // The tenth out ends the match without reaching the scoreboard.
+    EXPECT_EQ(never.wickets, 9);
+    EXPECT_EQ(never.balls, 9);
+    EXPECT_EQ(never.overs, "1.3");
+}
+
+TEST(QuickMatchSimTest, AimedBotScoresExactlyWhatItAimsFor) {
+    testing_support::TempDir dir;
+    QuickMatchResult r = Play("aim:1,2,3,4,6,late,early,none", 3, dir);
+    const std::array<std::pair<int, bool>, 8> expected{
+        {{1, false}, {2, false}, {3, false}, {4, false}, {6, false}, {0, true}, {0, true}, {0, true}}};
+    ASSERT_GE(r.deliveries.size(), expected.size());
+    for (size_t i = 0; i < r.deliveries.size(); ++i) {
+        const auto& want = expected[i % expected.size()];
+        EXPECT_EQ(r.deliveries[i].runs, want.first) << "delivery " << i;
+        EXPECT_EQ(r.deliveries[i].out, want.second) << "delivery " << i;
+    }
+}
+
+TEST(QuickMatchSimTest, EveryDeliveryReportsOnceAndEveryMatchEnds) {
+    testing_support::TempDir dir;
+    struct Case {
+        const char* bot;
+        unsigned seed;
+        std::optional<float> fastScale;
+    };
+    const Case cases[] = {{"random", 1, {}}, {"random", 2, 2.0f}, {"random", 5, {}},
+                          {"aim:late,6", 4, 2.0f}, {"aim:early,none,1", 6, {}}};
+    for (const Case& c : cases) {
+        QuickMatchResult r = Play(c.bot, c.seed, dir, c.fastScale);
+        SCOPED_TRACE(std::string(c.bot) + " seed " + std::to_string(c.seed));
+        EXPECT_EQ(r.reports, static_cast<int>(r.deliveries.size()));
+        EXPECT_TRUE(r.won || r.wickets == 9);
+        for (const SimDelivery& d : r.deliveries) {
+            // An unhit ball always reaches the stumps, whatever the time scale.
+            bool reachedStumps = false;
+            for (auto& e : d.zoneEntries) reachedStumps |= e.first == "wickets";
+            EXPECT_TRUE(reachedStumps);
+        }
+    }
+}
+
+TEST(QuickMatchSimTest, OneFastBallPerOverFromTheSecondDelivery) {
+    testing_support::TempDir dir;
+    QuickMatchResult r = Play("aim:1", 9, dir);
+    ASSERT_GE(r.deliveries.size(), 12u);
+    for (size_t over = 0; over + 6 <= r.deliveries.size(); over += 6) {
+        int fast = 0;
+        EXPECT_FLOAT_EQ(r.deliveries[over].timeScale, 1.0f) << "over " << over / 6;
+        for (size_t i = over; i < over + 6; ++i) fast += r.deliveries[i].timeScale > 1.0f;
+        EXPECT_EQ(fast, 1) << "over " << over / 6;
+    }
+}
+
+TEST(CricketCommandTest, BadOptionsGetOneLineAndExitCodeTwo) {
+    const char* cases[] = {"sim quick --seed x", "sim quick --bot aim:5", "sim quick --fast-scale 0",
+                           "sim quick --colour red", "sim quick --bot wild"};
+    for (const char* args : cases) {
+        std::string cmd = std::string(CRICKET_BINARY) + " " + args + " 2>&1";
+        FILE* pipe = popen(cmd.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string out;
+        char buf[512];
+        while (fgets(buf, sizeof buf, pipe)) out += buf;
+        int status = pclose(pipe);
+        EXPECT_EQ(WEXITSTATUS(status), 2) << args << ": " << out;
+        size_t lines = 0;
+        for (char ch : out) lines += ch == '\n';
+        EXPECT_EQ(lines, 1u) << args << ": " << out;
+    }
+}
+
+}  // namespace
