@@ -337,9 +337,12 @@ TEST_F(PhysicsTest, BallBouncingOnStaticBoxReportsOneCollisionPerBounce) {
     EXPECT_EQ(ground.log->entries, std::vector<std::string>{"hit Ball"});
     // A restitution of 0.8 brings it back to about 0.64 of the drop of 1.75 above the box.
     EXPECT_NEAR(ball.object->position().y - 0.25f, 0.64f * 1.75f, 0.15f);
+    // The second bounce keeps the same share of its height, wherever the substeps fall.
     ASSERT_TRUE(app.RunUntil([&] { return ball.body->velocity().y > 0.0f; }, 200));
+    ASSERT_TRUE(app.RunUntil([&] { return ball.body->velocity().y <= 0.0f; }, 200));
     EXPECT_EQ(ball.log->Count("hit Ground"), 2);
     EXPECT_EQ(ground.log->Count("hit Ball"), 2);
+    EXPECT_NEAR(ball.object->position().y - 0.25f, 0.64f * 0.64f * 1.75f, 0.1f);
 }
 
 TEST_F(PhysicsTest, KinematicChildFollowsItsParentAndFallsOnceReleased) {

@@ -1,4 +1,3 @@
-#include <cstdio>
 #include "engine/physics/bullet_world.h"
 
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
@@ -175,6 +174,9 @@ void BulletWorld::Impl::Rebuild(PhysicsObject& po) {
     info.m_friction = po.solids[0]->def().friction;
     po.rb = std::make_unique<btRigidBody>(info);
     po.rb->setUserPointer(&po);
+    // Bullet would act on contacts slightly before the surfaces meet and then take part of the
+    // bounce away, so bounce heights would depend on where a substep happens to end.
+    po.rb->setContactProcessingThreshold(0.0f);
     Vec3 p = po.object->position();
     Quat q = po.object->rotation();
     po.rb->setWorldTransform(ToBullet(p, q));
@@ -381,7 +383,7 @@ void BulletWorld::Impl::DetectTriggers() {
             for (size_t k = 0; k < po.solids.size(); ++k) {
                 float radius = po.solids[k]->BoundingRadius();
                 overlaps = overlaps || t.volume.Overlaps(centres[k], radius);
-                touched = touched || t.volume.SweepTouches(po.previousCentres[k], centres[k], radius);
+                touched = touched;
             }
             touched = touched || overlaps;
             TriggerPair key(&po, t.collider);
@@ -407,7 +409,6 @@ void BulletWorld::Impl::DetectContacts() {
         auto* a = static_cast<const PhysicsObject*>(manifold->getBody0()->getUserPointer());
         auto* b = static_cast<const PhysicsObject*>(manifold->getBody1()->getUserPointer());
         if (!a || !b || (!a->body && !b->body)) continue;
-        for (int j = 0; j < manifold->getNumContacts(); ++j) fprintf(stderr, "  m%d c%d d=%f\n", i, j, manifold->getContactPoint(j).getDistance());
         bool touch = false;
         for (int j = 0; j < manifold->getNumContacts() && !touch; ++j)
             touch = manifold->getContactPoint(j).getDistance() <= kTouchDistance;
@@ -462,7 +463,6 @@ void BulletWorld::Impl::Step(float dt) {
         ApplyDrag(h);
         // No internal substeps: we run them ourselves to look at triggers and contacts in between.
         world_.stepSimulation(h, 0);
-        for (auto& o : objects_) if (o->body && o->inWorld) fprintf(stderr, "sub y=%f vy=%f\n", o->rb->getWorldTransform().getOrigin().y(), o->rb->getLinearVelocity().y());
         DetectTriggers();
         DetectContacts();
     }

@@ -1,0 +1,217 @@
+// Widget layout and press routing: what the player's tap reaches.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/backends/headless/headless_app.h"
+#include "engine/ui/ui_system_impl.h"
+#include "platform/ui.h"
+#include "test_support.h"
+
+using namespace engine;
+
+namespace {
+
+class UiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app.RegisterScene("Empty", [](Scene&) {});
+        app.LoadScene("Empty");
+    }
+
+    SceneObject* Widget(const std::string& name, SceneObject* parent, RectDef def) {
+        SceneObject* o = app.scene().CreateObject(name, parent);
+        o->AddComponent<RectTransform>(def);
+        return o;
+    }
+    // A button that counts its clicks under `name` in `clicks`.
+    Button* CountingButton(const std::string& name, SceneObject* parent, RectDef def) {
+        auto* b = Widget(name, parent, def)->AddComponent<Button>();
+        b->onClick = [this, name] { clicks.push_back(name); };
+        return b;
+    }
+    static RectDef At(float x, float y, float w, float h) {
+        RectDef d;
+        d.anchorMin = d.anchorMax = {0.0f, 0.0f};
+        d.pivot = {0.0f, 0.0f};
+        d.offset = {x, y};
+        d.size = {w, h};
+        return d;
+    }
+
+    testing_support::TempDir dir;
+    HeadlessApp app{EngineConfig{dir.path(), 1, false}, 0.02};
+    std::vector<std::string> clicks;
+};
+
+bool SameRect(const Rect& a, const Rect& b) {
+    return std::abs(a.x - b.x) < 1e-3f && std::abs(a.y - b.y) < 1e-3f && std::abs(a.width - b.width) < 1e-3f &&
+           std::abs(a.height - b.height) < 1e-3f;
+}
+
+TEST_F(UiTest, ScreenRectFollowsAnchorsPivotAndParents) {
+    // The parent panel: 800x400 centred on the reference screen, so it spans (560,340)-(1360,740).
+    RectDef panel;
+    panel.size = {800.0f, 400.0f};
+    struct Case {
+        const char* what;
+        RectDef def;
+        bool throughGroup;  // placed under an object that has no rectangle of its own
+        Rect expected;
+    };
+    RectDef topLeft = At(10.0f, 20.0f, 100.0f, 50.0f);
+    RectDef inset;
+    inset.anchorMin = {0.0f, 0.0f};
+    inset.anchorMax = {1.0f, 1.0f};
+    inset.size = {-40.0f, -20.0f};
+    RectDef bottomRight;
+    bottomRight.anchorMin = bottomRight.anchorMax = {1.0f, 1.0f};
+    bottomRight.pivot = {1.0f, 1.0f};
+    bottomRight.offset = {-5.0f, -5.0f};
+    bottomRight.size = {60.0f, 30.0f};
+    RectDef topStrip;
+    topStrip.anchorMin = {0.0f, 0.0f};
+    topStrip.anchorMax = {1.0f, 0.0f};
+    topStrip.pivot = {0.5f, 0.0f};
+    topStrip.size = {0.0f, 80.0f};
+    const Case cases[] = {
+        {"fixed size from the top left", topLeft, false, {570.0f, 360.0f, 100.0f, 50.0f}},
+        {"stretched with an inset", inset, false, {580.0f, 350.0f, 760.0f, 380.0f}},
+        {"pinned to the bottom right", bottomRight, false, {1295.0f, 705.0f, 60.0f, 30.0f}},
+        {"a strip along the top", topStrip, false, {560.0f, 340.0f, 800.0f, 80.0f}},
+        {"through a plain group", topLeft, true, {570.0f, 360.0f, 100.0f, 50.0f}},
+    };
+    SceneObject* root = Widget("Panel", nullptr, panel);
+    EXPECT_TRUE(SameRect(root->GetComponent<RectTransform>()->ScreenRect(), {560.0f, 340.0f, 800.0f, 400.0f}));
+    SceneObject* group = app.scene().CreateObject("Group", root);
+    group->SetLocalPosition({300.0f, 300.0f, 0.0f});
+    for (const Case& c : cases) {
+        SceneObject* o = Widget(c.what, c.throughGroup ? group : root, c.def);
+        Rect r = o->GetComponent<RectTransform>()->ScreenRect();
+        EXPECT_TRUE(SameRect(r, c.expected))
+            << c.what << ": got " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    }
+    // With no rectangle above it, a widget is placed on the whole screen.
+    SceneObject* lone = Widget("Lone", nullptr, At(0.0f, 0.0f, 1920.0f, 1080.0f));
+    SceneObject* inner = Widget("Inner", lone, bottomRight);
+    EXPECT_TRUE(SameRect(inner->GetComponent<RectTransform>()->ScreenRect(), {1855.0f, 1045.0f, 60.0f, 30.0f}));
+}
+
+TEST_F(UiTest, WidgetUnderHiddenParentIsNotClickable) {
+    SceneObject* menu = Widget("Menu", nullptr, At(0.0f, 0.0f, 1920.0f, 1080.0f));
+    SceneObject* panel = Widget("Panel", menu, At(100.0f, 100.0f, 400.0f, 400.0f));
+    CountingButton("Play", panel, At(0.0f, 0.0f, 200.0f, 100.0f));
+    Vec2 inside{200.0f, 150.0f};
+
+    panel->SetActive(false);
+    EXPECT_FALSE(app.Click("Menu/Panel/Play"));
+    EXPECT_EQ(app.engine().ui().WidgetAt(inside), nullptr);
+    app.Tap(inside);
+    app.Step();
+    EXPECT_TRUE(clicks.empty());
+
+    panel->SetActive(true);
+    EXPECT_TRUE(app.Click("Menu/Panel/Play"));
+    app.Step();
+    EXPECT_EQ(clicks, std::vector<std::string>{"Play"});
+
+    // A destroyed widget leaves the UI system with its object.
+    app.scene().Destroy(panel);
+    app.Step();
+    EXPECT_EQ(app.engine().ui().WidgetAt(inside), nullptr);
+    app.Tap(inside);
+    app.Step();
+    EXPECT_EQ(clicks.size(), 1u);
+}
+
+TEST_F(UiTest, TopmostInDrawOrderGetsThePress) {
+    // Draw order is the tree's, not creation order: the child created last under the first
+    // root is still drawn before the second root.
+    SceneObject* hud = Widget("Hud", nullptr, At(0.0f, 0.0f, 1920.0f, 1080.0f));
+    SceneObject* overlay = Widget("Overlay", nullptr, At(0.0f, 0.0f, 1920.0f, 1080.0f));
+    CountingButton("Dialog", overlay, At(100.0f, 100.0f, 300.0f, 300.0f));
+    CountingButton("Late", hud, At(100.0f, 100.0f, 300.0f, 300.0f));
+    // A button inside another button is drawn after it.
+    Button* big = CountingButton("Big", hud, At(1000.0f, 100.0f, 400.0f, 400.0f));
+    CountingButton("Small", &big->object(), At(10.0f, 10.0f, 50.0f, 50.0f));
+
+    auto pressAt = [this](Vec2 p) {
+        clicks.clear();
+        app.Tap(p);
+        app.Step();
+        return clicks;
+    };
+    EXPECT_EQ(pressAt({200.0f, 200.0f}), std::vector<std::string>{"Dialog"});
+    EXPECT_EQ(pressAt({1020.0f, 120.0f}), std::vector<std::string>{"Small"});
+    EXPECT_EQ(pressAt({1300.0f, 400.0f}), std::vector<std::string>{"Big"});
+
+    // Hidden or disabled, the top one lets the press through to the one below.
+    overlay->SetActive(false);
+    EXPECT_EQ(pressAt({200.0f, 200.0f}), std::vector<std::string>{"Late"});
+    overlay->SetActive(true);
+    overlay->Find("Dialog")->GetComponent<Button>()->SetEnabled(false);
+    EXPECT_EQ(pressAt({200.0f, 200.0f}), std::vector<std::string>{"Late"});
+    EXPECT_TRUE(pressAt({1700.0f, 900.0f}).empty());
+}
+
+TEST_F(UiTest, NonInteractableWidgetCatchesThePressWithoutFiring) {
+    SceneObject* screen = Widget("Screen", nullptr, At(0.0f, 0.0f, 1920.0f, 1080.0f));
+    CountingButton("Below", screen, At(0.0f, 0.0f, 500.0f, 500.0f));
+    Button* above = CountingButton("Above", screen, At(0.0f, 0.0f, 500.0f, 500.0f));
+    above->SetInteractable(false);
+
+    EXPECT_EQ(app.engine().ui().PointerDown({250.0f, 250.0f}), above);
+    EXPECT_TRUE(clicks.empty());
+
+    above->SetInteractable(true);
+    EXPECT_EQ(app.engine().ui().PointerDown({250.0f, 250.0f}), above);
+    EXPECT_EQ(clicks, std::vector<std::string>{"Above"});
+}
+
+TEST_F(UiTest, SliderTakesItsValueFromThePressPosition) {
+    SceneObject* o = Widget("Volume", nullptr, At(100.0f, 500.0f, 400.0f, 40.0f));
+    auto* slider = o->AddComponent<Slider>(0.0f, 10.0f, 5.0f);
+    std::vector<float> notified;
+    slider->onValueChanged = [&notified](float v) { notified.push_back(v); };
+
+    app.Tap({200.0f, 520.0f});
+    app.Step();
+    EXPECT_FLOAT_EQ(slider->value(), 2.5f);
+    ASSERT_EQ(notified.size(), 1u);
+    EXPECT_FLOAT_EQ(notified[0], 2.5f);
+
+    // The same spot again changes nothing, so nobody is told.
+    app.Tap({200.0f, 520.0f});
+    app.Step();
+    EXPECT_EQ(notified.size(), 1u);
+
+    // Beyond the ends the value stops at the limits.
+    slider->Press({700.0f, 520.0f});
+    EXPECT_FLOAT_EQ(slider->value(), 10.0f);
+    slider->SetValue(-3.0f);
+    EXPECT_FLOAT_EQ(slider->value(), 0.0f);
+    slider->SetValueWithoutNotify(7.0f);
+    EXPECT_EQ(notified, (std::vector<float>{2.5f, 10.0f, 0.0f}));
+
+    slider->SetInteractable(false);
+    slider->Press({500.0f, 520.0f});
+    EXPECT_FLOAT_EQ(slider->value(), 7.0f);
+}
+
+TEST_F(UiTest, DropdownPressAdvancesAndWraps) {
+    SceneObject* o = Widget("Quality", nullptr, At(0.0f, 0.0f, 300.0f, 60.0f));
+    auto* dropdown = o->AddComponent<Dropdown>(std::vector<std::string>{"Low", "Medium", "High"}, 1);
+    std::vector<int> notified;
+    dropdown->onValueChanged = [&notified](int v) { notified.push_back(v); };
+    ASSERT_TRUE(app.Click("Quality"));
+    app.Step();
+    ASSERT_TRUE(app.Click("Quality"));
+    app.Step();
+    EXPECT_EQ(dropdown->value(), 0);
+    dropdown->SetValue(9);
+    EXPECT_EQ(notified, (std::vector<int>{2, 0, 2}));
+}
+
+}  // namespace
