@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,8 @@ struct ThinVolumeCase {
     bool expectHit;
 };
 
+void PrintTo(const ThinVolumeCase& c, std::ostream* os) { *os << c.name; }
+
 class PhysicsTriggerSweep : public PhysicsTest, public ::testing::WithParamInterface<ThinVolumeCase> {};
 
 TEST_P(PhysicsTriggerSweep, FastBallEntersAndLeavesThinVolumes) {
@@ -115,7 +118,8 @@ TEST_P(PhysicsTriggerSweep, FastBallEntersAndLeavesThinVolumes) {
     Load([&](Scene& s) {
         RigidbodyDef fast = Floating();
         fast.continuous = true;
-        ball = Make(s, "Ball", c.crossing + Vec3(-3.0f, 0.0f, 0.0f), Sphere(0.05f), &fast);
+        // Substeps end at x = -0.4 and 0.35: neither position overlaps a volume this thin.
+        ball = Make(s, "Ball", c.crossing + Vec3(-3.4f, 0.0f, 0.0f), Sphere(0.05f), &fast);
         gate = Make(s, "Gate", Vec3(0.0f), c.volume, nullptr);
         gate.object->SetEulerAngles(c.volumeEuler);
         // 150 units/s covers 0.75 per substep: far more than the volume and the ball together.
@@ -143,7 +147,7 @@ ColliderDef TriggerShape(ShapeType shape, Vec3 halfExtents, float radius, float 
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Shapes, PhysicsTriggerSweep,
+    PhysicsShapes, PhysicsTriggerSweep,
     ::testing::Values(
         ThinVolumeCase{"Box", Box(Vec3(0.1f, 1.0f, 1.0f), true), Vec3(0.0f), Vec3(0.0f, 0.5f, 0.0f), true},
         // Turned 90 degrees, the box is thin along x only in its own frame.
@@ -201,6 +205,10 @@ struct ForceCase {
     Vec3 force;
 };
 
+void PrintTo(const ForceCase& c, std::ostream* os) {
+    *os << "mass " << c.mass << ", force (" << c.force.x << ", " << c.force.y << ", " << c.force.z << ")";
+}
+
 class PhysicsForce : public PhysicsTest, public ::testing::WithParamInterface<ForceCase> {};
 
 TEST_P(PhysicsForce, AddForceChangesVelocityAtOnceByOneStep) {
@@ -225,7 +233,7 @@ TEST_P(PhysicsForce, AddForceChangesVelocityAtOnceByOneStep) {
     EXPECT_NEAR(ball.object->position().y, expected.y * Time::kFixedStep, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Masses, PhysicsForce,
+INSTANTIATE_TEST_SUITE_P(PhysicsMasses, PhysicsForce,
                          ::testing::Values(ForceCase{1.0f, Vec3(0.0f, 100.0f, 0.0f)},
                                            ForceCase{0.16f, Vec3(250.0f, 1500.0f, -40.0f)},
                                            ForceCase{5.0f, Vec3(0.0f, 10.0f, 0.0f)}));

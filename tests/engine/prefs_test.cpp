@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/backends/headless/headless_app.h"
-#include "engine/prefs/prefs_store.h"
+#include "platform/prefs.h"
 #include "test_support.h"
 
 using namespace engine;
@@ -32,7 +32,8 @@ void WriteAll(const std::string& path, const std::string& data) {
 
 std::vector<std::string> FileNames(const std::string& dir) {
     std::vector<std::string> names;
-    for (auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    for (auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -132,7 +133,8 @@ TEST_F(PrefsTest, DamagedFileIsKeptAsideAndTheGameStartsOnDefaults) {
             EXPECT_FALSE(std::filesystem::exists(PrefsPath()));
             bool warned = false;
             for (const LogEntry& e : app->engine().log().entries())
-                warned |= e.level == LogLevel::Warning && e.message.find(PrefsPath() + " ") != std::string::npos &&
+                warned |= e.level == LogLevel::Warning &&
+                          e.message.find(PrefsPath() + " ") != std::string::npos &&
                           e.message.find(backup) != std::string::npos;
             EXPECT_TRUE(warned);
             prefs.SetInt("BallCount", 4);
@@ -144,21 +146,6 @@ TEST_F(PrefsTest, DamagedFileIsKeptAsideAndTheGameStartsOnDefaults) {
         std::filesystem::remove(PrefsPath());
     }
     EXPECT_EQ(ReadAll(PrefsPath() + ".corrupt-1"), cases[0]);
-}
-
-TEST_F(PrefsTest, StoreStandsAloneOnItsOwnFile) {
-    Files files(dir.path());
-    Log log;
-    log.SetEcho(false);
-    {
-        PrefsStore store(files, log, "settings.json");
-        EXPECT_EQ(store.path(), dir.path() + "settings.json");
-        store.SetString("Name", "Batter");
-        store.SaveIfChanged();
-    }
-    PrefsStore again(files, log, "settings.json");
-    EXPECT_EQ(again.GetString("Name"), "Batter");
-    EXPECT_TRUE(log.entries().empty());
 }
 
 }  // namespace

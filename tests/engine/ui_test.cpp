@@ -47,8 +47,8 @@ protected:
 };
 
 bool SameRect(const Rect& a, const Rect& b) {
-    return std::abs(a.x - b.x) < 1e-3f && std::abs(a.y - b.y) < 1e-3f && std::abs(a.width - b.width) < 1e-3f &&
-           std::abs(a.height - b.height) < 1e-3f;
+    return std::abs(a.x - b.x) < 1e-3f && std::abs(a.y - b.y) < 1e-3f &&
+           std::abs(a.width - b.width) < 1e-3f && std::abs(a.height - b.height) < 1e-3f;
 }
 
 TEST_F(UiTest, ScreenRectFollowsAnchorsPivotAndParents) {
@@ -84,7 +84,8 @@ TEST_F(UiTest, ScreenRectFollowsAnchorsPivotAndParents) {
         {"through a plain group", topLeft, true, {570.0f, 360.0f, 100.0f, 50.0f}},
     };
     SceneObject* root = Widget("Panel", nullptr, panel);
-    EXPECT_TRUE(SameRect(root->GetComponent<RectTransform>()->ScreenRect(), {560.0f, 340.0f, 800.0f, 400.0f}));
+    EXPECT_TRUE(
+        SameRect(root->GetComponent<RectTransform>()->ScreenRect(), {560.0f, 340.0f, 800.0f, 400.0f}));
     SceneObject* group = app.scene().CreateObject("Group", root);
     group->SetLocalPosition({300.0f, 300.0f, 0.0f});
     for (const Case& c : cases) {
@@ -96,7 +97,8 @@ TEST_F(UiTest, ScreenRectFollowsAnchorsPivotAndParents) {
     // With no rectangle above it, a widget is placed on the whole screen.
     SceneObject* lone = Widget("Lone", nullptr, At(0.0f, 0.0f, 1920.0f, 1080.0f));
     SceneObject* inner = Widget("Inner", lone, bottomRight);
-    EXPECT_TRUE(SameRect(inner->GetComponent<RectTransform>()->ScreenRect(), {1855.0f, 1045.0f, 60.0f, 30.0f}));
+    EXPECT_TRUE(
+        SameRect(inner->GetComponent<RectTransform>()->ScreenRect(), {1855.0f, 1045.0f, 60.0f, 30.0f}));
 }
 
 TEST_F(UiTest, WidgetUnderHiddenParentIsNotClickable) {

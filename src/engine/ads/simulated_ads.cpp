@@ -28,7 +28,9 @@ const char* SizeName(BannerSize s) { return s == BannerSize::Smart ? "Smart" : "
 
 }  // namespace
 
-const char* SimulatedAds::KindName(Kind kind) { return kind == Kind::Interstitial ? "Interstitial" : "Rewarded"; }
+const char* SimulatedAds::KindName(Kind kind) {
+    return kind == Kind::Interstitial ? "Interstitial" : "Rewarded";
+}
 
 SimulatedAds::SimulatedAds(Log& log, float readyDelay) : log_(log), readyDelay_(readyDelay) {}
 
@@ -94,8 +96,7 @@ void SimulatedAds::Record(const std::string& line) {
 }
 
 void SimulatedAds::Load(Kind kind, AdNetwork network, const std::string& placement) {
-    Record(std::string("Load") + KindName(kind) + " " + AdNetworkName(network) + " " +
-           placement);
+    Record(std::string("Load") + KindName(kind) + " " + AdNetworkName(network) + " " + placement);
     // Asking again while an ad is loading or loaded keeps the one already on its way.
     loaded_.emplace(Slot{kind, network}, now_ + readyDelay_);
 }
@@ -106,8 +107,7 @@ bool SimulatedAds::Ready(Kind kind, AdNetwork network) const {
 }
 
 void SimulatedAds::Show(Kind kind, AdNetwork network, const std::string& placement) {
-    Record(std::string("Show") + KindName(kind) + " " + AdNetworkName(network) + " " +
-           placement);
+    Record(std::string("Show") + KindName(kind) + " " + AdNetworkName(network) + " " + placement);
     if (!Ready(kind, network)) return;
     loaded_.erase(Slot{kind, network});
     overlay_ = std::string(KindName(kind)) + " " + AdNetworkName(network);

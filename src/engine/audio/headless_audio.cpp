@@ -24,7 +24,8 @@ void HeadlessAudio::Stop(AudioSource& source) {
 }
 
 bool HeadlessAudio::IsPlaying(const AudioSource& source) const {
-    return std::any_of(voices_.begin(), voices_.end(), [&source](const Voice& v) { return v.source == &source; });
+    return std::any_of(voices_.begin(), voices_.end(),
+                       [&source](const Voice& v) { return v.source == &source; });
 }
 
 void HeadlessAudio::Advance(double realDelta) {

@@ -17,6 +17,8 @@ public:
     bool IsPlaying(const AudioSource& source) const override;
     // Real time passes for sound whatever the time scale.
     void Advance(double realDelta);
+    // Voices sounding now, over all sources.
+    std::size_t voiceCount() const { return voices_.size(); }
 
 private:
     struct Voice {

@@ -383,7 +383,7 @@ void BulletWorld::Impl::DetectTriggers() {
             for (size_t k = 0; k < po.solids.size(); ++k) {
                 float radius = po.solids[k]->BoundingRadius();
                 overlaps = overlaps || t.volume.Overlaps(centres[k], radius);
-                touched = touched;
+                touched = touched || t.volume.SweepTouches(po.previousCentres[k], centres[k], radius);
             }
             touched = touched || overlaps;
             TriggerPair key(&po, t.collider);

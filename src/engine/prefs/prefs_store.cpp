@@ -33,7 +33,9 @@ PrefsStore::PrefsStore(Files& files, Log& log, std::string fileName)
     Load();
 }
 
-int PrefsStore::GetInt(const std::string& key, int defaultValue) const { return GetOr(values_, key, defaultValue); }
+int PrefsStore::GetInt(const std::string& key, int defaultValue) const {
+    return GetOr(values_, key, defaultValue);
+}
 
 float PrefsStore::GetFloat(const std::string& key, float defaultValue) const {
     return GetOr(values_, key, defaultValue);

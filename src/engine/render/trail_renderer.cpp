@@ -9,8 +9,9 @@ void TrailRenderer::Sample(float deltaTime) {
     // the same point every frame.
     if (deltaTime <= 0.0f) return;
     for (Point& p : points_) p.age += deltaTime;
-    points_.erase(std::remove_if(points_.begin(), points_.end(), [this](const Point& p) { return p.age > lifetime; }),
-                  points_.end());
+    points_.erase(
+        std::remove_if(points_.begin(), points_.end(), [this](const Point& p) { return p.age > lifetime; }),
+        points_.end());
     points_.push_back({object().position(), 0.0f});
 }
 

@@ -1,5 +1,5 @@
-#include "platform/tween.h"
 #include "platform/time.h"
+#include "platform/tween.h"
 
 namespace engine {
 

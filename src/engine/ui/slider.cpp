@@ -6,7 +6,9 @@ namespace engine {
 
 namespace {
 
-float Clamp(float value, float a, float b) { return std::min(std::max(value, std::min(a, b)), std::max(a, b)); }
+float Clamp(float value, float a, float b) {
+    return std::min(std::max(value, std::min(a, b)), std::max(a, b));
+}
 
 }  // namespace
 

@@ -1,0 +1,128 @@
+#include "modes/quick_match_manager.h"
+
+#include "core/static_manager.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/time.h"
+#include "ui/game_ui_manager.h"
+
+using namespace engine;
+
+namespace {
+
+// The tenth out ends the innings; it arrives with nine outs already counted.
+constexpr int kLastWicket = 9;
+
+// "Wicket hit by A.Beta Gamma" for the bowler "Alpha Beta Gamma": the initial of the first word,
+// then the remaining words as they stand.
+std::string OutCaption(const std::string& bowlerName, int reason) {
+    std::string prefix = reason == 1 ? "Bowled by" : "Wicket hit by";
+    std::size_t space = bowlerName.find(' ');
+    std::string surname = space == std::string::npos ? "" : bowlerName.substr(space + 1);
+    return prefix + " " + bowlerName.substr(0, 1) + "." + surname;
+}
+
+}  // namespace
+
+std::string QuickMatchManager::OversLabel(int targetRun) {
+    if (targetRun < 50) return "(5)";
+    if (targetRun < 70) return "(7)";
+    return "(10)";
+}
+
+void QuickMatchManager::Awake() { StaticManager::quickMatchManager = this; }
+
+void QuickMatchManager::OnDestroy() { StaticManager::ClearSlot(StaticManager::quickMatchManager, this); }
+
+void QuickMatchManager::Start() {
+    StaticManager::gameMode = 0;
+    StaticManager::numOfPlayedBalls = 0;
+
+    currentTeam = teamDb.FindContaining(StaticManager::selectedTeam);
+    if (!currentTeam) {
+        currentTeam = &teamDb.teams.front();
+        log().Warning("no team is named like \"" + StaticManager::selectedTeam + "\"; batting with " +
+                      currentTeam->teamName);
+    }
+    const int teamCount = static_cast<int>(teamDb.teams.size());
+    do {
+        bowlerTeam = &teamDb.teams[static_cast<std::size_t>(random().Range(0, teamCount))];
+    } while (bowlerTeam->teamName == currentTeam->teamName);
+    targetRun = 5 * random().Range(8, 20);
+
+    GameUIManager* ui = StaticManager::gameUIManager;
+    ui->PlaceTeamToTable(*currentTeam);
+    ui->PlaceInfosToTopLeftUI(bowlerTeam->teamName, std::to_string(targetRun), currentTeam->players[0],
+                              currentTeam->players[1]);
+    ui->PlaceInfosToTopRightUI(bowlerTeam->players[0], OversLabel(targetRun));
+
+    StaticManager::isPaused = kWaitingForTap;
+    time().SetTimeScale(0.0f);
+}
+
+void QuickMatchManager::HitPlayer(int runPoint) {
+    if (onResult) onResult(runPoint, false);
+    ++reports;
+    GameUIManager* ui = StaticManager::gameUIManager;
+    ui->scoreUI->SetActive(false);
+    ui->hitButtons->SetActive(false);
+
+    totalRun += runPoint;
+    // Equalling the target is not enough; the winning delivery is neither counted nor shown.
+    if (totalRun > targetRun) {
+        EndMatch("WinText");
+        return;
+    }
+    ++StaticManager::numOfPlayedBalls;
+    ui->ChangeInfosInUI(outPlayerNum, runPoint, totalRun);
+    OverEnd();
+    WaitForTap();
+}
+
+void QuickMatchManager::OutPlayer(int reason) {
+    if (onResult) onResult(0, true);
+    ++reports;
+    GameUIManager* ui = StaticManager::gameUIManager;
+    ui->scoreUI->SetActive(false);
+    ui->hitButtons->SetActive(false);
+
+    // The tenth out ends the innings at once; the scoreboard keeps showing nine.
+    if (outPlayerNum >= kLastWicket) {
+        EndMatch("LoseText");
+        return;
+    }
+    ++StaticManager::numOfPlayedBalls;
+    // Built before the over-end step, so the sixth ball names the bowler who bowled it.
+    std::string caption = OutCaption(bowlerTeam->players[static_cast<std::size_t>(currentBowlerIndex)], reason);
+    const int dismissed = outPlayerNum;
+    ++outPlayerNum;
+    ui->ChangeInfosInUI(dismissed, caption, totalRun, outPlayerNum,
+                        currentTeam->players[static_cast<std::size_t>(outPlayerNum)],
+                        currentTeam->players[static_cast<std::size_t>(outPlayerNum + 1)]);
+    OverEnd();
+    WaitForTap();
+}
+
+void QuickMatchManager::OverEnd() {
+    if (StaticManager::numOfPlayedBalls % 6 != 0) return;
+    // Eleven bowlers, then the first one again: the slot is the over index mod 11.
+    currentBowlerIndex = (currentBowlerIndex + 1) % Team::kPlayers;
+    StaticManager::gameUIManager->ChangeBowler(bowlerTeam->players[static_cast<std::size_t>(currentBowlerIndex)]);
+}
+
+void QuickMatchManager::WaitForTap() {
+    StaticManager::isPaused = kWaitingForTap;
+    StaticManager::gameUIManager->table->SetActive(true);
+    time().SetTimeScale(0.0f);
+}
+
+void QuickMatchManager::EndMatch(const std::string& caption) {
+    GameUIManager* ui = StaticManager::gameUIManager;
+    ui->topLeftUI->SetActive(false);
+    ui->topRightUI->SetActive(false);
+    ui->table->SetActive(false);
+    ui->gameOverMenu->SetActive(true);
+    ui->gameOverMenu->Find(caption)->SetActive(true);
+    StaticManager::isPaused = kMatchOver;
+    time().SetTimeScale(0.0f);
+}

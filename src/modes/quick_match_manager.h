@@ -1,0 +1,46 @@
+#pragma once
+// The quick match: one innings in which the player's side chases the target of a computer side
+// drawn from the roster. The delivery cycle reports every result here; between deliveries the
+// game stands frozen until the player's tap.
+#include <functional>
+#include <string>
+
+#include "modes/team.h"
+#include "modes/team_db.h"
+#include "platform/scene.h"
+
+class QuickMatchManager : public engine::Behaviour {
+public:
+    void Awake() override;
+    // Picks the sides and the target, fills the scoreboard and waits for the first tap.
+    void Start() override;
+    void OnDestroy() override;
+
+    // A scoring delivery worth 1, 2, 3, 4 or 6 runs.
+    void HitPlayer(int runPoint);
+    // A dismissal; `reason` 1 reads "Bowled by", any other "Wicket hit by".
+    void OutPlayer(int reason);
+
+    // The overs label shown beside the target: "(5)", "(7)" or "(10)".
+    static std::string OversLabel(int targetRun);
+
+    TeamDb teamDb;
+    // Both point into `teamDb` (or at a side the owner keeps alive).
+    const Team* currentTeam = nullptr;
+    const Team* bowlerTeam = nullptr;
+    // Slot of the current over's bowler; after the 11th over the rotation starts again at slot 0.
+    int currentBowlerIndex = 0;
+    int outPlayerNum = 0;
+    int totalRun = 0;
+    int targetRun = 0;
+
+    // Results received, every call counted, the one that ends the match too.
+    int reports = 0;
+    // Told of each result as it arrives, before anything changes.
+    std::function<void(int runs, bool out)> onResult;
+
+private:
+    void OverEnd();
+    void WaitForTap();
+    void EndMatch(const std::string& caption);
+};

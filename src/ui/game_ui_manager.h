@@ -1,0 +1,68 @@
+#pragma once
+// The in-match HUD of both match scenes. It keeps no score of its own: the batting card lives in
+// the text of its labels and is read back at every update. It also turns the player's tap into
+// the next delivery and runs the pause, continue and quit controls.
+#include <string>
+#include <vector>
+
+#include "platform/scene.h"
+#include "platform/ui.h"
+
+class AdsManager;
+class Team;
+
+class GameUIManager : public engine::Behaviour {
+public:
+    void Awake() override;
+    // The tap handler.
+    void Update() override;
+    void OnDestroy() override;
+
+    // The result pop-up: runs in green, or "OUT" in red for 0.
+    void ShowScore(int score);
+
+    void PlaceTeamToTable(const Team& team);
+    void WritePlayers(const Team& team);
+    void PlaceInfosToTopLeftUI(const std::string& bowlerTeamName, const std::string& targetRun,
+                               const std::string& player1, const std::string& player2);
+    void PlaceInfosToTopRightUI(const std::string& bowler, const std::string& idkOverNum);
+
+    // A scoring delivery credited to the batter on strike in row `playerIndex`.
+    void ChangeInfosInUI(int playerIndex, int runPoint, int totalRun);
+    // The dismissal of the batter in row `playerIndex`; the new pair is at the crease.
+    void ChangeInfosInUI(int playerIndex, const std::string& reasonStr, int totalRun, int outPlayerNum,
+                         const std::string& nextPlayer1, const std::string& nextPlayer2);
+    // Writes the over text ("1.0" after six deliveries) to the table and returns it.
+    std::string IncreaseOver();
+    // Shows the next over's bowler and clears the ball strip.
+    void ChangeBowler(const std::string& newBowler);
+
+    void PlaceChallengeInfosToUI(const std::string& challengeText);
+    void ChangeChallengeInfosToUI(int runPoint, int totalRun, int outNum);
+
+    void PauseGame();
+    void ContinueGame();
+    void QuitGame();
+
+    engine::SceneObject* table = nullptr;
+    engine::Text* tableTeamNameText = nullptr;
+    std::vector<engine::SceneObject*> playersInTable;
+    engine::Text* runsPointText = nullptr;
+    engine::Text* outNumText = nullptr;
+    engine::SceneObject* topLeftUI = nullptr;
+    engine::Text* ChallengeTargetText = nullptr;
+    engine::SceneObject* topRightUI = nullptr;
+    std::vector<engine::Text*> balls;
+    engine::SceneObject* pauseMenu = nullptr;
+    engine::SceneObject* gameOverMenu = nullptr;
+    engine::SceneObject* hitButtons = nullptr;
+    engine::SceneObject* scoreUI = nullptr;
+    engine::Text* scoreUIText = nullptr;
+    ::AdsManager* AdsManager = nullptr;
+    // Set after an update that asked for an interstitial; the next update skips its turn.
+    bool ads = false;
+
+private:
+    void WriteRunRate(int totalRun);
+    void AlternateInterstitial();
+};

@@ -1,0 +1,95 @@
+// Camera matrices, camera registration and trails.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/backends/headless/headless_app.h"
+#include "platform/render.h"
+#include "test_support.h"
+
+using namespace engine;
+
+namespace {
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app.RegisterScene("Empty", [](Scene&) {});
+        app.LoadScene("Empty");
+    }
+    testing_support::TempDir dir;
+    HeadlessApp app{EngineConfig{dir.path(), 1, false}, 0.1};
+};
+
+Vec3 ToView(const Camera& camera, Vec3 world) { return Vec3(camera.viewMatrix() * Vec4(world, 1.0f)); }
+
+TEST_F(RenderTest, ViewPutsWhatIsAheadAtNegativeZWithRightAndUpKept) {
+    const Vec3 angles[] = {
+        {0.0f, 0.0f, 0.0f}, {0.0f, 90.0f, 0.0f}, {20.0f, 200.0f, 0.0f}, {-35.0f, 45.0f, 15.0f}};
+    SceneObject* rig = app.scene().CreateObject("Rig");
+    rig->SetPosition({3.0f, 0.0f, -2.0f});
+    rig->SetEulerAngles({0.0f, 30.0f, 0.0f});
+    SceneObject* eye = app.scene().CreateObject("Eye", rig);
+    eye->SetLocalPosition({0.0f, 2.0f, -10.0f});
+    auto* camera = eye->AddComponent<Camera>();
+    for (Vec3 a : angles) {
+        SCOPED_TRACE(testing::Message() << a.x << "," << a.y << "," << a.z);
+        eye->SetLocalEulerAngles(a);
+        Vec3 p = eye->position();
+        EXPECT_NEAR(glm::distance(ToView(*camera, p + 5.0f * eye->forward()), Vec3(0.0f, 0.0f, -5.0f)), 0.0f,
+                    1e-4f);
+        EXPECT_NEAR(glm::distance(ToView(*camera, p + 2.0f * eye->right()), Vec3(2.0f, 0.0f, 0.0f)), 0.0f,
+                    1e-4f);
+        EXPECT_NEAR(glm::distance(ToView(*camera, p + 3.0f * eye->up()), Vec3(0.0f, 3.0f, 0.0f)), 0.0f,
+                    1e-4f);
+        EXPECT_GT(ToView(*camera, p - eye->forward()).z, 0.0f);
+    }
+
+    // The near and far planes land on the two ends of the depth range.
+    camera->nearClip = 0.5f;
+    camera->farClip = 200.0f;
+    Mat4 clip = camera->projectionMatrix(16.0f / 9.0f) * camera->viewMatrix();
+    auto depth = [&](float distance) {
+        Vec4 c = clip * Vec4(eye->position() + distance * eye->forward(), 1.0f);
+        return c.z / c.w;
+    };
+    EXPECT_NEAR(depth(0.5f), -1.0f, 1e-4f);
+    EXPECT_NEAR(depth(200.0f), 1.0f, 1e-4f);
+    // Half the vertical field of view above the axis is the top edge of the picture.
+    camera->fieldOfView = 60.0f;
+    clip = camera->projectionMatrix(1.0f) * camera->viewMatrix();
+    Vec3 edge = eye->position() + 10.0f * eye->forward() + 10.0f * std::tan(glm::radians(30.0f)) * eye->up();
+    Vec4 c = clip * Vec4(edge, 1.0f);
+    EXPECT_NEAR(c.y / c.w, 1.0f, 1e-4f);
+}
+
+TEST_F(RenderTest, CamerasLeaveTheRenderStateWithTheirObject) {
+    SceneObject* a = app.scene().CreateObject("Main");
+    Camera* main = a->AddComponent<Camera>();
+    Camera* mirror = app.scene().CreateObject("Mirror")->AddComponent<Camera>();
+    EXPECT_EQ(app.engine().render().cameras(), (std::vector<Camera*>{main, mirror}));
+    app.scene().Destroy(a);
+    app.Step();
+    EXPECT_EQ(app.engine().render().cameras(), std::vector<Camera*>{mirror});
+}
+
+TEST_F(RenderTest, TrailKeepsOnlyRecentPoints) {
+    SceneObject* ball = app.scene().CreateObject("Ball");
+    auto* trail = ball->AddComponent<TrailRenderer>(0.25f);
+    for (int i = 1; i <= 5; ++i) {
+        ball->SetPosition({static_cast<float>(i), 0.0f, 0.0f});
+        app.Step();
+    }
+    // Points aged 0, 0.1 and 0.2 s remain; the older ones have gone.
+    ASSERT_EQ(trail->points().size(), 3u);
+    EXPECT_FLOAT_EQ(trail->points().front().position.x, 3.0f);
+    EXPECT_NEAR(trail->points().front().age, 0.2f, 1e-5f);
+    EXPECT_FLOAT_EQ(trail->points().back().position.x, 5.0f);
+    EXPECT_FLOAT_EQ(trail->points().back().age, 0.0f);
+
+    app.engine().time().SetTimeScale(0.0f);
+    app.Step(10);
+    EXPECT_EQ(trail->points().size(), 3u);
+}
+
+}  // namespace
