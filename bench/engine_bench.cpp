@@ -1,11 +1,10 @@
 // Headless frames per second of a small arena: static scenery, a bouncing ball, stumps and zones.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/backends/headless/headless_app.h"
 #include "platform/physics.h"
@@ -18,13 +17,13 @@ namespace {
 
 // Scenery that does a little work every frame, as game behaviours do.
 class Spinner : public Behaviour {
-public:
+  public:
     void Update() override { object().SetLocalEulerAngles(Vec3(0.0f, time().time() * 45.0f, 0.0f)); }
 };
 
 // Keeps the ball moving: a kick whenever it has nearly stopped.
 class Kicker : public Behaviour {
-public:
+  public:
     void FixedUpdate() override {
         auto* rb = object().GetComponent<Rigidbody>();
         if (glm::length(rb->velocity()) >= 2.0f) return;
@@ -37,7 +36,7 @@ public:
 
 // Knocks the stumps loose on a zone entry and stands them up again a second later.
 class StumpKeeper : public Behaviour {
-public:
+  public:
     StumpKeeper() { Declare("StandUp", &StumpKeeper::StandUp); }
     void OnTriggerEnter(SceneObject& /*other*/) override {
         for (Rigidbody* rb : stumps) rb->SetKinematic(false);
@@ -136,7 +135,8 @@ void BM_HeadlessArenaFrames(benchmark::State& state) {
             app.Step();
             ++frames;
         }
-        state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+        state.counters["frames_per_second"] =
+            benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     }
     std::filesystem::remove_all(dir);
 }

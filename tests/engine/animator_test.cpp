@@ -433,6 +433,47 @@ TEST_F(AnimatorIKTest, GoalsOutOfReachOrOnTheShoulderStayFinite) {
     }
 }
 
+TEST(AnimatorFigure, PathsNameTheBuiltJointsAndTheFigureScalesWithItsHeight) {
+    for (float height : {1.8f, 2.0f}) {
+        SCOPED_TRACE(height);
+        testing_support::TempDir dir;
+        HeadlessApp app{EngineConfig{dir.path(), 1, false}, 0.01};
+        HumanoidFigure f;
+        app.RegisterScene("S", [&](Scene& s) { f = BuildHumanoidFigure(s, *s.CreateObject("Bowler"), {height}); });
+        app.LoadScene("S");
+        const std::pair<const char*, SceneObject*> joints[] = {
+            {HumanoidFigure::kHips, f.hips},
+            {HumanoidFigure::kSpine, f.spine},
+            {HumanoidFigure::kChest, f.chest},
+            {HumanoidFigure::kHead, f.head},
+            {HumanoidFigure::kLeftUpperArm, f.leftUpperArm},
+            {HumanoidFigure::kLeftForearm, f.leftForearm},
+            {HumanoidFigure::kLeftHand, f.leftHand},
+            {HumanoidFigure::kRightUpperArm, f.rightUpperArm},
+            {HumanoidFigure::kRightForearm, f.rightForearm},
+            {HumanoidFigure::kRightHand, f.rightHand},
+            {HumanoidFigure::kLeftThigh, f.leftThigh},
+            {HumanoidFigure::kLeftShin, f.leftShin},
+            {HumanoidFigure::kLeftFoot, f.leftFoot},
+            {HumanoidFigure::kRightThigh, f.rightThigh},
+            {HumanoidFigure::kRightShin, f.rightShin},
+            {HumanoidFigure::kRightFoot, f.rightFoot},
+        };
+        for (auto& [path, joint] : joints) {
+            ASSERT_NE(joint, nullptr) << path;
+            EXPECT_EQ(f.root->Find(path), joint) << path;
+        }
+        EXPECT_EQ(f.root->Find(f.rightArm.end), f.rightHand);
+        // Feet just above the ground, the neck in the top fifth, the right side on +X.
+        EXPECT_GT(f.rightFoot->position().y, 0.0f);
+        EXPECT_LT(f.rightFoot->position().y, 0.1f * height);
+        EXPECT_GT(f.head->position().y, 0.8f * height);
+        EXPECT_LT(f.head->position().y, height);
+        EXPECT_GT(f.rightHand->position().x, 0.0f);
+        EXPECT_NEAR(f.leftHand->position().x, -f.rightHand->position().x, 1e-5f);
+    }
+}
+
 TEST(AnimatorErrors, UnknownNamesAndWrongTypesThrow) {
     testing_support::TempDir dir;
     HeadlessApp app{EngineConfig{dir.path(), 1, false}, 0.01};

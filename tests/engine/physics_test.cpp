@@ -1,4 +1,6 @@
 // Bodies, triggers and collisions on Bullet, driven through the headless engine.
+#include "platform/physics.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 #include "engine/backends/headless/headless_app.h"
 #include "engine/physics/bullet_world.h"
 #include "platform/maths.h"
-#include "platform/physics.h"
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "test_support.h"
@@ -21,31 +22,39 @@ namespace {
 
 // Writes down every physics event its object receives, as "enter Ball", "exit Ball", "hit Ball".
 class EventLog : public Behaviour {
-public:
-    void OnTriggerEnter(SceneObject& other) override { entries.push_back("enter " + other.name()); }
-    void OnTriggerExit(SceneObject& other) override { entries.push_back("exit " + other.name()); }
-    void OnCollisionEnter(SceneObject& other) override { entries.push_back("hit " + other.name()); }
+  public:
+    void OnTriggerEnter(SceneObject& other) override { Note("enter " + other.name()); }
+    void OnTriggerExit(SceneObject& other) override { Note("exit " + other.name()); }
+    void OnCollisionEnter(SceneObject& other) override { Note("hit " + other.name()); }
     int Count(const std::string& entry) const {
         int n = 0;
         for (auto& e : entries) n += e == entry;
         return n;
     }
     std::vector<std::string> entries;
+    // Also written here, for objects that do not outlive the test.
+    std::vector<std::string>* copy = nullptr;
+
+  private:
+    void Note(const std::string& entry) {
+        entries.push_back(entry);
+        if (copy) copy->push_back(entry);
+    }
 };
 
 // Destroys whatever enters its object's trigger.
 class DestroyEntering : public Behaviour {
-public:
+  public:
     void OnTriggerEnter(SceneObject& other) override { other.scene().Destroy(&other); }
 };
 
 // Runs a function every frame.
 class EveryFrame : public Behaviour {
-public:
+  public:
     explicit EveryFrame(std::function<void()> fn) : fn_(std::move(fn)) {}
     void Update() override { fn_(); }
 
-private:
+  private:
     std::function<void()> fn_;
 };
 
@@ -88,7 +97,7 @@ Built Make(Scene& s, const std::string& name, Vec3 position, ColliderDef collide
 }
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     // One frame is exactly one physics step.
     void Load(SceneManager::Builder builder) {
         app.RegisterScene("Test", std::move(builder));
@@ -148,19 +157,20 @@ ColliderDef TriggerShape(ShapeType shape, Vec3 halfExtents, float radius, float 
 
 INSTANTIATE_TEST_SUITE_P(
     PhysicsShapes, PhysicsTriggerSweep,
-    ::testing::Values(
-        ThinVolumeCase{"Box", Box(Vec3(0.1f, 1.0f, 1.0f), true), Vec3(0.0f), Vec3(0.0f, 0.5f, 0.0f), true},
-        // Turned 90 degrees, the box is thin along x only in its own frame.
-        ThinVolumeCase{"TurnedBox", Box(Vec3(1.0f, 1.0f, 0.1f), true), Vec3(0.0f, 90.0f, 0.0f),
-                       Vec3(0.0f, 0.0f, 0.8f), true},
-        // Unturned, the same box is long in x and ends at z = 0.1: a path at z = 0.8 misses it.
-        ThinVolumeCase{"BesideBox", Box(Vec3(1.0f, 1.0f, 0.1f), true), Vec3(0.0f), Vec3(0.0f, 0.0f, 0.8f), false},
-        ThinVolumeCase{"Sphere", TriggerShape(ShapeType::Sphere, Vec3(0.5f), 0.1f, 2.0f), Vec3(0.0f),
-                       Vec3(0.0f, 0.12f, 0.0f), true},
-        ThinVolumeCase{"BesideSphere", TriggerShape(ShapeType::Sphere, Vec3(0.5f), 0.1f, 2.0f), Vec3(0.0f),
-                       Vec3(0.0f, 0.2f, 0.0f), false},
-        ThinVolumeCase{"Capsule", TriggerShape(ShapeType::Capsule, Vec3(0.5f), 0.1f, 3.0f), Vec3(0.0f),
-                       Vec3(0.0f, 1.3f, 0.0f), true}),
+    ::testing::Values(ThinVolumeCase{"Box", Box(Vec3(0.1f, 1.0f, 1.0f), true), Vec3(0.0f),
+                                     Vec3(0.0f, 0.5f, 0.0f), true},
+                      // Turned 90 degrees, the box is thin along x only in its own frame.
+                      ThinVolumeCase{"TurnedBox", Box(Vec3(1.0f, 1.0f, 0.1f), true), Vec3(0.0f, 90.0f, 0.0f),
+                                     Vec3(0.0f, 0.0f, 0.8f), true},
+                      // Unturned, the same box is long in x and ends at z = 0.1: a path at z = 0.8 misses it.
+                      ThinVolumeCase{"BesideBox", Box(Vec3(1.0f, 1.0f, 0.1f), true), Vec3(0.0f),
+                                     Vec3(0.0f, 0.0f, 0.8f), false},
+                      ThinVolumeCase{"Sphere", TriggerShape(ShapeType::Sphere, Vec3(0.5f), 0.1f, 2.0f),
+                                     Vec3(0.0f), Vec3(0.0f, 0.12f, 0.0f), true},
+                      ThinVolumeCase{"BesideSphere", TriggerShape(ShapeType::Sphere, Vec3(0.5f), 0.1f, 2.0f),
+                                     Vec3(0.0f), Vec3(0.0f, 0.2f, 0.0f), false},
+                      ThinVolumeCase{"Capsule", TriggerShape(ShapeType::Capsule, Vec3(0.5f), 0.1f, 3.0f),
+                                     Vec3(0.0f), Vec3(0.0f, 1.3f, 0.0f), true}),
     [](const ::testing::TestParamInfo<ThinVolumeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, TriggerReportsOnceWhileABodyStaysInsideAndFollowsItsObject) {
@@ -416,9 +426,11 @@ TEST_F(PhysicsTest, KinematicBodyPushesADynamicOne) {
 
 TEST_F(PhysicsTest, DestroyedObjectGetsNoEvents) {
     Built ball{}, zone{}, second{};
+    std::vector<std::string> ballHeard;
     Load([&](Scene& s) {
         RigidbodyDef free = Floating();
         ball = Make(s, "Ball", Vec3(-1.0f, 0.0f, 0.0f), Sphere(0.1f), &free);
+        ball.log->copy = &ballHeard;
         zone = Make(s, "Zone", Vec3(0.0f), Box(Vec3(0.2f), true), nullptr);
         zone.object->AddComponent<DestroyEntering>();
         second = Make(s, "Second", Vec3(1.0f, 0.0f, 0.0f), Box(Vec3(0.2f), true), nullptr);
@@ -427,7 +439,7 @@ TEST_F(PhysicsTest, DestroyedObjectGetsNoEvents) {
     app.Step(10);
     // The zone heard of the ball, which it destroyed before the ball itself was told.
     EXPECT_EQ(zone.log->entries, std::vector<std::string>{"enter Ball"});
-    EXPECT_TRUE(ball.log->entries.empty());
+    EXPECT_TRUE(ballHeard.empty());
     EXPECT_TRUE(second.log->entries.empty());
     EXPECT_EQ(app.scene().FindByName("Ball"), nullptr);
 }

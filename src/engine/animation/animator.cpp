@@ -218,7 +218,7 @@ struct AnimatorState {
         for (size_t i = 0; i < clip.events.size(); ++i) {
             double at = clip.events[i].normalizedTime;
             if (!clip.loop) {
-                if (at >= from && at <= to) due.emplace_back(at, i);
+                if ((atEntry ? at >= from : at > from) && at <= to) due.emplace_back(at, i);
                 continue;
             }
             double first = atEntry ? std::ceil(from - at) : std::floor(from - at) + 1.0;

@@ -31,11 +31,14 @@ btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b)
 
 std::unique_ptr<btCollisionShape> MakeShape(const ColliderDef& def) {
     switch (def.shape) {
-        case ShapeType::Sphere: return std::make_unique<btSphereShape>(def.radius);
-        case ShapeType::Box: return std::make_unique<btBoxShape>(ToBullet(def.halfExtents));
+        case ShapeType::Sphere:
+            return std::make_unique<btSphereShape>(def.radius);
+        case ShapeType::Box:
+            return std::make_unique<btBoxShape>(ToBullet(def.halfExtents));
         case ShapeType::Capsule:
             // Bullet's capsule height is the straight part between the two caps.
-            return std::make_unique<btCapsuleShape>(def.radius, std::max(0.0f, def.height - 2.0f * def.radius));
+            return std::make_unique<btCapsuleShape>(def.radius,
+                                                    std::max(0.0f, def.height - 2.0f * def.radius));
         case ShapeType::Cylinder:
             return std::make_unique<btCylinderShape>(
                 btVector3(def.halfExtents.x, def.halfExtents.y, def.halfExtents.x));
@@ -365,7 +368,8 @@ void BulletWorld::Impl::DetectTriggers() {
             if (!c->isTrigger()) continue;
             // A trigger on a simulated body moves with the body within the step.
             Vec3 p = po.inWorld ? FromBullet(po.rb->getWorldTransform().getOrigin()) : po.object->position();
-            Quat q = po.inWorld ? FromBullet(po.rb->getWorldTransform().getRotation()) : po.object->rotation();
+            Quat q =
+                po.inWorld ? FromBullet(po.rb->getWorldTransform().getRotation()) : po.object->rotation();
             triggers.push_back({&po, c, TriggerVolume(c->def(), p, q)});
         }
     }
@@ -388,7 +392,8 @@ void BulletWorld::Impl::DetectTriggers() {
             touched = touched || overlaps;
             TriggerPair key(&po, t.collider);
             bool wasInside = inside_.count(key) != 0;
-            if (touched && !wasInside) events_.push_back({Runtime::EventKind::TriggerEnter, t.owner->object, po.object});
+            if (touched && !wasInside)
+                events_.push_back({Runtime::EventKind::TriggerEnter, t.owner->object, po.object});
             // Crossed entirely within this substep: in and out again.
             if ((wasInside || touched) && !overlaps)
                 events_.push_back({Runtime::EventKind::TriggerExit, t.owner->object, po.object});

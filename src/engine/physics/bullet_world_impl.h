@@ -33,7 +33,7 @@ struct BulletWorld::Impl {
     Context* context;
     Vec3 gravity{0.0f, -9.81f, 0.0f};
 
-private:
+  private:
     struct Event {
         Runtime::EventKind kind;
         SceneObject* a;

@@ -17,10 +17,14 @@ Collider::~Collider() = default;
 
 float Collider::BoundingRadius() const {
     switch (def_.shape) {
-        case ShapeType::Sphere: return def_.radius;
-        case ShapeType::Box: return glm::length(def_.halfExtents);
-        case ShapeType::Capsule: return std::max(def_.radius, def_.height * 0.5f);
-        case ShapeType::Cylinder: return std::hypot(def_.halfExtents.x, def_.halfExtents.y);
+        case ShapeType::Sphere:
+            return def_.radius;
+        case ShapeType::Box:
+            return glm::length(def_.halfExtents);
+        case ShapeType::Capsule:
+            return std::max(def_.radius, def_.height * 0.5f);
+        case ShapeType::Cylinder:
+            return std::hypot(def_.halfExtents.x, def_.halfExtents.y);
     }
     return def_.radius;
 }

@@ -11,8 +11,12 @@ TriggerVolume::TriggerVolume(const ColliderDef& def, Vec3 objectPosition, Quat o
       centre_(objectPosition + objectRotation * def.center),
       inverseRotation_(glm::inverse(objectRotation)) {
     switch (def.shape) {
-        case ShapeType::Sphere: halfExtents_ = Vec3(def.radius); break;
-        case ShapeType::Box: halfExtents_ = def.halfExtents; break;
+        case ShapeType::Sphere:
+            halfExtents_ = Vec3(def.radius);
+            break;
+        case ShapeType::Box:
+            halfExtents_ = def.halfExtents;
+            break;
         case ShapeType::Capsule:
             halfExtents_ = Vec3(def.radius, std::max(def.radius, def.height * 0.5f), def.radius);
             break;

@@ -5,7 +5,7 @@
 namespace engine {
 
 class TriggerVolume {
-public:
+  public:
     // The collider's shape at its object's world pose.
     TriggerVolume(const ColliderDef& def, Vec3 objectPosition, Quat objectRotation);
 
@@ -14,7 +14,7 @@ public:
     // Whether a sphere of `radius` at `centre` overlaps the volume.
     bool Overlaps(Vec3 centre, float radius) const;
 
-private:
+  private:
     Vec3 ToLocal(Vec3 world) const;
 
     bool isSphere_;

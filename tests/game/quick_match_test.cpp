@@ -1,0 +1,301 @@
+// The quick match driven through its two result reports on a bare HUD: set-up, win and loss,
+// bowler rotation, out captions and the end of an over.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/static_manager.h"
+#include "engine/backends/headless/headless_app.h"
+#include "hud_fixture.h"
+#include "modes/quick_match_manager.h"
+#include "platform/log.h"
+#include "platform/time.h"
+#include "test_support.h"
+#include "ui/game_ui_manager.h"
+
+using namespace engine;
+using hud_fixture::HudFixture;
+using hud_fixture::LabelText;
+
+namespace {
+
+std::string Upper3(const std::string& s) {
+    std::string out = s.substr(0, 3);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+class QuickMatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StaticManager::ResetToDefaults();
+        StaticManager::selectedTeam = "Coral Sharks";
+        app.RegisterScene("Menu", [](Scene&) {});
+        app.RegisterScene("Game", [this](Scene& scene) {
+            hud = hud_fixture::BuildHudFixture(scene);
+            hud_fixture::AttachGameUI(scene, hud);
+            match = scene.CreateObject("Managers")->AddComponent<QuickMatchManager>();
+        });
+    }
+
+    void Load() { app.LoadScene("Game"); }
+
+    // The delivery is running when its result comes in: time flows, the buttons and pop-up are up.
+    void StartDelivery() {
+        StaticManager::isPaused = kRunning;
+        app.engine().time().SetTimeScale(1.0f);
+        hud.hitButtons->SetActive(true);
+        hud.scoreUI->SetActive(true);
+    }
+    void Hit(int runs) {
+        StartDelivery();
+        match->HitPlayer(runs);
+    }
+    void Out(int reason = 0) {
+        StartDelivery();
+        match->OutPlayer(reason);
+    }
+    void ExpectWaitingForTap() {
+        EXPECT_EQ(StaticManager::isPaused, kWaitingForTap);
+        EXPECT_EQ(app.engine().time().timeScale(), 0.0f);
+        EXPECT_TRUE(hud.table->activeSelf());
+        EXPECT_FALSE(hud.hitButtons->activeSelf());
+        EXPECT_FALSE(hud.scoreUI->activeSelf());
+        EXPECT_FALSE(hud.gameOverMenu->activeSelf());
+    }
+    void ExpectMatchOver(const std::string& shown, const std::string& hidden) {
+        EXPECT_EQ(StaticManager::isPaused, kMatchOver);
+        EXPECT_EQ(app.engine().time().timeScale(), 0.0f);
+        EXPECT_FALSE(hud.table->activeSelf());
+        EXPECT_FALSE(hud.topLeftUI->activeSelf());
+        EXPECT_FALSE(hud.topRightUI->activeSelf());
+        EXPECT_FALSE(hud.hitButtons->activeSelf());
+        EXPECT_FALSE(hud.scoreUI->activeSelf());
+        EXPECT_TRUE(hud.gameOverMenu->activeSelf());
+        EXPECT_TRUE(hud.gameOverMenu->Find(shown)->activeSelf());
+        EXPECT_FALSE(hud.gameOverMenu->Find(hidden)->activeSelf());
+    }
+    std::string TopLeft(const std::string& path) const { return LabelText(hud.topLeftUI, path); }
+    std::string TopRight(const std::string& path) const { return LabelText(hud.topRightUI, path); }
+    std::string Row(int row, const std::string& child) const { return LabelText(hud.playersInTable[row], child); }
+    std::vector<std::string> Strip() const {
+        std::vector<std::string> out;
+        for (Text* t : hud.balls) out.push_back(t->text());
+        return out;
+    }
+
+    testing_support::TempDir dir;
+    HeadlessApp app{EngineConfig{dir.path(), 7, false}};
+    HudFixture hud;
+    QuickMatchManager* match = nullptr;
+};
+
+TEST_F(QuickMatchTest, SetUpPicksTheSidesAndTargetAndFillsTheBoard) {
+    // Left over from an earlier match in the same process.
+    StaticManager::numOfPlayedBalls = 23;
+    StaticManager::gameMode = 2;
+    Load();
+    ASSERT_EQ(StaticManager::quickMatchManager, match);
+    EXPECT_EQ(StaticManager::gameMode, 0);
+    EXPECT_EQ(StaticManager::numOfPlayedBalls, 0);
+    ExpectWaitingForTap();
+
+    ASSERT_NE(match->currentTeam, nullptr);
+    ASSERT_NE(match->bowlerTeam, nullptr);
+    EXPECT_EQ(match->currentTeam->teamName, "Coral Sharks");
+    EXPECT_NE(match->bowlerTeam->teamName, "Coral Sharks");
+
+    const Team& batting = *match->currentTeam;
+    EXPECT_EQ(hud.tableTeamNameText->text(), "Coral Sharks");
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(Row(i, "Name"), batting.players[i]);
+    EXPECT_EQ(TopLeft("Row1/TeamShortName"), "COR");
+    EXPECT_EQ(TopLeft("Row1/BowlerTeamName"), Upper3(match->bowlerTeam->teamName));
+    EXPECT_EQ(TopLeft("Row1/TargetRun"), std::to_string(match->targetRun));
+    EXPECT_EQ(TopLeft("Row3/PlayerName"), batting.players[0]);
+    EXPECT_EQ(TopLeft("Row4/PlayerName"), batting.players[1]);
+    EXPECT_EQ(TopRight("Row3/BowlerName"), match->bowlerTeam->players[0]);
+    EXPECT_EQ(TopRight("Row2/TargetOvers"), QuickMatchManager::OversLabel(match->targetRun));
+}
+
+TEST_F(QuickMatchTest, OversLabelFollowsTheTarget) {
+    const std::vector<std::pair<int, std::string>> cases{
+        {40, "(5)"}, {45, "(5)"}, {50, "(7)"}, {65, "(7)"}, {70, "(10)"}, {95, "(10)"}};
+    for (const auto& [target, label] : cases) EXPECT_EQ(QuickMatchManager::OversLabel(target), label) << target;
+}
+
+TEST_F(QuickMatchTest, DrawsEveryOtherSideAndOnlyTargetsFromFortyToNinetyFive) {
+    std::set<int> targets;
+    std::set<std::string> opponents;
+    for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+        testing_support::TempDir seedDir;
+        HeadlessApp seeded{EngineConfig{seedDir.path(), seed, false}};
+        HudFixture seededHud;
+        QuickMatchManager* seededMatch = nullptr;
+        seeded.RegisterScene("Game", [&](Scene& scene) {
+            seededHud = hud_fixture::BuildHudFixture(scene);
+            hud_fixture::AttachGameUI(scene, seededHud);
+            seededMatch = scene.CreateObject("Managers")->AddComponent<QuickMatchManager>();
+        });
+        seeded.LoadScene("Game");
+        const int target = seededMatch->targetRun;
+        EXPECT_TRUE(target >= 40 && target <= 95 && target % 5 == 0) << target;
+        EXPECT_NE(seededMatch->bowlerTeam->teamName, "Coral Sharks");
+        targets.insert(target);
+        opponents.insert(seededMatch->bowlerTeam->teamName);
+    }
+    EXPECT_EQ(opponents.size(), 7u);
+    EXPECT_GE(targets.size(), 10u);
+}
+
+TEST_F(QuickMatchTest, UnknownTeamBatsWithTheFirstSideAndWarns) {
+    StaticManager::selectedTeam = "Nowhere XI";
+    Load();
+    ASSERT_NE(match->currentTeam, nullptr);
+    EXPECT_EQ(match->currentTeam, &match->teamDb.teams[0]);
+    EXPECT_EQ(Row(0, "Name"), match->teamDb.teams[0].players[0]);
+    bool warned = false;
+    for (const LogEntry& e : app.engine().log().entries())
+        warned |= e.level == LogLevel::Warning && e.message.find("Nowhere XI") != std::string::npos;
+    EXPECT_TRUE(warned);
+    ExpectWaitingForTap();
+}
+
+TEST_F(QuickMatchTest, ReachingTheTargetGoesOnAndPassingItWins) {
+    Load();
+    match->targetRun = 95;
+    std::vector<std::pair<int, bool>> seen;
+    match->onResult = [&](int runs, bool out) { seen.emplace_back(runs, out); };
+    for (int i = 0; i < 15; ++i) Hit(6);
+    Hit(4);
+    Hit(1);
+    EXPECT_EQ(match->totalRun, 95);
+    ExpectWaitingForTap();
+    EXPECT_EQ(StaticManager::numOfPlayedBalls, 17);
+    EXPECT_EQ(TopLeft("Row1/TotalRun"), "95");
+
+    Hit(1);
+    ExpectMatchOver("WinText", "LoseText");
+    EXPECT_EQ(match->totalRun, 96);
+    // The winning ball is neither counted nor written.
+    EXPECT_EQ(StaticManager::numOfPlayedBalls, 17);
+    EXPECT_EQ(TopLeft("Row1/TotalRun"), "95");
+    EXPECT_EQ(Row(0, "Runs_Balls"), "95 (17)");
+    EXPECT_EQ(match->reports, 18);
+    ASSERT_EQ(seen.size(), 18u);
+    EXPECT_EQ(seen.back(), std::make_pair(1, false));
+}
+
+TEST_F(QuickMatchTest, TenthOutLosesWithoutCountingTheBall) {
+    Load();
+    std::vector<std::pair<int, bool>> seen;
+    match->onResult = [&](int runs, bool out) { seen.emplace_back(runs, out); };
+    Hit(2);
+    for (int i = 0; i < 9; ++i) Out();
+    ExpectWaitingForTap();
+    EXPECT_EQ(TopLeft("Row1/OutPlayerNum"), "9");
+    EXPECT_EQ(TopLeft("Row3/PlayerName"), match->currentTeam->players[9]);
+    EXPECT_EQ(TopLeft("Row4/PlayerName"), match->currentTeam->players[10]);
+    EXPECT_EQ(StaticManager::numOfPlayedBalls, 10);
+
+    Out();
+    ExpectMatchOver("LoseText", "WinText");
+    EXPECT_EQ(TopLeft("Row1/OutPlayerNum"), "9");
+    EXPECT_EQ(match->outPlayerNum, 9);
+    EXPECT_EQ(StaticManager::numOfPlayedBalls, 10);
+    EXPECT_EQ(Row(9, "Runs_Balls"), "0 (0)");
+    EXPECT_EQ(Row(9, "OutReason"), "");
+    EXPECT_EQ(match->reports, 11);
+    ASSERT_EQ(seen.size(), 11u);
+    EXPECT_EQ(seen.back(), std::make_pair(0, true));
+}
+
+TEST_F(QuickMatchTest, OutCaptionAbbreviatesTheBowlersFirstName) {
+    struct Case {
+        std::string bowler;
+        int reason;
+        std::string caption;
+    };
+    const std::vector<Case> cases{
+        {"Alpha Beta", 0, "Wicket hit by A.Beta"},
+        {"Alpha Beta Gamma", 0, "Wicket hit by A.Beta Gamma"},
+        {"Alpha Beta", 1, "Bowled by A.Beta"},
+        {"Alpha Beta", 7, "Wicket hit by A.Beta"},
+    };
+    Load();
+    Team bowlers("Test Eleven", Team::Players{});
+    match->bowlerTeam = &bowlers;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        bowlers.players[0] = cases[i].bowler;
+        Out(cases[i].reason);
+        EXPECT_EQ(Row(static_cast<int>(i), "OutReason"), cases[i].caption);
+    }
+}
+
+TEST_F(QuickMatchTest, SixthBallEndsTheOverAfterItIsShown) {
+    // Whether the sixth ball scores or is a dismissal, it is written under the bowler who bowled
+    // it; then the next bowler comes on with a clean strip.
+    for (bool outOnSixth : {false, true}) {
+        SCOPED_TRACE(outOnSixth ? "out on the sixth ball" : "runs on the sixth ball");
+        StaticManager::ResetToDefaults();
+        StaticManager::selectedTeam = "Coral Sharks";
+        Load();
+        match->targetRun = 95;
+        Team bowlers("Test Eleven", Team::Players{"Alpha Beta", "Gamma Delta"});
+        match->bowlerTeam = &bowlers;
+        for (int i = 0; i < 5; ++i) Hit(i == 2 ? 4 : 1);
+        EXPECT_EQ(Strip(), (std::vector<std::string>{"1", "1", "4", "1", "1", "-"}));
+        if (outOnSixth)
+            Out();
+        else
+            Hit(2);
+        EXPECT_EQ(StaticManager::numOfPlayedBalls, 6);
+        EXPECT_EQ(TopRight("Row2/OversNum"), "1.0");
+        EXPECT_EQ(LabelText(hud.table, "Footer/OverNum"), "1.0");
+        EXPECT_EQ(TopRight("Row3/BowlerName"), "Gamma Delta");
+        EXPECT_EQ(Strip(), std::vector<std::string>(6, "-"));
+        EXPECT_EQ(Row(0, "OutReason"), outOnSixth ? "Wicket hit by A.Beta" : "");
+        ExpectWaitingForTap();
+    }
+}
+
+TEST_F(QuickMatchTest, BowlingStartsAgainWithTheFirstBowlerAfterElevenOvers) {
+    Load();
+    match->targetRun = 95;
+    Team bowlers("Test Eleven", Team::Players{"B0 Zero", "B1 One", "B2 Two", "B3 Three", "B4 Four", "B5 Five",
+                                              "B6 Six", "B7 Seven", "B8 Eight", "B9 Nine", "B10 Ten"});
+    match->bowlerTeam = &bowlers;
+    for (int over = 1; over <= 11; ++over) {
+        for (int ball = 0; ball < 6; ++ball) Hit(1);
+        EXPECT_EQ(TopRight("Row3/BowlerName"), bowlers.players[over % 11]) << "after over " << over;
+    }
+    EXPECT_EQ(match->currentBowlerIndex, 0);
+    EXPECT_EQ(TopRight("Row2/OversNum"), "11.0");
+    // An out in the twelfth over names slot 0 again.
+    Out();
+    EXPECT_EQ(Row(0, "OutReason"), "Wicket hit by B.Zero");
+    for (int ball = 0; ball < 5; ++ball) Hit(1);
+    EXPECT_EQ(TopRight("Row3/BowlerName"), "B1 One");
+}
+
+TEST_F(QuickMatchTest, ASecondMatchStartsFromNothing) {
+    Load();
+    match->targetRun = 95;
+    for (int i = 0; i < 7; ++i) Hit(1);
+    Out();
+    ASSERT_EQ(StaticManager::numOfPlayedBalls, 8);
+    Load();
+    EXPECT_EQ(StaticManager::quickMatchManager, match);
+    EXPECT_EQ(StaticManager::numOfPlayedBalls, 0);
+    EXPECT_EQ(match->currentBowlerIndex, 0);
+    EXPECT_EQ(match->outPlayerNum, 0);
+    EXPECT_EQ(match->totalRun, 0);
+    match->targetRun = 95;
+    Hit(1);
+    EXPECT_EQ(TopRight("Row2/OversNum"), "0.1");
+    EXPECT_EQ(Row(0, "Runs_Balls"), "1 (1)");
+}
+
+}  // namespace
