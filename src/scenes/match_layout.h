@@ -7,6 +7,8 @@
 
 namespace scenes::layout {
 
+using engine::Vec3;
+
 // The second leg's push, 100 x (d + 15 up) for one 0.02 s step, gives the ball a velocity of
 // (2/m)(d + 15 up). It passes through the aimed point exactly when (2/m)^2 = -g/30, m/2 seconds
 // after the bounce: a mass of 1.2 and a gravity of -120/m^2 give 0.6 s from bounce to stumps.

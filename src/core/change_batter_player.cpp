@@ -1,0 +1,1 @@
+#include "core/change_batter_player.h"

@@ -1,0 +1,128 @@
+#include "core/game_manager.h"
+
+#include "core/ball.h"
+#include "core/batter.h"
+#include "core/static_manager.h"
+#include "core/thrower.h"
+#include "modes/quick_match_manager.h"
+#include "platform/ads.h"
+#include "platform/animation.h"
+#include "platform/random.h"
+#include "platform/render.h"
+#include "platform/time.h"
+#include "ui/game_ui_manager.h"
+
+using namespace engine;
+
+GameManager::GameManager() {
+    Declare("ThrowInvoke", &GameManager::ThrowInvoke);
+    Declare("ShowPoint", &GameManager::ShowPoint);
+    Declare("pushPoint", &GameManager::pushPoint);
+}
+
+void GameManager::Awake() { StaticManager::gameManager = this; }
+
+void GameManager::OnDestroy() { StaticManager::ClearSlot(StaticManager::gameManager, this); }
+
+void GameManager::Start() {
+    batter_init_position = batter->object().position();
+    batter_init_rotation = batter->object().eulerAngles();
+    thrower_init_position = thrower->object().position();
+    thrower_init_rotation = thrower->object().eulerAngles();
+    for (Rigidbody* piece : wickets) {
+        initObj_wicket_position.push_back(piece->object().position());
+        initObj_wicket_rotation.push_back(piece->object().localEulerAngles());
+    }
+    ballParent = ball->object().parent();
+    ball_init = ball->object().localPosition();
+}
+
+void GameManager::Update() {
+    // Scaled, so the wait between deliveries does not count.
+    adsTime += time().deltaTime();
+    if (adsTime >= kAdsInterval) adsSeen = false;
+}
+
+void GameManager::Initialize() {
+    if (StaticManager::timeScale != 1.0f) StaticManager::timeScale = 1.0f;
+    // One delivery of each over, never its last, stores the fast scale for the next one.
+    const int n = StaticManager::numOfPlayedBalls;
+    if (n % 6 == 0) whenThrowFast = random().Range(0, 5);
+    if (whenThrowFast == n % 6) StaticManager::timeScale = timeScaleOfFastBall;
+
+    for (size_t i = 0; i < wickets.size(); ++i) {
+        wickets[i]->SetKinematic(true);
+        wickets[i]->object().SetPosition(initObj_wicket_position[i]);
+        wickets[i]->object().SetLocalEulerAngles(initObj_wicket_rotation[i]);
+    }
+
+    SceneObject& ballObject = ball->object();
+    ballObject.SetParent(ballParent, true);
+    ballObject.SetLocalPosition(ball_init);
+    ballObject.GetComponent<Rigidbody>()->SetKinematic(true);
+    ball->point = Point::Zero;
+    ball->isHit = false;
+    ball->stumpsDown = false;
+    // An out still pending from the last delivery (its result was already reported) must not
+    // land in this one.
+    ball->CancelInvoke("pushPoint");
+    resultReported = false;
+    if (auto* trail = ballObject.GetComponent<TrailRenderer>()) trail->Clear();
+
+    Animator* batterAnim = batter->object().GetComponent<Animator>();
+    batter->object().SetPosition(batter_init_position);
+    batter->object().SetEulerAngles(batter_init_rotation);
+    batterAnim->SetTrigger("Init");
+    batterAnim->SetEnabled(true);
+
+    thrower->object().SetPosition(thrower_init_position);
+    thrower->object().SetEulerAngles(thrower_init_rotation);
+    thrower->object().GetComponent<Animator>()->SetTrigger("Init");
+
+    leftHitButton->SetInteractable(true);
+    rightHitButton->SetInteractable(true);
+    StaticManager::passHitTrigger = false;
+    StaticManager::isPressed = false;
+    batterAnim->Play("Hitter_Idle");
+    StaticManager::isGone = false;
+    Invoke("ThrowInvoke", 1.0f);
+
+    if (!adsSeen && ads().IsInterstitialReady(AdNetwork::Default, kDefaultPlacement)) {
+        ads().ShowInterstitial(AdNetwork::Default, kDefaultPlacement);
+        adsTime = 0.0f;
+    }
+    adsSeen = true;
+}
+
+void GameManager::ThrowInvoke() { thrower->object().GetComponent<Animator>()->SetTrigger("isThrow"); }
+
+void GameManager::Hit(const std::string& /*dir*/) {
+    ball->isHit = true;
+    StaticManager::isPressed = true;
+    leftHitButton->SetInteractable(false);
+    rightHitButton->SetInteractable(false);
+    // A batter who already swung at the "Trigger" volume does not swing again.
+    if (!StaticManager::passHitTrigger) StaticManager::gameManager->batter->Hit();
+    ball->PlayCheerSound(0);
+    Invoke("ShowPoint", 1.0f);
+}
+
+void GameManager::ShowPoint() {
+    if (ball->point != Point::Zero) StaticManager::gameUIManager->ShowScore(RunsOf(ball->point));
+    Invoke("pushPoint", 1.0f);
+}
+
+void GameManager::pushPoint() { ReportResult(ball->point); }
+
+void GameManager::ReportResult(Point point) {
+    if (resultReported) return;
+    resultReported = true;
+    switch (StaticManager::gameMode) {
+        case 0:
+            if (point == Point::Zero) StaticManager::quickMatchManager->OutPlayer(0);
+            else StaticManager::quickMatchManager->HitPlayer(RunsOf(point));
+            break;
+        // The challenge mode (2) reports to its ChallengeManager here.
+        default: break;
+    }
+}

@@ -1,0 +1,1 @@
+#include "core/lbw_controller.h"
