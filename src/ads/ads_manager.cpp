@@ -12,4 +12,7 @@ void AdsManager::Start() {
     WaitThen(kBannerDelay, [this] { ADSScript->ShowBanner(); });
 }
 
-void AdsManager::ShowAds() { ADSScript->ShowInterstitial(); }
+void AdsManager::ShowAds() {
+    ++interstitialRequests;
+    ADSScript->ShowInterstitial();
+}

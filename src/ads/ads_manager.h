@@ -14,6 +14,8 @@ public:
 
     // The scene's rotation.
     ::ADSScript* ADSScript = nullptr;
+    // Requests served since the scene started (the simulator reports them).
+    int interstitialRequests = 0;
 
     // Scaled seconds between the start of the scene and its banner.
     static constexpr float kBannerDelay = 5.0f;

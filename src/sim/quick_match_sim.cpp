@@ -10,7 +10,7 @@
 #include "core/game_manager.h"
 #include "core/point.h"
 #include "core/static_manager.h"
-#include "engine/ads/simulated_ads.h"
+#include "ads/ads_manager.h"
 #include "engine/backends/headless/headless_app.h"
 #include "engine/runtime/runtime.h"
 #include "modes/quick_match_manager.h"
@@ -154,9 +154,7 @@ std::optional<QuickMatchResult> RunQuickMatch(const QuickMatchOptions& options, 
     result.targetOvers = LabelText(hud->topRightUI, "Row2/TargetOvers");
     result.bowler = LabelText(hud->topRightUI, "Row3/BowlerName");
     result.reports = match->reports;
-    for (const std::string& line : app.engine().ads().calls())
-        if (line.rfind("IsInterstitialReady ", 0) == 0 && line.find(" Default ") == std::string::npos)
-            ++result.interstitialRequests;
+    result.interstitialRequests = hud->AdsManager ? hud->AdsManager->interstitialRequests : 0;
     for (SceneObject* row : hud->playersInTable) {
         SimScorecardRow r;
         r.name = LabelText(row, "Name");

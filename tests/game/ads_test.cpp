@@ -58,7 +58,7 @@ struct AdsRig {
     std::size_t mark = 0;
 };
 
-TEST(AdsTest, StartUpInitialisesOnceAndPreloadsEveryNetwork) {
+TEST(AdsRotationTest, StartUpInitialisesOnceAndPreloadsEveryNetwork) {
     AdsRig rig;
     rig.app.LoadScene("Ads");
     rig.app.LoadScene("Ads");
@@ -74,7 +74,7 @@ TEST(AdsTest, StartUpInitialisesOnceAndPreloadsEveryNetwork) {
     EXPECT_EQ(Lines(calls.begin() + 7, calls.end()), preload);
 }
 
-TEST(AdsTest, EachRequestFollowsItsRowOfTheRotation) {
+TEST(AdsRotationTest, EachRequestFollowsItsRowOfTheRotation) {
     enum Kind { Banner, Interstitial, Rewarded };
     struct Case {
         Kind kind;
@@ -124,7 +124,7 @@ TEST(AdsTest, EachRequestFollowsItsRowOfTheRotation) {
     }
 }
 
-TEST(AdsTest, FreshInstallRotation) {
+TEST(AdsRotationTest, FreshInstallRotation) {
     AdsRig rig;
     rig.app.LoadScene("Ads");
     rig.app.StepSeconds(1.5);
@@ -153,7 +153,7 @@ TEST(AdsTest, FreshInstallRotation) {
                                   "LoadInterstitial VideoNet Startup", "LoadInterstitial VideoNet Startup"}));
 }
 
-TEST(AdsTest, ShowAdsGoesThroughTheInterstitialRotation) {
+TEST(AdsRotationTest, ShowAdsGoesThroughTheInterstitialRotation) {
     AdsRig rig;
     rig.app.LoadScene("Ads");
     rig.app.StepSeconds(1.5);
@@ -164,7 +164,7 @@ TEST(AdsTest, ShowAdsGoesThroughTheInterstitialRotation) {
     EXPECT_EQ(rig.prefs().GetInt("adsInterstitialOrder"), 1);
 }
 
-TEST(AdsTest, BannerComesFiveSecondsOfScaledTimeAfterTheSceneStarts) {
+TEST(AdsRotationTest, BannerComesFiveSecondsOfScaledTimeAfterTheSceneStarts) {
     AdsRig rig;
     // A match scene stands frozen until the first tap.
     rig.app.engine().time().SetTimeScale(0.0f);
@@ -180,7 +180,7 @@ TEST(AdsTest, BannerComesFiveSecondsOfScaledTimeAfterTheSceneStarts) {
     EXPECT_EQ(rig.Banners().size(), 1u);
 }
 
-TEST(AdsTest, EachSceneLoadBringsOneBannerOnTheNextNetwork) {
+TEST(AdsRotationTest, EachSceneLoadBringsOneBannerOnTheNextNetwork) {
     AdsRig rig;
     rig.app.LoadScene("Ads");
     rig.app.StepSeconds(6.0);

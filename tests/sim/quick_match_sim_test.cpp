@@ -29,6 +29,8 @@ TEST(QuickMatchSimTest, PerfectBotWinsAndNeverBotLosesAtTheTenthOut) {
     EXPECT_TRUE(perfect.won);
     EXPECT_GT(perfect.total, perfect.target);
     EXPECT_EQ(perfect.wickets, 0);
+    // Every other scoreboard update asks for an interstitial, starting with the first.
+    EXPECT_EQ(perfect.interstitialRequests, (perfect.balls + 1) / 2);
     for (const SimDelivery& d : perfect.deliveries) {
         EXPECT_EQ(d.zone, "Six");
         EXPECT_EQ(d.runs, 6);
