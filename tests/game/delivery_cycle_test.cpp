@@ -1,0 +1,322 @@
+// The delivery cycle on a tiny match scene: zones and hit timing, one report per delivery, the
+// stumps-down freeze, the reset, the fast ball of each over and the interstitial schedule.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "core/ball.h"
+#include "core/batter.h"
+#include "core/game_manager.h"
+#include "core/static_manager.h"
+#include "engine/ads/simulated_ads.h"
+#include "engine/engine.h"
+#include "match_fixture.h"
+#include "modes/quick_match_manager.h"
+#include "platform/ads.h"
+#include "platform/render.h"
+#include "platform/time.h"
+
+using namespace engine;
+using match_fixture::MatchApp;
+
+namespace {
+
+// When the player presses, if at all.
+enum class Press { InZone, BeforeAnyZone, InPoint0, Never };
+
+struct ZoneCase {
+    const char* name;
+    Press press;
+    Point zone;  // the zone to press in, for Press::InZone
+    int runs;    // 0 for an out
+};
+
+class CoreBallZones : public ::testing::TestWithParam<ZoneCase> {};
+
+TEST_P(CoreBallZones, LastZoneBeforeThePressDecidesTheResult) {
+    const ZoneCase& c = GetParam();
+    MatchApp t;
+    t.Load();
+    t.TapToStart();
+    t.Drive();
+    Ball* ball = t.m.ball;
+    switch (c.press) {
+        case Press::InZone:
+            ASSERT_TRUE(t.StepUntil([&] { return ball->point == c.zone; }));
+            t.m.game->Hit("left");
+            break;
+        case Press::BeforeAnyZone:
+            t.m.game->Hit("right");
+            break;
+        case Press::InPoint0:
+            // Well inside the zero zone, after the ball has been through every scoring zone.
+            ASSERT_TRUE(t.StepUntil([&] { return t.BallZ() < 3.0f; }));
+            ASSERT_EQ(ball->point, Point::Zero);
+            t.m.game->Hit("left");
+            break;
+        case Press::Never: break;
+    }
+    const Point pressedIn = ball->point;
+
+    // The zone is frozen from the press on, whatever the ball enters next.
+    ASSERT_TRUE(t.StepUntil([&] { return t.BallZ() < 1.4f; }));
+    if (c.runs > 0) {
+        EXPECT_EQ(ball->point, pressedIn);
+        // Sent off toward the run target of its zone.
+        SceneObject* target = t.m.runTargets[static_cast<int>(c.zone)];
+        Vec3 toTarget = glm::normalize(target->position() - ball->object().position());
+        EXPECT_GT(glm::dot(glm::normalize(t.m.ballRb->velocity()), toTarget), 0.99f);
+        EXPECT_TRUE(t.m.stumps[0]->isKinematic());
+    } else {
+        EXPECT_EQ(ball->point, Point::Zero);
+        EXPECT_FALSE(t.m.stumps[0]->isKinematic());
+        EXPECT_EQ(t.m.hud.scoreUIText->text(), "OUT");
+    }
+
+    ASSERT_TRUE(t.StepUntil([&] { return !t.m.results.empty(); }));
+    EXPECT_EQ(t.m.results.front(), std::make_pair(c.runs, c.runs == 0));
+    if (c.runs > 0) {
+        EXPECT_EQ(t.m.hud.scoreUIText->text(), std::to_string(c.runs));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, CoreBallZones,
+    ::testing::Values(ZoneCase{"One", Press::InZone, Point::One, 1}, ZoneCase{"Two", Press::InZone, Point::Two, 2},
+                      ZoneCase{"Three", Press::InZone, Point::Three, 3},
+                      ZoneCase{"Four", Press::InZone, Point::Four, 4}, ZoneCase{"Six", Press::InZone, Point::Six, 6},
+                      ZoneCase{"InPoint0", Press::InPoint0, Point::Zero, 0},
+                      ZoneCase{"BeforeAnyZone", Press::BeforeAnyZone, Point::Zero, 0},
+                      ZoneCase{"Never", Press::Never, Point::Zero, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CoreHitTiming, PressBeforeTheSwingVolumeSwingsOnceAndKeepsTheBatterMoving) {
+    MatchApp t;
+    t.Load();
+    t.TapToStart();
+    t.Drive();
+    ASSERT_TRUE(t.StepUntil([&] { return t.m.ball->point == Point::Two; }));
+    t.m.game->Hit("left");
+    EXPECT_FALSE(t.m.leftButton->interactable());
+    EXPECT_FALSE(t.m.rightButton->interactable());
+    ASSERT_TRUE(t.StepUntil([&] { return t.BallZ() < 2.8f; }));
+    // Past "Trigger": noted, but no second swing.
+    EXPECT_TRUE(StaticManager::passHitTrigger);
+    ASSERT_TRUE(t.StepUntil([&] { return t.BallZ() < 1.8f; }));
+    // Past "Late" after a press: the batter is not frozen.
+    EXPECT_TRUE(t.m.batterAnim->enabled());
+    ASSERT_TRUE(t.StepUntil([&] { return !t.m.results.empty(); }));
+    EXPECT_EQ(t.m.swings->swings, 1);
+}
+
+TEST(CoreHitTiming, UnpressedBatterSwingsAtTheVolumeFreezesWhenLateAndTheResetFreesHim) {
+    MatchApp t;
+    t.Load();
+    t.TapToStart();
+    t.Drive();
+    ASSERT_TRUE(t.StepUntil([&] { return t.BallZ() < 2.8f; }));
+    t.app.Step();
+    EXPECT_TRUE(StaticManager::passHitTrigger);
+    EXPECT_EQ(t.m.swings->swings, 1);
+    // A press after the batter swung by himself does not swing again.
+    t.m.game->Hit("left");
+    ASSERT_TRUE(t.StepUntil([&] { return t.BallZ() < 1.8f; }));
+    EXPECT_TRUE(t.m.batterAnim->enabled());
+
+    MatchApp u;
+    u.Load();
+    u.TapToStart();
+    u.Drive();
+    ASSERT_TRUE(u.StepUntil([&] { return u.BallZ() < 1.8f; }));
+    EXPECT_FALSE(u.m.batterAnim->enabled());
+    ASSERT_TRUE(u.StepUntil([&] { return !u.m.results.empty(); }));
+    u.TapToStart();
+    EXPECT_TRUE(u.m.batterAnim->enabled());
+    EXPECT_EQ(u.m.batterAnim->currentState(), "Hitter_Idle");
+
+    ASSERT_TRUE(t.StepUntil([&] { return !t.m.results.empty(); }));
+    EXPECT_EQ(t.m.swings->swings, 1);
+}
+
+TEST(CoreReport, HitInZeroZoneThenStumpsReportsOneOutAndNothingLeaksIntoTheNextDelivery) {
+    MatchApp t;
+    t.Load();
+    t.TapToStart();
+    t.Drive();
+    ASSERT_TRUE(t.StepUntil([&] { return t.BallZ() < 2.5f; }));
+    t.m.game->Hit("left");
+    ASSERT_TRUE(t.StepUntil([&] { return !t.m.results.empty(); }));
+    EXPECT_FALSE(t.m.stumps[0]->isKinematic());
+    EXPECT_EQ(t.m.results.front(), std::make_pair(0, true));
+
+    t.TapToStart();
+    t.app.StepSeconds(4.0);
+    EXPECT_EQ(t.m.results.size(), 1u);
+    EXPECT_EQ(t.m.match->reports, 1);
+    EXPECT_EQ(StaticManager::numOfPlayedBalls, 1);
+}
+
+TEST(CoreReport, LateHitAfterTheStumpsFellStillReportsOnce) {
+    MatchApp t;
+    t.Load();
+    t.TapToStart();
+    t.Drive();
+    ASSERT_TRUE(t.StepUntil([&] { return !t.m.stumps[0]->isKinematic(); }));
+    // A key bound to the hit reaches Hit even with the buttons switched off.
+    t.m.game->Hit("left");
+    ASSERT_TRUE(t.StepUntil([&] { return !t.m.results.empty(); }));
+    t.app.Step(3);
+    EXPECT_EQ(t.m.results.size(), 1u);
+
+    // The hit's own report, still pending when time froze, must not count in the next delivery.
+    t.TapToStart();
+    t.app.StepSeconds(4.0);
+    EXPECT_EQ(t.m.results.size(), 1u);
+    EXPECT_EQ(t.m.match->reports, 1);
+}
+
+TEST(CoreStumpsDown, FallenStumpsFreezeTheZoneUntilTheResetRestoresEverything) {
+    MatchApp t;
+    t.Load();
+    GameManager* game = t.m.game;
+    const Vec3 ballLocal = t.m.ball->object().localPosition();
+    const Vec3 bailStart = t.m.stumps[4]->object().position();
+    const Vec3 batterStart = t.m.batter->object().position();
+
+    t.TapToStart();
+    t.Drive();
+    // Unhit, through the stumps and on into the stray zone behind them.
+    ASSERT_TRUE(t.StepUntil([&] { return t.BallZ() < -3.0f; }));
+    EXPECT_TRUE(t.m.ball->stumpsDown);
+    EXPECT_EQ(t.m.ball->point, Point::Zero);
+    EXPECT_NEAR(t.m.ballRb->velocity().z, -match_fixture::kDriveSpeed, 1e-3f);
+    EXPECT_FALSE(t.m.leftButton->interactable());
+    ASSERT_TRUE(t.StepUntil([&] { return !t.m.results.empty(); }));
+    EXPECT_EQ(t.m.results.front(), std::make_pair(0, true));
+    EXPECT_GT(glm::length(t.m.stumps[4]->object().position() - bailStart), 0.5f);
+
+    t.m.batter->object().SetPosition({5, 0, 5});
+    t.TapToStart();
+    EXPECT_FALSE(t.m.ball->stumpsDown);
+    EXPECT_FALSE(t.m.ball->isHit);
+    EXPECT_EQ(t.m.ball->point, Point::Zero);
+    EXPECT_EQ(t.m.ball->object().parent(), t.m.hand);
+    EXPECT_EQ(t.m.ball->object().localPosition(), ballLocal);
+    EXPECT_TRUE(t.m.ballRb->isKinematic());
+    EXPECT_TRUE(t.m.ball->object().GetComponent<TrailRenderer>()->points().size() <= 1u);
+    for (size_t i = 0; i < t.m.stumps.size(); ++i) {
+        EXPECT_TRUE(t.m.stumps[i]->isKinematic());
+        EXPECT_LT(glm::length(t.m.stumps[i]->object().position() - game->initObj_wicket_position[i]), 1e-4f);
+    }
+    EXPECT_LT(glm::length(t.m.batter->object().position() - batterStart), 1e-4f);
+    EXPECT_TRUE(t.m.leftButton->interactable());
+    EXPECT_TRUE(t.m.rightButton->interactable());
+    EXPECT_FALSE(StaticManager::isGone);
+    EXPECT_FALSE(StaticManager::passHitTrigger);
+    EXPECT_FALSE(StaticManager::isPressed);
+    EXPECT_TRUE(game->IsInvoking("ThrowInvoke"));
+
+    // The zone rule counts again in the new delivery.
+    t.Drive();
+    ASSERT_TRUE(t.StepUntil([&] { return t.m.ball->point == Point::Four; }));
+    game->Hit("left");
+    ASSERT_TRUE(t.StepUntil([&] { return t.m.results.size() == 2; }));
+    EXPECT_EQ(t.m.results.back(), std::make_pair(4, false));
+}
+
+TEST(CoreRegistry, ManagerHoldsItsSlotOnlyWhileItsSceneLives) {
+    MatchApp t;
+    t.Load();
+    EXPECT_EQ(StaticManager::gameManager, t.m.game);
+    t.app.LoadScene("Menu");
+    EXPECT_EQ(StaticManager::gameManager, nullptr);
+}
+
+TEST(CoreFastBall, ExactlyOneOfTheSecondToSixthDeliveriesOfEachOverRunsFast) {
+    constexpr float kFast = 1.5f;
+    std::set<int> fastPositions;
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        MatchApp t({}, seed);
+        t.Load();
+        t.m.game->timeScaleOfFastBall = kFast;
+        for (int over = 0; over < 2; ++over) {
+            int fastCount = 0;
+            for (int i = 0; i < 6; ++i) {
+                StaticManager::numOfPlayedBalls = over * 6 + i;
+                t.m.game->Initialize();
+                // The scale stored by this reset is the one the next delivery runs at.
+                if (StaticManager::timeScale == kFast) {
+                    ++fastCount;
+                    fastPositions.insert(i);
+                    EXPECT_EQ(t.m.game->whenThrowFast, i);
+                } else {
+                    EXPECT_EQ(StaticManager::timeScale, 1.0f);
+                }
+            }
+            EXPECT_EQ(fastCount, 1) << "seed " << seed << " over " << over;
+        }
+    }
+    // Any of the first five resets may store it (never the sixth, which would speed up the next
+    // over's first delivery).
+    EXPECT_EQ(fastPositions, (std::set<int>{0, 1, 2, 3, 4}));
+}
+
+int Queries(MatchApp& t) { return t.app.engine().ads().CountCalls("IsInterstitialReady Default"); }
+int Shows(MatchApp& t) { return t.app.engine().ads().CountCalls("ShowInterstitial Default"); }
+
+TEST(CoreAds, InterstitialIsTriedAtTheFirstResetThenAfterNinetySecondsOfPlay) {
+    MatchApp t({}, 1, 0.1);
+    t.Load();
+    GameManager* game = t.m.game;
+    Time& time = t.app.engine().time();
+
+    game->Initialize();
+    EXPECT_EQ(Queries(t), 1);
+    EXPECT_EQ(Shows(t), 0);
+    game->Initialize();
+    EXPECT_EQ(Queries(t), 1);
+
+    // Waiting between deliveries does not count.
+    time.SetTimeScale(0.0f);
+    t.app.StepSeconds(120.0);
+    game->Initialize();
+    time.SetTimeScale(1.0f);
+    t.app.StepSeconds(89.0);
+    game->Initialize();
+    EXPECT_EQ(Queries(t), 1);
+
+    // Due, but none ready: every reset tries again until one is shown.
+    t.app.StepSeconds(1.5);
+    game->Initialize();
+    game->Initialize();
+    EXPECT_EQ(Queries(t), 3);
+    EXPECT_EQ(Shows(t), 0);
+
+    t.app.engine().ads().LoadInterstitial(AdNetwork::Default, kDefaultPlacement);
+    t.app.StepSeconds(1.2);
+    game->Initialize();
+    EXPECT_EQ(Queries(t), 4);
+    EXPECT_EQ(Shows(t), 1);
+    game->Initialize();
+    EXPECT_EQ(Queries(t), 4);
+
+    t.app.StepSeconds(89.0);
+    game->Initialize();
+    EXPECT_EQ(Queries(t), 4);
+    t.app.StepSeconds(1.5);
+    game->Initialize();
+    EXPECT_EQ(Queries(t), 5);
+}
+
+TEST(CoreAds, FirstResetShowsAReadyInterstitial) {
+    MatchApp t;
+    t.app.engine().ads().LoadInterstitial(AdNetwork::Default, kDefaultPlacement);
+    t.Load();
+    t.app.StepSeconds(1.2);
+    t.TapToStart();
+    EXPECT_EQ(Shows(t), 1);
+    EXPECT_EQ(t.m.game->adsTime, 0.0f);
+}
+
+}  // namespace
