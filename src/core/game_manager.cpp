@@ -63,9 +63,11 @@ void GameManager::Initialize() {
     ball->point = Point::Zero;
     ball->isHit = false;
     ball->stumpsDown = false;
-    // An out still pending from the last delivery (its result was already reported) must not
-    // land in this one.
+    // A report still pending from the last delivery, whose result is already in, must not land
+    // in this one: the ball's own out, or a hit's that came after the stumps fell.
     ball->CancelInvoke("pushPoint");
+    CancelInvoke("ShowPoint");
+    CancelInvoke("pushPoint");
     resultReported = false;
     if (auto* trail = ballObject.GetComponent<TrailRenderer>()) trail->Clear();
 

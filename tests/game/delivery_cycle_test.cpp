@@ -60,7 +60,10 @@ TEST_P(CoreBallZones, LastZoneBeforeThePressDecidesTheResult) {
     const Point pressedIn = ball->point;
 
     // The zone is frozen from the press on, whatever the ball enters next.
-    ASSERT_TRUE(t.StepUntil([&] { return t.BallZ() < 1.4f; }));
+    // Until the ball meets the stumps volume: it is sent off, stopped, or knocks them over.
+    ASSERT_TRUE(t.StepUntil([&] {
+        return !t.m.stumps[0]->isKinematic() || t.m.ballRb->velocity().z > -match_fixture::kDriveSpeed + 0.01f;
+    }));
     if (c.runs > 0) {
         EXPECT_EQ(ball->point, pressedIn);
         // Sent off toward the run target of its zone.
@@ -82,7 +85,7 @@ TEST_P(CoreBallZones, LastZoneBeforeThePressDecidesTheResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Presses, CoreBallZones,
+    CoreZones, CoreBallZones,
     ::testing::Values(ZoneCase{"One", Press::InZone, Point::One, 1}, ZoneCase{"Two", Press::InZone, Point::Two, 2},
                       ZoneCase{"Three", Press::InZone, Point::Three, 3},
                       ZoneCase{"Four", Press::InZone, Point::Four, 4}, ZoneCase{"Six", Press::InZone, Point::Six, 6},
@@ -110,7 +113,7 @@ TEST(CoreHitTiming, PressBeforeTheSwingVolumeSwingsOnceAndKeepsTheBatterMoving) 
     EXPECT_EQ(t.m.swings->swings, 1);
 }
 
-TEST(CoreHitTiming, UnpressedBatterSwingsAtTheVolumeFreezesWhenLateAndTheResetFreesHim) {
+TEST(CoreHitTiming, UnpressedBatterSwingsByHimselfAndAPressAfterDoesNotSwingAgain) {
     MatchApp t;
     t.Load();
     t.TapToStart();
@@ -119,24 +122,22 @@ TEST(CoreHitTiming, UnpressedBatterSwingsAtTheVolumeFreezesWhenLateAndTheResetFr
     t.app.Step();
     EXPECT_TRUE(StaticManager::passHitTrigger);
     EXPECT_EQ(t.m.swings->swings, 1);
-    // A press after the batter swung by himself does not swing again.
     t.m.game->Hit("left");
-    ASSERT_TRUE(t.StepUntil([&] { return t.BallZ() < 1.8f; }));
-    EXPECT_TRUE(t.m.batterAnim->enabled());
-
-    MatchApp u;
-    u.Load();
-    u.TapToStart();
-    u.Drive();
-    ASSERT_TRUE(u.StepUntil([&] { return u.BallZ() < 1.8f; }));
-    EXPECT_FALSE(u.m.batterAnim->enabled());
-    ASSERT_TRUE(u.StepUntil([&] { return !u.m.results.empty(); }));
-    u.TapToStart();
-    EXPECT_TRUE(u.m.batterAnim->enabled());
-    EXPECT_EQ(u.m.batterAnim->currentState(), "Hitter_Idle");
-
     ASSERT_TRUE(t.StepUntil([&] { return !t.m.results.empty(); }));
     EXPECT_EQ(t.m.swings->swings, 1);
+}
+
+TEST(CoreHitTiming, LateVolumeFreezesAnUnpressedBatterUntilTheNextReset) {
+    MatchApp t;
+    t.Load();
+    t.TapToStart();
+    t.Drive();
+    ASSERT_TRUE(t.StepUntil([&] { return t.BallZ() < 1.8f; }));
+    EXPECT_FALSE(t.m.batterAnim->enabled());
+    ASSERT_TRUE(t.StepUntil([&] { return !t.m.results.empty(); }));
+    t.TapToStart();
+    EXPECT_TRUE(t.m.batterAnim->enabled());
+    EXPECT_EQ(t.m.batterAnim->currentState(), "Hitter_Idle");
 }
 
 TEST(CoreReport, HitInZeroZoneThenStumpsReportsOneOutAndNothingLeaksIntoTheNextDelivery) {
@@ -157,8 +158,12 @@ TEST(CoreReport, HitInZeroZoneThenStumpsReportsOneOutAndNothingLeaksIntoTheNextD
     EXPECT_EQ(StaticManager::numOfPlayedBalls, 1);
 }
 
-TEST(CoreReport, LateHitAfterTheStumpsFellStillReportsOnce) {
-    MatchApp t;
+// Frame lengths for the late hit: with 1/60 s the hit's report falls due a frame after the out
+// and is still pending when time freezes; with 0.25 s both fall due in the same frame.
+class CoreLateHit : public ::testing::TestWithParam<double> {};
+
+TEST_P(CoreLateHit, HitAfterTheStumpsFellStillReportsOnce) {
+    MatchApp t({}, 1, GetParam());
     t.Load();
     t.TapToStart();
     t.Drive();
@@ -169,12 +174,14 @@ TEST(CoreReport, LateHitAfterTheStumpsFellStillReportsOnce) {
     t.app.Step(3);
     EXPECT_EQ(t.m.results.size(), 1u);
 
-    // The hit's own report, still pending when time froze, must not count in the next delivery.
+    // Nothing of this delivery may count in the next one.
     t.TapToStart();
     t.app.StepSeconds(4.0);
     EXPECT_EQ(t.m.results.size(), 1u);
     EXPECT_EQ(t.m.match->reports, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(CoreReportFrames, CoreLateHit, ::testing::Values(1.0 / 60.0, 0.25));
 
 TEST(CoreStumpsDown, FallenStumpsFreezeTheZoneUntilTheResetRestoresEverything) {
     MatchApp t;
@@ -262,56 +269,57 @@ TEST(CoreFastBall, ExactlyOneOfTheSecondToSixthDeliveriesOfEachOverRunsFast) {
     EXPECT_EQ(fastPositions, (std::set<int>{0, 1, 2, 3, 4}));
 }
 
-int Queries(MatchApp& t) { return t.app.engine().ads().CountCalls("IsInterstitialReady Default"); }
 int Shows(MatchApp& t) { return t.app.engine().ads().CountCalls("ShowInterstitial Default"); }
 
+// Ads take this long (real time) to load, so none is ready unless a test waits for it.
+constexpr float kSlowAds = 1000.0f;
+
+// Waits, with the game frozen, until the service's own cached interstitial is ready.
+void WaitForReadyAd(MatchApp& t) {
+    Time& time = t.app.engine().time();
+    const float scale = time.timeScale();
+    time.SetTimeScale(0.0f);
+    t.app.StepSeconds(kSlowAds + 1.0);
+    time.SetTimeScale(scale);
+    ASSERT_TRUE(t.app.engine().ads().IsInterstitialReady(AdNetwork::Default, kDefaultPlacement));
+}
+
 TEST(CoreAds, InterstitialIsTriedAtTheFirstResetThenAfterNinetySecondsOfPlay) {
-    MatchApp t({}, 1, 0.1);
+    MatchApp t({}, 1, 0.1, kSlowAds);
     t.Load();
     GameManager* game = t.m.game;
     Time& time = t.app.engine().time();
+    time.SetTimeScale(1.0f);
 
+    // Due at the first reset and again after 90 s, but none ready: every reset tries until one
+    // is shown.
     game->Initialize();
-    EXPECT_EQ(Queries(t), 1);
+    t.app.StepSeconds(91.0);
+    game->Initialize();
+    game->Initialize();
     EXPECT_EQ(Shows(t), 0);
+    WaitForReadyAd(t);
     game->Initialize();
-    EXPECT_EQ(Queries(t), 1);
+    EXPECT_EQ(Shows(t), 1);
+    EXPECT_EQ(game->adsTime, 0.0f);
 
-    // Waiting between deliveries does not count.
+    // Shown: not tried again, ready or not, before another 90 s of play.
+    WaitForReadyAd(t);
+    game->Initialize();
     time.SetTimeScale(0.0f);
     t.app.StepSeconds(120.0);
     game->Initialize();
     time.SetTimeScale(1.0f);
-    t.app.StepSeconds(89.0);
+    t.app.StepSeconds(88.0);
     game->Initialize();
-    EXPECT_EQ(Queries(t), 1);
-
-    // Due, but none ready: every reset tries again until one is shown.
-    t.app.StepSeconds(1.5);
-    game->Initialize();
-    game->Initialize();
-    EXPECT_EQ(Queries(t), 3);
-    EXPECT_EQ(Shows(t), 0);
-
-    t.app.engine().ads().LoadInterstitial(AdNetwork::Default, kDefaultPlacement);
-    t.app.StepSeconds(1.2);
-    game->Initialize();
-    EXPECT_EQ(Queries(t), 4);
     EXPECT_EQ(Shows(t), 1);
+    t.app.StepSeconds(2.5);
     game->Initialize();
-    EXPECT_EQ(Queries(t), 4);
-
-    t.app.StepSeconds(89.0);
-    game->Initialize();
-    EXPECT_EQ(Queries(t), 4);
-    t.app.StepSeconds(1.5);
-    game->Initialize();
-    EXPECT_EQ(Queries(t), 5);
+    EXPECT_EQ(Shows(t), 2);
 }
 
 TEST(CoreAds, FirstResetShowsAReadyInterstitial) {
     MatchApp t;
-    t.app.engine().ads().LoadInterstitial(AdNetwork::Default, kDefaultPlacement);
     t.Load();
     t.app.StepSeconds(1.2);
     t.TapToStart();

@@ -36,23 +36,6 @@ TransitionDef AtEnd(const std::string& from, const std::string& to) {
     return t;
 }
 
-std::shared_ptr<const AnimatorController> BatterController() {
-    auto c = std::make_shared<AnimatorController>();
-    c->parameters = {{"Init", ParameterType::Trigger, 0.0f},
-                     {"Hit", ParameterType::Trigger, 0.0f},
-                     {"isHitting", ParameterType::Trigger, 0.0f},
-                     {"Speed", ParameterType::Float, 1.0f}};
-    AnimationClip stance{"Stance", 1.0f, true, {}, {}};
-    // Short, so a stray "Hit" left pending during a swing would show as a second swing.
-    AnimationClip swing{"Swing", 0.3f, false, {}, {{0.0f, "Swung"}}};
-    c->clips = {stance, swing};
-    c->states = {{"Hitter_Idle", "Stance", 1.0f, ""}, {"Swing", "Swing", 1.0f, "Speed"}};
-    c->defaultState = "Hitter_Idle";
-    c->transitions = {OnTrigger("", "Hitter_Idle", "Init"), OnTrigger("Hitter_Idle", "Swing", "Hit"),
-                      OnTrigger("Hitter_Idle", "Swing", "isHitting"), AtEnd("Swing", "Hitter_Idle")};
-    return c;
-}
-
 std::shared_ptr<const AnimatorController> BowlerController(bool throws) {
     auto c = std::make_shared<AnimatorController>();
     c->parameters = {{"isThrow", ParameterType::Trigger, 0.0f}, {"Init", ParameterType::Trigger, 0.0f}};
@@ -99,6 +82,23 @@ AudioClipPtr Clip(const std::string& name) {
 }
 
 }  // namespace
+
+std::shared_ptr<const AnimatorController> BatterController() {
+    auto c = std::make_shared<AnimatorController>();
+    c->parameters = {{"Init", ParameterType::Trigger, 0.0f},
+                     {"Hit", ParameterType::Trigger, 0.0f},
+                     {"isHitting", ParameterType::Trigger, 0.0f},
+                     {"Speed", ParameterType::Float, 1.0f}};
+    AnimationClip stance{"Stance", 1.0f, true, {}, {}};
+    // Short, so a stray "Hit" left pending during a swing would show as a second swing.
+    AnimationClip swing{"Swing", 0.3f, false, {}, {{0.0f, "Swung"}}};
+    c->clips = {stance, swing};
+    c->states = {{"Hitter_Idle", "Stance", 1.0f, ""}, {"Swing", "Swing", 1.0f, "Speed"}};
+    c->defaultState = "Hitter_Idle";
+    c->transitions = {OnTrigger("", "Hitter_Idle", "Init"), OnTrigger("Hitter_Idle", "Swing", "Hit"),
+                      OnTrigger("Hitter_Idle", "Swing", "isHitting"), AtEnd("Swing", "Hitter_Idle")};
+    return c;
+}
 
 SwingCounter::SwingCounter() {
     DeclareFunction("Swung", [this] { ++swings; });
@@ -202,8 +202,8 @@ void BuildMatch(Scene& scene, Match& m, const MatchOptions& options) {
     m.match->onResult = [results = &m.results](int runs, bool out) { results->emplace_back(runs, out); };
 }
 
-MatchApp::MatchApp(MatchOptions options, std::uint64_t seed, double frameTime)
-    : app(EngineConfig{dataDir.path(), seed, false, 1.0f}, frameTime) {
+MatchApp::MatchApp(MatchOptions options, std::uint64_t seed, double frameTime, float adReadyDelay)
+    : app(EngineConfig{dataDir.path(), seed, false, adReadyDelay}, frameTime) {
     StaticManager::ResetToDefaults();
     StaticManager::selectedTeam = "Coral Sharks";
     app.RegisterScene("Menu", [](Scene&) {});

@@ -6,6 +6,7 @@
 // never touches a stump.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,6 +66,10 @@ public:
     int swings = 0;
 };
 
+// The batter's controller: "Hitter_Idle" and a short "Swing" (entered on "Hit" or "isHitting",
+// calling "Swung"), back to the stance on "Init"; float "Speed" scales the swing.
+std::shared_ptr<const engine::AnimatorController> BatterController();
+
 struct MatchOptions {
     // The bowler's animation releases the ball through the Thrower; without it the bowler only
     // takes its triggers and tests drive the ball themselves.
@@ -99,7 +104,8 @@ void BuildMatch(engine::Scene& scene, Match& m, const MatchOptions& options = {}
 // shared state back at its process defaults.
 class MatchApp {
 public:
-    explicit MatchApp(MatchOptions options = {}, std::uint64_t seed = 1, double frameTime = 1.0 / 60.0);
+    explicit MatchApp(MatchOptions options = {}, std::uint64_t seed = 1, double frameTime = 1.0 / 60.0,
+                      float adReadyDelay = 1.0f);
     testing_support::TempDir dataDir;
     engine::HeadlessApp app;
     Match m;
