@@ -2,8 +2,6 @@
 // match camera, HUD and ads.
 #include <string>
 
-#include "ads/ads_manager.h"
-#include "ads/ads_script.h"
 #include "camera/ball_launcher.h"
 #include "camera/camera_controller.h"
 #include "core/ball.h"
@@ -20,7 +18,6 @@
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 #include "scenes/sound_bank.h"
-#include "ui/game_ui_manager.h"
 
 using namespace engine;
 
@@ -187,11 +184,6 @@ void BuildGameScene(Scene& scene) {
     cameraController->camY = layout::kCameraOffset.y;
     cameraController->camZ = layout::kCameraOffset.z;
 
-    SceneObject* adsObj = scene.CreateObject("Ads");
-    auto* adsScript = adsObj->AddComponent<ADSScript>();
-    auto* adsManager = adsObj->AddComponent<::AdsManager>();
-    adsManager->ADSScript = adsScript;
-
     SceneObject* managers = scene.CreateObject("GameManager");
     auto* game = managers->AddComponent<GameManager>();
     game->leftHitButton = hud.leftHitButton;
@@ -207,28 +199,11 @@ void BuildGameScene(Scene& scene) {
     game->target_6 = runTarget[4];
     game->timeScaleOfFastBall = layout::kFastBallScale;
 
-    auto* ui = hud.canvas->AddComponent<GameUIManager>();
-    ui->table = hud.table;
-    ui->tableTeamNameText = hud.tableTeamNameText;
-    ui->playersInTable = hud.playersInTable;
-    ui->topLeftUI = hud.topLeftUI;
-    ui->topRightUI = hud.topRightUI;
-    ui->balls = hud.balls;
-    ui->pauseMenu = hud.pauseMenu;
-    ui->gameOverMenu = hud.gameOverMenu;
-    ui->hitButtons = hud.hitButtons;
-    ui->scoreUI = hud.scoreUI;
-    ui->scoreUIText = hud.scoreUIText;
-    ui->AdsManager = adsManager;
-
+    AttachGameUI(scene, hud);
     managers->AddComponent<QuickMatchManager>();
 
     hud.leftHitButton->onClick = [game] { game->Hit("left"); };
     hud.rightHitButton->onClick = [game] { game->Hit("right"); };
-    hud.pauseButton->onClick = [ui] { ui->PauseGame(); };
-    hud.continueButton->onClick = [ui] { ui->ContinueGame(); };
-    hud.pauseQuitButton->onClick = [ui] { ui->QuitGame(); };
-    hud.gameOverQuitButton->onClick = [ui] { ui->QuitGame(); };
 }
 
 void RegisterGameScenes(SceneManager& scenes) {

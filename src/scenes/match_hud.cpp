@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "ads/ads_manager.h"
+#include "ads/ads_script.h"
 #include "scenes/scene_kit.h"
+#include "ui/game_ui_manager.h"
 
 using namespace engine;
 
@@ -70,19 +73,20 @@ void BuildTopLeft(Scene& scene, MatchHud& hud, bool challenge) {
     Image* panel = Panel(scene, "TopLeftUI", hud.canvas, Anchored({0, 0}, {24, 24}, {640, 236}), palette::kPanel);
     hud.topLeftUI = &panel->object();
     SceneObject* p = hud.topLeftUI;
-    if (challenge) {
-        hud.challengeTargetText = Label(scene, "ChallengeTarget", p, Anchored({0.5f, 0}, {0, 12}, {600, 110}), "", 32,
-                                        palette::kText);
-        Label(scene, "RunsCaption", p, Anchored({0, 1}, {20, -20}, {140, 60}), "RUNS", 30, palette::kMuted,
-              TextAlign::Left);
-        hud.runsPointText = Label(scene, "RunsPoint", p, Anchored({0, 1}, {160, -20}, {120, 60}), "0", 46,
-                                  palette::kAccent, TextAlign::Left);
-        Label(scene, "OutsCaption", p, Anchored({0, 1}, {330, -20}, {140, 60}), "OUTS", 30, palette::kMuted,
-              TextAlign::Left);
-        hud.outNumText = Label(scene, "OutNum", p, Anchored({0, 1}, {470, -20}, {120, 60}), "0", 46,
-                               palette::kAccent, TextAlign::Left);
-        return;
-    }
+    // Both modes' labels exist in both scenes; each scene shows its own.
+    SceneObject* challengeInfo = UiNode(scene, "Challenge", p, Stretch());
+    hud.challengeTargetText = Label(scene, "ChallengeTarget", challengeInfo, Anchored({0.5f, 0}, {0, 12}, {600, 110}),
+                                    "", 32, palette::kText);
+    Label(scene, "RunsCaption", challengeInfo, Anchored({0, 1}, {20, -20}, {140, 60}), "RUNS", 30, palette::kMuted,
+          TextAlign::Left);
+    hud.runsPointText = Label(scene, "RunsPoint", challengeInfo, Anchored({0, 1}, {160, -20}, {120, 60}), "0", 46,
+                              palette::kAccent, TextAlign::Left);
+    Label(scene, "OutsCaption", challengeInfo, Anchored({0, 1}, {330, -20}, {140, 60}), "OUTS", 30, palette::kMuted,
+          TextAlign::Left);
+    hud.outNumText = Label(scene, "OutNum", challengeInfo, Anchored({0, 1}, {470, -20}, {120, 60}), "0", 46,
+                           palette::kAccent, TextAlign::Left);
+    challengeInfo->SetActive(challenge);
+
     SceneObject* row1 = UiNode(scene, "Row1", p, Anchored({0, 0}, {16, 10}, {608, 64}));
     Label(scene, "TeamShortName", row1, Anchored({0, 0.5f}, {0, 0}, {100, 60}), "", 38, palette::kAccent,
           TextAlign::Left);
@@ -113,6 +117,7 @@ void BuildTopLeft(Scene& scene, MatchHud& hud, bool challenge) {
         Label(scene, "PlayerRun", row, Anchored({1, 0.5f}, {0, 0}, {120, 44}), "0", 34,
               i == 3 ? palette::kText : palette::kMuted, TextAlign::Right);
     }
+    for (const char* row : {"Row1", "Row2", "Row3", "Row4"}) p->Find(row)->SetActive(!challenge);
 }
 
 void BuildTopRight(Scene& scene, MatchHud& hud) {
@@ -190,6 +195,36 @@ MatchHud BuildMatchHud(Scene& scene, bool challenge) {
     BuildTable(scene, hud);
     BuildOverlays(scene, hud);
     return hud;
+}
+
+GameUIManager* AttachGameUI(Scene& scene, const MatchHud& hud) {
+    SceneObject* adsObj = scene.CreateObject("Ads");
+    auto* adsScript = adsObj->AddComponent<ADSScript>();
+    auto* adsManager = adsObj->AddComponent<::AdsManager>();
+    adsManager->ADSScript = adsScript;
+
+    auto* ui = hud.canvas->AddComponent<GameUIManager>();
+    ui->table = hud.table;
+    ui->tableTeamNameText = hud.tableTeamNameText;
+    ui->playersInTable = hud.playersInTable;
+    ui->runsPointText = hud.runsPointText;
+    ui->outNumText = hud.outNumText;
+    ui->topLeftUI = hud.topLeftUI;
+    ui->ChallengeTargetText = hud.challengeTargetText;
+    ui->topRightUI = hud.topRightUI;
+    ui->balls = hud.balls;
+    ui->pauseMenu = hud.pauseMenu;
+    ui->gameOverMenu = hud.gameOverMenu;
+    ui->hitButtons = hud.hitButtons;
+    ui->scoreUI = hud.scoreUI;
+    ui->scoreUIText = hud.scoreUIText;
+    ui->AdsManager = adsManager;
+
+    hud.pauseButton->onClick = [ui] { ui->PauseGame(); };
+    hud.continueButton->onClick = [ui] { ui->ContinueGame(); };
+    hud.pauseQuitButton->onClick = [ui] { ui->QuitGame(); };
+    hud.gameOverQuitButton->onClick = [ui] { ui->QuitGame(); };
+    return ui;
 }
 
 }  // namespace scenes

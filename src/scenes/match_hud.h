@@ -6,6 +6,8 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 
+class GameUIManager;
+
 namespace scenes {
 
 struct MatchHud {
@@ -27,7 +29,7 @@ struct MatchHud {
     engine::Button* continueButton = nullptr;
     engine::Button* pauseQuitButton = nullptr;
     engine::Button* gameOverQuitButton = nullptr;
-    // Challenge scene only.
+    // Shown in the challenge scene only.
     engine::Text* runsPointText = nullptr;
     engine::Text* outNumText = nullptr;
     engine::Text* challengeTargetText = nullptr;
@@ -44,5 +46,9 @@ inline constexpr const char* kGameOverQuitButtonPath = "Canvas/GameOverMenu/Quit
 // Builds the tree under a new root "Canvas". With `challenge` the top-left panel shows the
 // challenge's description, runs and outs instead of the team panel.
 MatchHud BuildMatchHud(engine::Scene& scene, bool challenge);
+
+// The scene's ads (an ADSScript and its AdsManager on an object "Ads") and a GameUIManager on the
+// canvas, wired to the tree, with the pause, continue and quit controls bound to it.
+GameUIManager* AttachGameUI(engine::Scene& scene, const MatchHud& hud);
 
 }  // namespace scenes

@@ -21,7 +21,7 @@ using hud_fixture::RowColor;
 namespace {
 
 // A tap well away from every widget.
-constexpr Vec2 kOpenSpace{960.0f, 540.0f};
+constexpr Vec2 kOpenSpace{960.0f, 1040.0f};
 
 class HudTest : public ::testing::Test {
 protected:

@@ -162,8 +162,8 @@ void BuildMatch(Scene& scene, Match& m, const MatchOptions& options) {
     SceneObject* crowd = scene.CreateObject("Crowd");
 
     m.hud = hud_fixture::BuildHudFixture(scene);
-    m.leftButton = m.hud.hitButtons->Find("LeftHitButton")->AddComponent<Button>();
-    m.rightButton = m.hud.hitButtons->Find("RightHitButton")->AddComponent<Button>();
+    m.leftButton = m.hud.leftHitButton;
+    m.rightButton = m.hud.rightHitButton;
 
     m.ball = ballObj->AddComponent<Ball>();
     m.ball->audioSource = ballObj->AddComponent<AudioSource>();
@@ -216,7 +216,7 @@ MatchApp::MatchApp(MatchOptions options, std::uint64_t seed, double frameTime, f
 void MatchApp::Load() { app.LoadScene("Match"); }
 
 void MatchApp::TapToStart() {
-    app.Tap({960.0f, 540.0f});
+    app.Tap({960.0f, 1040.0f});
     app.Step();
 }
 
