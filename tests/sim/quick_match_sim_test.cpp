@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "sim/quick_match_sim.h"
 #include "test_support.h"
 
@@ -94,18 +96,49 @@ TEST(QuickMatchSimTest, OneFastBallPerOverFromTheSecondDelivery) {
     }
 }
 
+TEST(QuickMatchSimTest, SameSeedReplaysTheSameMatch) {
+    testing_support::TempDir dir;
+    EXPECT_EQ(QuickMatchJson(Play("random", 11, dir)), QuickMatchJson(Play("random", 11, dir)));
+    EXPECT_NE(QuickMatchJson(Play("random", 11, dir)), QuickMatchJson(Play("random", 12, dir)));
+}
+
+// Runs the command; returns its exit code and fills `out` with what it printed.
+int RunCommand(const std::string& args, std::string& out) {
+    std::string cmd = std::string(CRICKET_BINARY) + " " + args;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return -1;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+    return WEXITSTATUS(pclose(pipe));
+}
+
+TEST(CricketCommandTest, JsonReportOfAPerfectMatch) {
+    testing_support::TempDir dir;
+    std::string out;
+    ASSERT_EQ(RunCommand("sim quick --seed 1 --bot perfect --json --data-dir " + dir.path(), out), 0);
+    nlohmann::json j = nlohmann::json::parse(out);
+    EXPECT_EQ(j["mode"], "quick");
+    EXPECT_EQ(j["team"], "Bayside Comets");
+    EXPECT_EQ(j["result"], "won");
+    EXPECT_GT(j["total"].get<int>(), j["target"].get<int>());
+    EXPECT_EQ(j["reports"].get<size_t>(), j["deliveries"].size());
+    const auto& first = j["deliveries"][0];
+    EXPECT_EQ(first["zone"], "Six");
+    EXPECT_TRUE(first["pressMs"].is_number());
+    EXPECT_EQ(first["zoneEntries"][0][0], "Point1");
+
+    std::string text;
+    ASSERT_EQ(RunCommand("sim quick --seed 1 --bot perfect --data-dir " + dir.path(), text), 0);
+    EXPECT_NE(text.find("Won"), std::string::npos) << text;
+}
+
 TEST(CricketCommandTest, BadOptionsGetOneLineAndExitCodeTwo) {
     const char* cases[] = {"sim quick --seed x", "sim quick --bot aim:5", "sim quick --fast-scale 0",
                            "sim quick --colour red", "sim quick --bot wild"};
     for (const char* args : cases) {
-        std::string cmd = std::string(CRICKET_BINARY) + " " + args + " 2>&1";
-        FILE* pipe = popen(cmd.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
         std::string out;
-        char buf[512];
-        while (fgets(buf, sizeof buf, pipe)) out += buf;
-        int status = pclose(pipe);
-        EXPECT_EQ(WEXITSTATUS(status), 2) << args << ": " << out;
+        EXPECT_EQ(RunCommand(std::string(args) + " 2>&1", out), 2) << args << ": " << out;
         size_t lines = 0;
         for (char ch : out) lines += ch == '\n';
         EXPECT_EQ(lines, 1u) << args << ": " << out;
