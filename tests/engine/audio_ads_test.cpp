@@ -132,7 +132,12 @@ TEST_F(AdsTest, LoadedAdIsReadyAfterTheDelayAndShowConsumesIt) {
     const std::vector<std::string> expected{
         "Initialize",
         "LoadInterstitial VideoNet DefaultPlacement",
+        "IsInterstitialReady VideoNet DefaultPlacement",
+        "IsInterstitialReady VideoNet DefaultPlacement",
+        "IsInterstitialReady VideoNet DefaultPlacement",
+        "IsRewardedReady VideoNet DefaultPlacement",
         "ShowInterstitial VideoNet DefaultPlacement",
+        "IsInterstitialReady VideoNet DefaultPlacement",
         "ShowInterstitial VideoNet DefaultPlacement",
         "ShowRewarded AdMob Startup",
         "LoadRewarded AdMob Startup",

@@ -64,8 +64,8 @@ TEST(AdsRotationTest, StartUpInitialisesOnceAndPreloadsEveryNetwork) {
     rig.app.LoadScene("Ads");
     EXPECT_EQ(rig.ads().CountCalls("Initialize"), 1);
     const Lines preload{
-        "LoadInterstitial VideoNet Startup", "LoadInterstitial AudienceNetwork Startup",
-        "LoadInterstitial AdMob Startup",    "LoadRewarded VideoNet Startup",
+        "LoadInterstitial VideoNet Startup",    "LoadInterstitial AudienceNetwork Startup",
+        "LoadInterstitial AdMob Startup",       "LoadRewarded VideoNet Startup",
         "LoadRewarded AudienceNetwork Startup", "LoadRewarded AdMob Startup",
     };
     const Lines& calls = rig.ads().calls();
@@ -84,26 +84,65 @@ TEST(AdsRotationTest, EachRequestFollowsItsRowOfTheRotation) {
         Lines calls;
     };
     const std::vector<Case> cases{
-        {Banner, std::nullopt, true, 1,
+        {Banner,
+         std::nullopt,
+         true,
+         1,
          {"HideBanner AudienceNetwork DefaultPlacement", "ShowBanner VideoNet Bottom Smart"}},
-        {Banner, 1, true, 0, {"HideBanner VideoNet DefaultPlacement", "ShowBanner AudienceNetwork Bottom Smart"}},
-        {Banner, 2, true, 1,
+        {Banner,
+         1,
+         true,
+         0,
+         {"HideBanner VideoNet DefaultPlacement", "ShowBanner AudienceNetwork Bottom Smart"}},
+        {Banner,
+         2,
+         true,
+         1,
          {"HideBanner VideoNet DefaultPlacement", "HideBanner AudienceNetwork DefaultPlacement",
           "ShowBanner AdMob Bottom Smart"}},
         {Banner, 7, true, 7, {}},
-        {Interstitial, std::nullopt, true, 1,
-         {"ShowInterstitial VideoNet DefaultPlacement", "LoadInterstitial AudienceNetwork Startup"}},
-        {Interstitial, 1, true, 1,
-         {"ShowInterstitial AudienceNetwork DefaultPlacement", "LoadInterstitial VideoNet Startup"}},
-        {Interstitial, 2, true, 0, {"ShowInterstitial AdMob DefaultPlacement"}},
-        {Interstitial, 0, false, 1, {"LoadInterstitial AudienceNetwork Startup"}},
-        {Interstitial, 2, false, 0, {}},
+        {Interstitial,
+         std::nullopt,
+         true,
+         1,
+         {"IsInterstitialReady VideoNet DefaultPlacement", "ShowInterstitial VideoNet DefaultPlacement",
+          "LoadInterstitial AudienceNetwork Startup"}},
+        {Interstitial,
+         1,
+         true,
+         1,
+         {"IsInterstitialReady AudienceNetwork DefaultPlacement",
+          "ShowInterstitial AudienceNetwork DefaultPlacement", "LoadInterstitial VideoNet Startup"}},
+        {Interstitial,
+         2,
+         true,
+         0,
+         {"IsInterstitialReady AdMob DefaultPlacement", "ShowInterstitial AdMob DefaultPlacement"}},
+        {Interstitial,
+         0,
+         false,
+         1,
+         {"IsInterstitialReady VideoNet DefaultPlacement", "LoadInterstitial AudienceNetwork Startup"}},
+        {Interstitial, 2, false, 0, {"IsInterstitialReady AdMob DefaultPlacement"}},
         {Interstitial, -1, true, -1, {}},
-        {Rewarded, std::nullopt, true, 1,
-         {"ShowRewarded VideoNet DefaultPlacement", "LoadRewarded AudienceNetwork Startup"}},
-        {Rewarded, 1, true, 1, {"ShowRewarded AudienceNetwork DefaultPlacement", "LoadRewarded VideoNet Startup"}},
-        {Rewarded, 2, true, 0, {"ShowRewarded AdMob DefaultPlacement"}},
-        {Rewarded, 2, false, 0, {}},
+        {Rewarded,
+         std::nullopt,
+         true,
+         1,
+         {"IsRewardedReady VideoNet DefaultPlacement", "ShowRewarded VideoNet DefaultPlacement",
+          "LoadRewarded AudienceNetwork Startup"}},
+        {Rewarded,
+         1,
+         true,
+         1,
+         {"IsRewardedReady AudienceNetwork DefaultPlacement", "ShowRewarded AudienceNetwork DefaultPlacement",
+          "LoadRewarded VideoNet Startup"}},
+        {Rewarded,
+         2,
+         true,
+         0,
+         {"IsRewardedReady AdMob DefaultPlacement", "ShowRewarded AdMob DefaultPlacement"}},
+        {Rewarded, 2, false, 0, {"IsRewardedReady AdMob DefaultPlacement"}},
         {Rewarded, 3, true, 3, {}},
     };
     const char* keys[] = {"adsBannerOrder", "adsInterstitialOrder", "adsRewardedOrder"};
@@ -135,8 +174,9 @@ TEST(AdsRotationTest, FreshInstallRotation) {
         bannerOrder.push_back(rig.prefs().GetInt("adsBannerOrder"));
     }
     EXPECT_EQ(bannerOrder, (std::vector<int>{1, 0, 1, 0}));
-    EXPECT_EQ(rig.Banners(), (Lines{"ShowBanner VideoNet Bottom Smart", "ShowBanner AudienceNetwork Bottom Smart",
-                                    "ShowBanner VideoNet Bottom Smart", "ShowBanner AudienceNetwork Bottom Smart"}));
+    EXPECT_EQ(rig.Banners(),
+              (Lines{"ShowBanner VideoNet Bottom Smart", "ShowBanner AudienceNetwork Bottom Smart",
+                     "ShowBanner VideoNet Bottom Smart", "ShowBanner AudienceNetwork Bottom Smart"}));
 
     rig.Mark();
     std::vector<int> interstitialOrder;
@@ -147,10 +187,13 @@ TEST(AdsRotationTest, FreshInstallRotation) {
     EXPECT_EQ(interstitialOrder, (std::vector<int>{1, 1, 1}));
     // The preloaded Audience Network ad serves the second request; the third finds none ready
     // and still reloads the other network.
-    EXPECT_EQ(rig.Since(), (Lines{"ShowInterstitial VideoNet DefaultPlacement",
-                                  "LoadInterstitial AudienceNetwork Startup",
-                                  "ShowInterstitial AudienceNetwork DefaultPlacement",
-                                  "LoadInterstitial VideoNet Startup", "LoadInterstitial VideoNet Startup"}));
+    EXPECT_EQ(
+        rig.Since(),
+        (Lines{"IsInterstitialReady VideoNet DefaultPlacement", "ShowInterstitial VideoNet DefaultPlacement",
+               "LoadInterstitial AudienceNetwork Startup",
+               "IsInterstitialReady AudienceNetwork DefaultPlacement",
+               "ShowInterstitial AudienceNetwork DefaultPlacement", "LoadInterstitial VideoNet Startup",
+               "IsInterstitialReady AudienceNetwork DefaultPlacement", "LoadInterstitial VideoNet Startup"}));
 }
 
 TEST(AdsRotationTest, ShowAdsGoesThroughTheInterstitialRotation) {
@@ -159,7 +202,8 @@ TEST(AdsRotationTest, ShowAdsGoesThroughTheInterstitialRotation) {
     rig.app.StepSeconds(1.5);
     rig.Mark();
     rig.manager->ShowAds();
-    EXPECT_EQ(rig.Since(), (Lines{"ShowInterstitial VideoNet DefaultPlacement",
+    EXPECT_EQ(rig.Since(), (Lines{"IsInterstitialReady VideoNet DefaultPlacement",
+                                  "ShowInterstitial VideoNet DefaultPlacement",
                                   "LoadInterstitial AudienceNetwork Startup"}));
     EXPECT_EQ(rig.prefs().GetInt("adsInterstitialOrder"), 1);
 }

@@ -45,7 +45,8 @@ void SimulatedAds::LoadInterstitial(AdNetwork network, const std::string& placem
     Load(Kind::Interstitial, network, placement);
 }
 
-bool SimulatedAds::IsInterstitialReady(AdNetwork network, const std::string& /*placement*/) const {
+bool SimulatedAds::IsInterstitialReady(AdNetwork network, const std::string& placement) const {
+    Record(std::string("IsInterstitialReady ") + AdNetworkName(network) + " " + placement);
     return Ready(Kind::Interstitial, network);
 }
 
@@ -57,7 +58,8 @@ void SimulatedAds::LoadRewarded(AdNetwork network, const std::string& placement)
     Load(Kind::Rewarded, network, placement);
 }
 
-bool SimulatedAds::IsRewardedReady(AdNetwork network, const std::string& /*placement*/) const {
+bool SimulatedAds::IsRewardedReady(AdNetwork network, const std::string& placement) const {
+    Record(std::string("IsRewardedReady ") + AdNetworkName(network) + " " + placement);
     return Ready(Kind::Rewarded, network);
 }
 
@@ -88,7 +90,7 @@ int SimulatedAds::CountCalls(const std::string& prefix) const {
     }));
 }
 
-void SimulatedAds::Record(const std::string& line) {
+void SimulatedAds::Record(const std::string& line) const {
     calls_.push_back(line);
     log_.Info("ads: " + line);
     // The real service drops such calls; the simulation serves them but says so.

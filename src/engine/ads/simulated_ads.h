@@ -38,7 +38,7 @@ private:
     enum class Kind { Interstitial, Rewarded };
     using Slot = std::pair<Kind, AdNetwork>;
     static const char* KindName(Kind kind);
-    void Record(const std::string& line);
+    void Record(const std::string& line) const;
     void Load(Kind kind, AdNetwork network, const std::string& placement);
     bool Ready(Kind kind, AdNetwork network) const;
     void Show(Kind kind, AdNetwork network, const std::string& placement);
@@ -49,7 +49,8 @@ private:
     double now_ = 0.0;
     // Time at which each loaded slot becomes ready.
     std::map<Slot, double> loaded_;
-    std::vector<std::string> calls_;
+    // Readiness checks are calls too, so the record grows from const members.
+    mutable std::vector<std::string> calls_;
     std::string overlay_;
     double overlayUntil_ = 0.0;
     AdNetwork banner_ = AdNetwork::Default;
