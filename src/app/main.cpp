@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
     CLI::App* quick = sim->add_subcommand("quick", "a whole quick match");
 
     QuickMatchOptions options;
+    // Warnings (an unknown team, a damaged preferences file) reach the player on stderr.
+    options.echoLog = true;
     bool json = false;
     float fastScale = 0.0f;
     quick->add_option("--team", options.team, "the batting side (part of its name)");
