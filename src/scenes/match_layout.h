@@ -31,24 +31,24 @@ constexpr float kStumpRadius = 0.08f;
 constexpr float kStumpSpacing = 0.38f;
 
 // Scoring zones as slabs across the approach (z from near to far). After the bounce the ball
-// covers them at a steady speed along z, so each slab is a window of time: about 90, 80, 70,
-// 70 and 80 ms for 1, 2, 3, 4 and 6 at time scale 1, then the zero zone up to the stumps.
+// covers them at a steady speed along z, so each slab is a window of time: about 70 to 85 ms each
+// for 1, 2, 3 and 4 and 95 ms for 6 at time scale 1, then the zero zone up to the stumps.
 struct Zone {
     const char* tag;
     float nearZ;
     float farZ;
 };
 constexpr std::array<Zone, 6> kZones{{
-    {"Point1", 11.63f, 13.95f},
-    {"Point2", 9.56f, 11.63f},
-    {"Point3", 7.75f, 9.56f},
-    {"Point4", 5.94f, 7.75f},
-    {"Point6", 3.88f, 5.94f},
-    {"Point0", 1.6f, 3.88f},
+    {"Point1", 12.25f, 13.95f},
+    {"Point2", 10.0f, 12.25f},
+    {"Point3", 7.95f, 10.0f},
+    {"Point4", 5.85f, 7.95f},
+    {"Point6", 3.4f, 5.85f},
+    {"Point0", 1.6f, 3.4f},
 }};
 // The batter swings by himself here if the player has not, and freezes if nothing was pressed.
-constexpr float kSwingZ = 3.7f;
-constexpr float kLateZ = 2.6f;
+constexpr float kSwingZ = 3.25f;
+constexpr float kLateZ = 2.5f;
 constexpr float kWicketsFrontZ = 1.6f;
 constexpr float kWicketsBackZ = -1.0f;
 
