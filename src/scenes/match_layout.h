@@ -56,12 +56,15 @@ struct RunTarget {
     int runs;
     Vec3 position;
 };
+// A hit ball leaves toward its target at 250 x distance x 0.02 / m and flies on past it, so the
+// targets stand fairly close: a single pushed along the ground, a four skimming out to the
+// boundary, a six climbing over it.
 constexpr std::array<RunTarget, 5> kRunTargets{{
-    {1, {9.0f, 0.0f, 12.0f}},
-    {2, {-22.0f, 0.0f, 28.0f}},
-    {3, {34.0f, 0.0f, 56.0f}},
-    {4, {-70.0f, 2.0f, 110.0f}},
-    {6, {40.0f, 60.0f, 150.0f}},
+    {1, {6.0f, 0.0f, 8.0f}},
+    {2, {-12.0f, 1.0f, 14.0f}},
+    {3, {18.0f, 2.0f, 22.0f}},
+    {4, {-35.0f, 4.0f, 42.0f}},
+    {6, {14.0f, 26.0f, 36.0f}},
 }};
 
 // Behind the batter's stumps, looking down the pitch.
