@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/figure.h"
 #include "platform/render.h"
 
 using namespace engine;
@@ -11,58 +12,27 @@ namespace scenes {
 
 namespace {
 
-struct JointSpec {
-    const char* name;
-    const char* parent;  // "" for the figure's root
-    Vec3 offset;
-};
-
-// A figure about 7 units (1.8 m) tall facing +Z, feet at the root.
-constexpr JointSpec kJoints[] = {
-    {"Hips", "", {0, 3.7f, 0}},
-    {"Spine", "Hips", {0, 0.9f, 0}},
-    {"Chest", "Spine", {0, 0.9f, 0}},
-    {"Head", "Chest", {0, 1.1f, 0}},
-    {"RightUpperArm", "Chest", {0.75f, 0.4f, 0}},
-    {"RightForearm", "RightUpperArm", {0, -1.25f, 0}},
-    {"RightHand", "RightForearm", {0, -1.15f, 0}},
-    {"LeftUpperArm", "Chest", {-0.75f, 0.4f, 0}},
-    {"LeftForearm", "LeftUpperArm", {0, -1.25f, 0}},
-    {"LeftHand", "LeftForearm", {0, -1.15f, 0}},
-    {"RightThigh", "Hips", {0.4f, -0.1f, 0}},
-    {"RightShin", "RightThigh", {0, -1.8f, 0}},
-    {"RightFoot", "RightShin", {0, -1.75f, 0}},
-    {"LeftThigh", "Hips", {-0.4f, -0.1f, 0}},
-    {"LeftShin", "LeftThigh", {0, -1.8f, 0}},
-    {"LeftFoot", "LeftShin", {0, -1.75f, 0}},
-};
-
-// Joint paths below the figure's root, as the animator addresses them.
-std::string PathOf(const std::string& joint) {
-    for (const JointSpec& j : kJoints)
-        if (joint == j.name) return std::string(j.parent).empty() ? joint : PathOf(j.parent) + "/" + joint;
-    return joint;
-}
+// Figures stand about 7.2 units (1.8 m) tall.
+constexpr float kFigureHeight = 7.2f;
 
 Figure BuildSkeleton(Scene& scene, const std::string& name, Vec3 position, Vec3 eulerAngles, Color kit) {
     Figure f;
     f.root = scene.CreateObject(name);
     f.root->SetPosition(position);
     f.root->SetEulerAngles(eulerAngles);
+    HumanoidFigure rig = BuildHumanoidFigure(scene, *f.root, FigureDef{kFigureHeight});
     auto* skin = f.root->AddComponent<SkinnedMeshRenderer>();
     skin->material().color = kit;
     skin->limbRadius = 0.28f;
-    for (const JointSpec& j : kJoints) {
-        SceneObject* parent = std::string(j.parent).empty() ? f.root : f.root->Find(PathOf(j.parent));
-        SceneObject* joint = scene.CreateObject(j.name, parent);
-        joint->SetLocalPosition(j.offset);
-        skin->bones.push_back(joint);
-    }
-    SceneObject* head = f.root->Find(PathOf("Head"));
-    SceneObject* face = scene.CreateObject("Face", head);
+    skin->bones = {rig.hips,         rig.spine,       rig.chest,     rig.head,
+                   rig.leftUpperArm, rig.leftForearm, rig.leftHand,  rig.rightUpperArm,
+                   rig.rightForearm, rig.rightHand,   rig.leftThigh, rig.leftShin,
+                   rig.leftFoot,     rig.rightThigh,  rig.rightShin, rig.rightFoot};
+    SceneObject* face = scene.CreateObject("Face", rig.head);
     face->SetLocalPosition({0, 0.45f, 0});
-    face->AddComponent<MeshRenderer>(MeshRendererDef{MeshKind::Sphere, {0.9f, 1.0f, 0.9f}, {0.86f, 0.66f, 0.5f, 1}});
-    f.rightHand = f.root->Find(PathOf("RightHand"));
+    face->AddComponent<MeshRenderer>(
+        MeshRendererDef{MeshKind::Sphere, {0.9f, 1.0f, 0.9f}, {0.86f, 0.66f, 0.5f, 1}});
+    f.rightHand = rig.rightHand;
     return f;
 }
 
@@ -70,14 +40,14 @@ Keyframe K(float t, Vec3 v) { return {t, v}; }
 
 JointTrack Rotation(const std::string& joint, std::vector<Keyframe> keys) {
     JointTrack t;
-    t.joint = PathOf(joint);
+    t.joint = joint;
     t.eulerAngles = std::move(keys);
     return t;
 }
 
 JointTrack Position(const std::string& joint, std::vector<Keyframe> keys) {
     JointTrack t;
-    t.joint = PathOf(joint);
+    t.joint = joint;
     t.position = std::move(keys);
     return t;
 }
@@ -114,17 +84,17 @@ std::shared_ptr<const AnimatorController> BatterController() {
     stance.length = 2.0f;
     stance.loop = true;
     stance.tracks = {
-        Position("Hips", {K(0, {0, 3.55f, 0}), K(1, {0, 3.5f, 0}), K(2, {0, 3.55f, 0})}),
-        Rotation("Spine", {K(0, {18, 0, 0}), K(2, {18, 0, 0})}),
-        Rotation("Chest", {K(0, {0, -20, 0}), K(1, {0, -24, 0}), K(2, {0, -20, 0})}),
-        Rotation("RightUpperArm", {K(0, {-30, 0, 28}), K(2, {-30, 0, 28})}),
-        Rotation("RightForearm", {K(0, {-30, 0, 0}), K(2, {-30, 0, 0})}),
-        Rotation("LeftUpperArm", {K(0, {-30, 0, -28}), K(2, {-30, 0, -28})}),
-        Rotation("LeftForearm", {K(0, {-30, 0, 0}), K(2, {-30, 0, 0})}),
-        Rotation("RightThigh", {K(0, {-12, 0, 6}), K(2, {-12, 0, 6})}),
-        Rotation("RightShin", {K(0, {18, 0, 0}), K(2, {18, 0, 0})}),
-        Rotation("LeftThigh", {K(0, {-12, 0, -6}), K(2, {-12, 0, -6})}),
-        Rotation("LeftShin", {K(0, {18, 0, 0}), K(2, {18, 0, 0})}),
+        Position(HumanoidFigure::kHips, {K(0, {0, 3.65f, 0}), K(1, {0, 3.6f, 0}), K(2, {0, 3.65f, 0})}),
+        Rotation(HumanoidFigure::kSpine, {K(0, {18, 0, 0}), K(2, {18, 0, 0})}),
+        Rotation(HumanoidFigure::kChest, {K(0, {0, -20, 0}), K(1, {0, -24, 0}), K(2, {0, -20, 0})}),
+        Rotation(HumanoidFigure::kRightUpperArm, {K(0, {-30, 0, 28}), K(2, {-30, 0, 28})}),
+        Rotation(HumanoidFigure::kRightForearm, {K(0, {-30, 0, 0}), K(2, {-30, 0, 0})}),
+        Rotation(HumanoidFigure::kLeftUpperArm, {K(0, {-30, 0, -28}), K(2, {-30, 0, -28})}),
+        Rotation(HumanoidFigure::kLeftForearm, {K(0, {-30, 0, 0}), K(2, {-30, 0, 0})}),
+        Rotation(HumanoidFigure::kRightThigh, {K(0, {-12, 0, 6}), K(2, {-12, 0, 6})}),
+        Rotation(HumanoidFigure::kRightShin, {K(0, {18, 0, 0}), K(2, {18, 0, 0})}),
+        Rotation(HumanoidFigure::kLeftThigh, {K(0, {-12, 0, -6}), K(2, {-12, 0, -6})}),
+        Rotation(HumanoidFigure::kLeftShin, {K(0, {18, 0, 0}), K(2, {18, 0, 0})}),
     };
 
     // Back-lift, down through the line of the ball, and a high finish.
@@ -132,19 +102,22 @@ std::shared_ptr<const AnimatorController> BatterController() {
     swing.name = "Swing";
     swing.length = 0.7f;
     swing.tracks = {
-        Position("Hips", {K(0, {0, 3.55f, 0}), K(0.35f, {0, 3.45f, 0.2f}), K(0.7f, {0, 3.6f, 0.3f})}),
-        Rotation("Spine", {K(0, {18, 0, 0}), K(0.35f, {22, 0, 0}), K(0.7f, {8, 0, 0})}),
-        Rotation("Chest", {K(0, {0, -20, 0}), K(0.15f, {0, -45, 0}), K(0.35f, {0, 10, 0}), K(0.7f, {0, 75, 0})}),
-        Rotation("RightUpperArm",
-                 {K(0, {-30, 0, 28}), K(0.15f, {-150, 0, 20}), K(0.35f, {-55, 0, 25}), K(0.7f, {-160, 0, 10})}),
-        Rotation("RightForearm", {K(0, {-30, 0, 0}), K(0.15f, {-50, 0, 0}), K(0.35f, {-10, 0, 0}),
-                                  K(0.7f, {-60, 0, 0})}),
-        Rotation("LeftUpperArm",
-                 {K(0, {-30, 0, -28}), K(0.15f, {-140, 0, -15}), K(0.35f, {-55, 0, -25}), K(0.7f, {-150, 0, -5})}),
-        Rotation("LeftForearm", {K(0, {-30, 0, 0}), K(0.15f, {-50, 0, 0}), K(0.35f, {-10, 0, 0}),
-                                 K(0.7f, {-60, 0, 0})}),
-        Rotation("LeftThigh", {K(0, {-12, 0, -6}), K(0.35f, {-30, 0, -6}), K(0.7f, {-25, 0, -6})}),
-        Rotation("LeftShin", {K(0, {18, 0, 0}), K(0.35f, {30, 0, 0}), K(0.7f, {20, 0, 0})}),
+        Position(HumanoidFigure::kHips,
+                 {K(0, {0, 3.65f, 0}), K(0.35f, {0, 3.55f, 0.2f}), K(0.7f, {0, 3.7f, 0.3f})}),
+        Rotation(HumanoidFigure::kSpine, {K(0, {18, 0, 0}), K(0.35f, {22, 0, 0}), K(0.7f, {8, 0, 0})}),
+        Rotation(HumanoidFigure::kChest,
+                 {K(0, {0, -20, 0}), K(0.15f, {0, -45, 0}), K(0.35f, {0, 10, 0}), K(0.7f, {0, 75, 0})}),
+        Rotation(HumanoidFigure::kRightUpperArm, {K(0, {-30, 0, 28}), K(0.15f, {-150, 0, 20}),
+                                                  K(0.35f, {-55, 0, 25}), K(0.7f, {-160, 0, 10})}),
+        Rotation(HumanoidFigure::kRightForearm,
+                 {K(0, {-30, 0, 0}), K(0.15f, {-50, 0, 0}), K(0.35f, {-10, 0, 0}), K(0.7f, {-60, 0, 0})}),
+        Rotation(HumanoidFigure::kLeftUpperArm, {K(0, {-30, 0, -28}), K(0.15f, {-140, 0, -15}),
+                                                 K(0.35f, {-55, 0, -25}), K(0.7f, {-150, 0, -5})}),
+        Rotation(HumanoidFigure::kLeftForearm,
+                 {K(0, {-30, 0, 0}), K(0.15f, {-50, 0, 0}), K(0.35f, {-10, 0, 0}), K(0.7f, {-60, 0, 0})}),
+        Rotation(HumanoidFigure::kLeftThigh,
+                 {K(0, {-12, 0, -6}), K(0.35f, {-30, 0, -6}), K(0.7f, {-25, 0, -6})}),
+        Rotation(HumanoidFigure::kLeftShin, {K(0, {18, 0, 0}), K(0.35f, {30, 0, 0}), K(0.7f, {20, 0, 0})}),
     };
     c->clips = {stance, swing};
     c->states = {{"Hitter_Idle", "Stance", 1.0f, ""}, {"Swing", "Swing", 1.0f, "Speed"}};
@@ -163,10 +136,10 @@ std::shared_ptr<const AnimatorController> BowlerController() {
     idle.length = 2.0f;
     idle.loop = true;
     idle.tracks = {
-        Rotation("RightUpperArm", {K(0, {-15, 0, 8}), K(1, {-18, 0, 8}), K(2, {-15, 0, 8})}),
-        Rotation("RightForearm", {K(0, {-40, 0, 0}), K(2, {-40, 0, 0})}),
-        Rotation("LeftUpperArm", {K(0, {-10, 0, -8}), K(2, {-10, 0, -8})}),
-        Position("Hips", {K(0, {0, 3.7f, 0}), K(1, {0, 3.66f, 0}), K(2, {0, 3.7f, 0})}),
+        Rotation(HumanoidFigure::kRightUpperArm, {K(0, {-15, 0, 8}), K(1, {-18, 0, 8}), K(2, {-15, 0, 8})}),
+        Rotation(HumanoidFigure::kRightForearm, {K(0, {-40, 0, 0}), K(2, {-40, 0, 0})}),
+        Rotation(HumanoidFigure::kLeftUpperArm, {K(0, {-10, 0, -8}), K(2, {-10, 0, -8})}),
+        Position(HumanoidFigure::kHips, {K(0, {0, 3.8f, 0}), K(1, {0, 3.76f, 0}), K(2, {0, 3.8f, 0})}),
     };
 
     // A windmill of the bowling arm: back, over the top (release), and down through.
@@ -174,14 +147,18 @@ std::shared_ptr<const AnimatorController> BowlerController() {
     bowl.name = "Bowl";
     bowl.length = 1.0f;
     bowl.tracks = {
-        Rotation("RightUpperArm", {K(0, {-15, 0, 8}), K(0.3f, {90, 0, 8}), K(0.55f, {170, 0, 4}),
-                                   K(kReleaseAt, {200, 0, 2}), K(0.8f, {280, 0, 4}), K(1.0f, {330, 0, 8})}),
-        Rotation("RightForearm", {K(0, {-40, 0, 0}), K(0.3f, {0, 0, 0}), K(1.0f, {-10, 0, 0})}),
-        Rotation("LeftUpperArm", {K(0, {-10, 0, -8}), K(0.3f, {-170, 0, -10}), K(0.6f, {-120, 0, -10}),
-                                  K(1.0f, {-20, 0, -8})}),
-        Rotation("Spine", {K(0, {0, 0, 0}), K(0.3f, {-12, 0, 0}), K(0.7f, {20, 0, 0}), K(1.0f, {28, 0, 0})}),
-        Rotation("LeftThigh", {K(0, {0, 0, 0}), K(0.4f, {-35, 0, 0}), K(0.7f, {-20, 0, 0}), K(1.0f, {-10, 0, 0})}),
-        Rotation("RightThigh", {K(0, {0, 0, 0}), K(0.5f, {15, 0, 0}), K(1.0f, {30, 0, 0})}),
+        Rotation(HumanoidFigure::kRightUpperArm,
+                 {K(0, {-15, 0, 8}), K(0.3f, {90, 0, 8}), K(0.55f, {170, 0, 4}), K(kReleaseAt, {200, 0, 2}),
+                  K(0.8f, {280, 0, 4}), K(1.0f, {330, 0, 8})}),
+        Rotation(HumanoidFigure::kRightForearm,
+                 {K(0, {-40, 0, 0}), K(0.3f, {0, 0, 0}), K(1.0f, {-10, 0, 0})}),
+        Rotation(HumanoidFigure::kLeftUpperArm, {K(0, {-10, 0, -8}), K(0.3f, {-170, 0, -10}),
+                                                 K(0.6f, {-120, 0, -10}), K(1.0f, {-20, 0, -8})}),
+        Rotation(HumanoidFigure::kSpine,
+                 {K(0, {0, 0, 0}), K(0.3f, {-12, 0, 0}), K(0.7f, {20, 0, 0}), K(1.0f, {28, 0, 0})}),
+        Rotation(HumanoidFigure::kLeftThigh,
+                 {K(0, {0, 0, 0}), K(0.4f, {-35, 0, 0}), K(0.7f, {-20, 0, 0}), K(1.0f, {-10, 0, 0})}),
+        Rotation(HumanoidFigure::kRightThigh, {K(0, {0, 0, 0}), K(0.5f, {15, 0, 0}), K(1.0f, {30, 0, 0})}),
     };
     bowl.events = {{kReleaseAt, "Throw"}};
 
@@ -190,17 +167,19 @@ std::shared_ptr<const AnimatorController> BowlerController() {
     after.length = 1.0f;
     after.loop = true;
     after.tracks = {
-        Rotation("RightUpperArm", {K(0, {330, 0, 8}), K(1, {330, 0, 8})}),
-        Rotation("Spine", {K(0, {28, 0, 0}), K(1, {24, 0, 0})}),
-        Rotation("RightThigh", {K(0, {30, 0, 0}), K(1, {30, 0, 0})}),
+        Rotation(HumanoidFigure::kRightUpperArm, {K(0, {330, 0, 8}), K(1, {330, 0, 8})}),
+        Rotation(HumanoidFigure::kSpine, {K(0, {28, 0, 0}), K(1, {24, 0, 0})}),
+        Rotation(HumanoidFigure::kRightThigh, {K(0, {30, 0, 0}), K(1, {30, 0, 0})}),
     };
     c->clips = {idle, bowl, after};
-    c->states = {{"Bowler_Idle", "BowlerIdle", 1.0f, ""}, {"Throw", "Bowl", 1.0f, ""},
+    c->states = {{"Bowler_Idle", "BowlerIdle", 1.0f, ""},
+                 {"Throw", "Bowl", 1.0f, ""},
                  {"AfterThrow", "FollowThrough", 1.0f, ""}};
     c->defaultState = "Bowler_Idle";
     // A second "isThrow" in one delivery is swallowed after the throw instead of bowling again.
-    c->transitions = {OnTrigger("", "Bowler_Idle", "Init", 0.1f), OnTrigger("Bowler_Idle", "Throw", "isThrow", 0.05f),
-                      AtEnd("Throw", "AfterThrow", 0.1f), OnTrigger("AfterThrow", "AfterThrow", "isThrow", 0.0f)};
+    c->transitions = {OnTrigger("", "Bowler_Idle", "Init", 0.1f),
+                      OnTrigger("Bowler_Idle", "Throw", "isThrow", 0.05f), AtEnd("Throw", "AfterThrow", 0.1f),
+                      OnTrigger("AfterThrow", "AfterThrow", "isThrow", 0.0f)};
     return c;
 }
 
@@ -210,7 +189,8 @@ Figure BuildBatter(Scene& scene, Vec3 position, Vec3 eulerAngles) {
     Figure f = BuildSkeleton(scene, "Batter", position, eulerAngles, {0.95f, 0.95f, 0.92f, 1});
     SceneObject* bat = scene.CreateObject("Bat", f.rightHand);
     bat->SetLocalPosition({0, -1.3f, 0.1f});
-    bat->AddComponent<MeshRenderer>(MeshRendererDef{MeshKind::Box, {0.42f, 2.6f, 0.16f}, {0.86f, 0.72f, 0.46f, 1}});
+    bat->AddComponent<MeshRenderer>(
+        MeshRendererDef{MeshKind::Box, {0.42f, 2.6f, 0.16f}, {0.86f, 0.72f, 0.46f, 1}});
     f.animator = f.root->AddComponent<Animator>(BatterController());
     return f;
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation/figure_builder.h"
+#include "platform/figure.h"
 #include "engine/backends/headless/headless_app.h"
 #include "platform/animation.h"
 #include "platform/scene.h"

@@ -1,4 +1,4 @@
-#include "engine/animation/figure_builder.h"
+#include "platform/figure.h"
 
 namespace engine {
 

@@ -1,5 +1,6 @@
 #pragma once
 // A humanoid joint hierarchy of empty scene objects, for figures posed by procedural clips.
+// Scenes build their figures on it; the animator addresses the joints by these paths.
 #include <string>
 
 #include "platform/animation.h"
