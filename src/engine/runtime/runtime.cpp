@@ -150,26 +150,17 @@ const std::vector<Behaviour*>& Runtime::withHook(unsigned hookBit) const {
     return it == hooked_.end() ? none : it->second;
 }
 
-void Runtime::TickFixedUpdate() {
-    auto& list = hooked_[kHookFixedUpdate];
+void Runtime::Tick(unsigned hookBit, void (Behaviour::*hook)()) {
+    // Behaviours attached during the pass wait for the next one.
+    auto& list = hooked_[hookBit];
     size_t n = list.size();
     for (size_t i = 0; i < n; ++i)
-        if (Behaviour* b = list[i]; Live(b)) b->FixedUpdate();
+        if (Behaviour* b = list[i]; Live(b)) (b->*hook)();
 }
 
-void Runtime::TickUpdate() {
-    auto& list = hooked_[kHookUpdate];
-    size_t n = list.size();
-    for (size_t i = 0; i < n; ++i)
-        if (Behaviour* b = list[i]; Live(b)) b->Update();
-}
-
-void Runtime::TickLateUpdate() {
-    auto& list = hooked_[kHookLateUpdate];
-    size_t n = list.size();
-    for (size_t i = 0; i < n; ++i)
-        if (Behaviour* b = list[i]; Live(b)) b->LateUpdate();
-}
+void Runtime::TickFixedUpdate() { Tick(kHookFixedUpdate, &Behaviour::FixedUpdate); }
+void Runtime::TickUpdate() { Tick(kHookUpdate, &Behaviour::Update); }
+void Runtime::TickLateUpdate() { Tick(kHookLateUpdate, &Behaviour::LateUpdate); }
 
 void Runtime::TickTimers() {
     const double now = context_->time->timeAsDouble();

@@ -73,6 +73,7 @@ private:
         double due;
         bool stopped = false;
     };
+    void Tick(unsigned hookBit, void (Behaviour::*hook)());
     void AwakeAndQueueStart(Behaviour* b);
     void DestroyNow(SceneObject* object);
     void Forget(Behaviour* b);
