@@ -115,6 +115,7 @@ std::optional<QuickMatchResult> RunQuickMatch(const QuickMatchOptions& options, 
             app.Tap(kNeutralTap);
             app.Step();
             ++result.frames;
+            if (options.afterFrame) options.afterFrame();
             if (StaticManager::isPaused != kRunning) continue;
             probe->Reset();
             current = SimDelivery{};
@@ -134,6 +135,7 @@ std::optional<QuickMatchResult> RunQuickMatch(const QuickMatchOptions& options, 
         bool pressedBefore = StaticManager::isPressed;
         app.Step();
         ++result.frames;
+        if (options.afterFrame) options.afterFrame();
         // A press before the bounce has no bounce to count from and stays null.
         if (deliveryOpen && !pressedBefore && StaticManager::isPressed && probe->bounced)
             current.pressMs = (app.engine().time().timeAsDouble() - probe->bounceTime) * 1000.0;

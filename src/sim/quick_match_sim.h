@@ -1,6 +1,7 @@
 #pragma once
 // A whole quick match played headless through the real input path, for the `sim quick` command,
 // the tests and the benchmarks.
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -48,6 +49,8 @@ struct QuickMatchOptions {
     std::optional<float> fastScale;
     std::string dataDir;  // empty: the default data directory
     bool echoLog = false;
+    // Called after every frame, for observers that follow the match (tests, benchmarks).
+    std::function<void()> afterFrame;
 };
 
 // Plays until the match is decided. Returns nothing and sets `error` for a bad bot style, or

@@ -1,0 +1,59 @@
+// The same seed gives the same match: the ball's and stumps' positions in every frame of a few
+// recorded matches, through the real "Game" scene. A change that moves anything by a single bit
+// fails here; one that does so on purpose records the new value and says why in its commit.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "sim/match_fingerprint.h"
+#include "test_support.h"
+
+namespace {
+
+struct RecordedMatch {
+    const char* bot;
+    unsigned seed;
+    std::optional<float> fastScale;
+    const char* fingerprint;
+};
+
+void PrintTo(const RecordedMatch& m, std::ostream* os) {
+    *os << m.bot << " seed " << m.seed;
+    if (m.fastScale) *os << " fast " << *m.fastScale;
+}
+
+class DeterminismTest : public testing::TestWithParam<RecordedMatch> {};
+
+TEST_P(DeterminismTest, MatchPlaysOutExactlyAsRecorded) {
+    const RecordedMatch& m = GetParam();
+    testing_support::TempDir dir;
+    QuickMatchOptions options;
+    options.bot = m.bot;
+    options.seed = m.seed;
+    options.fastScale = m.fastScale;
+    options.dataDir = dir.path();
+    std::string error;
+    QuickMatchResult result;
+    std::string fingerprint = FingerprintQuickMatch(options, error, &result);
+    ASSERT_FALSE(fingerprint.empty()) << error;
+    EXPECT_EQ(fingerprint, m.fingerprint) << result.deliveries.size() << " deliveries, " << result.frames
+                                          << " frames, " << result.total << "/" << result.wickets;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recorded, DeterminismTest,
+    testing::Values(RecordedMatch{"random", 1, std::nullopt, "7a1ac2dbfbc3e9e3"},
+                    RecordedMatch{"random", 2, 2.0f, "dfd5768c5d83a147"},
+                    RecordedMatch{"random", 5, std::nullopt, "c3b802d59dade91e"},
+                    RecordedMatch{"perfect", 1, std::nullopt, "bb7367083637f4d1"},
+                    RecordedMatch{"never", 2, std::nullopt, "6b446647fe67cb6b"},
+                    RecordedMatch{"aim:1,2,3,4,6,late,early,none", 3, std::nullopt, "c4c9b3b27b7d40a3"},
+                    RecordedMatch{"aim:late,6", 4, 2.0f, "964c25ddc015b3c4"}),
+    [](const testing::TestParamInfo<RecordedMatch>& info) {
+        std::string name = std::to_string(info.index) + "_seed" + std::to_string(info.param.seed);
+        return name;
+    });
+
+}  // namespace
