@@ -3,6 +3,7 @@
 // name appended to it lands inside it.
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -10,11 +11,16 @@ class Files {
 public:
     explicit Files(std::string dataPath);
     const std::string& dataPath() const { return dataPath_; }
+    // A regular file is there.
     bool Exists(const std::string& path) const;
+    // Anything is there: a file, a directory, a link (even a broken one).
+    bool NameTaken(const std::string& path) const;
     std::optional<std::string> Read(const std::string& path) const;
-    // Writes a temporary file beside `path`, flushes it and renames it over `path`, so a crash
-    // leaves either the old file or the new one.
-    bool WriteAtomic(const std::string& path, const std::string& data) const;
+    // Replaces `path` whole: writes a temporary file of its own beside it (named by process and
+    // write, so two processes sharing the directory never share one), flushes it to disk and
+    // renames it over `path`. A reader, a crash or a full disk sees either the old file or the
+    // new one. On failure the old file is untouched and `error` (if given) says what failed.
+    bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr) const;
     bool Rename(const std::string& from, const std::string& to) const;
     bool Remove(const std::string& path) const;
     // Creates the directory (and its parents) if needed.

@@ -76,7 +76,9 @@ void PrefsStore::Save() {
     }
     Json doc = {{"version", kFormatVersion}, {"values", values}};
     // A failed write leaves the previous file whole; the next change tries again.
-    if (!files_.WriteAtomic(path_, doc.dump(2) + "\n")) log_.Error("prefs: could not save " + path_);
+    std::string error;
+    if (!files_.WriteFileAtomically(path_, doc.dump(2) + "\n", &error))
+        log_.Error("prefs: could not save " + path_ + " (" + error + ")");
 }
 
 void PrefsStore::SaveIfChanged() {
@@ -133,11 +135,12 @@ void PrefsStore::SetAside(const std::string& fault, const std::optional<std::str
     std::string backup;
     for (int n = 1;; ++n) {
         backup = path_ + ".corrupt-" + std::to_string(n);
-        if (!files_.Exists(backup)) break;
+        // A directory or anything else already holding the name is passed over too.
+        if (!files_.NameTaken(backup)) break;
     }
     bool kept = files_.Rename(path_, backup);
     // A file that cannot be moved may still be copied; the original then stays where it is.
-    if (!kept && content) kept = files_.WriteAtomic(backup, *content);
+    if (!kept && content) kept = files_.WriteFileAtomically(backup, *content);
     if (!kept) {
         // Saving over it would lose the only copy, so this run keeps its preferences in memory.
         keepOffDisk_ = true;

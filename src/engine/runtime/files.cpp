@@ -1,7 +1,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,31 +33,68 @@ std::optional<std::string> Files::Read(const std::string& path) const {
     return buf.str();
 }
 
-bool Files::WriteAtomic(const std::string& path, const std::string& data) const {
-    fs::path target(path);
-    if (target.has_parent_path() && !EnsureDirectory(target.parent_path().string())) return false;
-    std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) return false;
-    const char* p = data.data();
-    size_t left = data.size();
-    bool ok = true;
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
+bool Files::NameTaken(const std::string& path) const {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
+}
+
+namespace {
+
+std::string Failure(const std::string& what, const std::string& path) {
+    return what + " " + path + ": " + std::strerror(errno);
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<size_t>(n));
     }
-    // The data must be on disk before the rename makes it the file.
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) {
-        std::remove(temp.c_str());
+    return true;
+}
+
+}  // namespace
+
+bool Files::WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) const {
+    std::string fault;
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
         return false;
+    };
+    fs::path target(path);
+    std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
+    if (!EnsureDirectory(dir)) return fail("cannot create the directory " + dir);
+
+    // Process id and a per-process count make the name unique among every writer of the directory.
+    static unsigned long writes = 0;
+    std::string temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++writes);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(Failure("cannot create", temp));
+    bool ok = WriteAll(fd, bytes);
+    if (!ok) fault = Failure("cannot write", temp);
+    // The bytes must be on disk before the rename makes them the file.
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        fault = Failure("cannot flush", temp);
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        fault = Failure("cannot close", temp);
+    }
+    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        fault = Failure("cannot rename " + temp + " to", path);
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return fail(fault);
+    }
+    // The rename itself lives in the directory; flush it too so the new name survives a power cut.
+    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
     }
     return true;
 }

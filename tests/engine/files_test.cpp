@@ -1,0 +1,124 @@
+// Replacing a file whole: readers and other writers never see half of one.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "test_support.h"
+
+using engine::Files;
+
+namespace {
+
+std::vector<std::string> FileNames(const std::string& dir) {
+    std::vector<std::string> names;
+    for (auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// "<length>:" then that many copies of one letter: a torn or mixed file cannot pass for one.
+std::string Payload(char fill, size_t length) { return std::to_string(length) + ":" + std::string(length, fill); }
+
+bool IsWholePayload(const std::string& text) {
+    size_t colon = text.find(':');
+    if (colon == std::string::npos || colon == 0 || colon > 9) return false;
+    if (!std::all_of(text.begin(), text.begin() + colon, [](char c) { return c >= '0' && c <= '9'; })) return false;
+    size_t length = std::stoul(text.substr(0, colon));
+    std::string body = text.substr(colon + 1);
+    return body.size() == length && std::all_of(body.begin(), body.end(), [&](char c) { return c == body[0]; });
+}
+
+TEST(FilesTest, ReplacementIsWholeAndLeavesNothingBehind) {
+    testing_support::TempDir dir;
+    Files files(dir.path());
+    const std::string path = dir.path() + "save.bin";
+    std::string error;
+    ASSERT_TRUE(files.WriteFileAtomically(path, "first", &error)) << error;
+    ASSERT_TRUE(files.WriteFileAtomically(path, std::string("\0second\xff", 8), &error)) << error;
+    EXPECT_EQ(files.Read(path), std::string("\0second\xff", 8));
+    EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"save.bin"});
+    // A missing folder on the way is created.
+    ASSERT_TRUE(files.WriteFileAtomically(dir.path() + "a/b/c.bin", "deep", &error)) << error;
+    EXPECT_EQ(files.Read(dir.path() + "a/b/c.bin"), "deep");
+}
+
+TEST(FilesTest, FailedReplacementKeepsTheOldFileAndSaysWhy) {
+    testing_support::TempDir dir;
+    Files files(dir.path());
+    std::filesystem::create_directory(dir.path() + "taken");
+    std::ofstream(dir.path() + "taken/inside") << "kept";
+    std::ofstream(dir.path() + "plain") << "kept";
+    struct Case {
+        std::string path;
+        std::string errorMentions;
+    };
+    // Rename cannot put a file over a non-empty directory, and a file cannot hold a folder.
+    const Case cases[] = {{dir.path() + "taken", "rename"}, {dir.path() + "plain/child", "directory"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string error;
+        EXPECT_FALSE(files.WriteFileAtomically(c.path, "new", &error));
+        EXPECT_NE(error.find(c.errorMentions), std::string::npos) << error;
+    }
+    EXPECT_EQ(files.Read(dir.path() + "taken/inside"), "kept");
+    EXPECT_EQ(files.Read(dir.path() + "plain"), "kept");
+    EXPECT_EQ(FileNames(dir.path()), (std::vector<std::string>{"plain", "taken"}));
+    EXPECT_TRUE(files.NameTaken(dir.path() + "taken"));
+    EXPECT_FALSE(files.Exists(dir.path() + "taken"));
+    EXPECT_FALSE(files.NameTaken(dir.path() + "nothing"));
+}
+
+TEST(FilesTest, ProcessesSharingTheDirectoryNeverTearAFile) {
+    testing_support::TempDir dir;
+    const std::string path = dir.path() + "shared.json";
+    Files(dir.path()).WriteFileAtomically(path, Payload('a', 10));
+    constexpr int kWriters = 3;
+    constexpr int kWrites = 300;
+    std::vector<pid_t> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            Files files(dir.path());
+            int failures = 0;
+            for (int i = 0; i < kWrites; ++i)
+                failures += !files.WriteFileAtomically(path, Payload(static_cast<char>('b' + w), 1000 + (i * 7919) % 60000));
+            _exit(failures == 0 ? 0 : 1);
+        }
+        writers.push_back(pid);
+    }
+    Files reader(dir.path());
+    int reads = 0;
+    int running = kWriters;
+    std::vector<int> statuses;
+    // The writers run on until they finish whatever this sees, so the first fault is kept and
+    // reported after they have all exited.
+    std::string firstFault;
+    while (running > 0) {
+        std::optional<std::string> text = reader.Read(path);
+        if (firstFault.empty() && (!text || !IsWholePayload(*text)))
+            firstFault = "read " + std::to_string(reads) + " saw " +
+                         (text ? std::to_string(text->size()) + " bytes of a torn file" : "no file");
+        ++reads;
+        int status = 0;
+        pid_t done = waitpid(-1, &status, WNOHANG);
+        if (done > 0) {
+            statuses.push_back(status);
+            --running;
+        }
+    }
+    EXPECT_EQ(firstFault, "");
+    for (int status : statuses) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer failed";
+    EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"shared.json"});
+}
+
+}  // namespace
