@@ -4,9 +4,19 @@
 
 namespace scenes {
 
+struct MatchSceneDef;
+
+inline constexpr const char* kMenuScene = "Menu";
+inline constexpr const char* kGameScene = "Game";
+inline constexpr const char* kChallengesScene = "Challenges";
+inline constexpr const char* kPracticeScene = "Practice";
+
 void RegisterGameScenes(engine::SceneManager& scenes);
 
 void BuildMenuScene(engine::Scene& scene);
 void BuildGameScene(engine::Scene& scene);
+
+// What "Game" builds on the shared match scene: the quick-match HUD and QuickMatchManager.
+MatchSceneDef QuickMatchSceneDef();
 
 }  // namespace scenes

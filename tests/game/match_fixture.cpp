@@ -11,6 +11,7 @@
 #include "modes/quick_match_manager.h"
 #include "platform/audio.h"
 #include "platform/render.h"
+#include "scenes/match_scene.h"
 #include "ui/game_ui_manager.h"
 
 using namespace engine;
@@ -105,6 +106,7 @@ SwingCounter::SwingCounter() {
 }
 
 void BuildMatch(Scene& scene, Match& m, const MatchOptions& options) {
+    scenes::MatchGround g;
     SceneObject* pitch = scene.CreateObject("Pitch");
     pitch->SetTag("FirstTarget");
     pitch->SetPosition({0.0f, -0.5f, 8.0f});
@@ -115,36 +117,35 @@ void BuildMatch(Scene& scene, Match& m, const MatchOptions& options) {
 
     SceneObject* set = scene.CreateObject("Wickets");
     for (int i = 0; i < 3; ++i)
-        m.stumps.push_back(StumpPiece(scene, set, "Stump" + std::to_string(i + 1), {(i - 1) * 0.38f, 1.4f, 0.0f},
+        g.stumps.push_back(StumpPiece(scene, set, "Stump" + std::to_string(i + 1), {(i - 1) * 0.38f, 1.4f, 0.0f},
                                       {0.08f, 1.4f, 0.08f}));
     for (int i = 0; i < 2; ++i)
-        m.stumps.push_back(StumpPiece(scene, set, "Bail" + std::to_string(i + 1), {(i - 0.5f) * 0.38f, 2.86f, 0.0f},
+        g.stumps.push_back(StumpPiece(scene, set, "Bail" + std::to_string(i + 1), {(i - 0.5f) * 0.38f, 2.86f, 0.0f},
                                       {0.19f, 0.05f, 0.05f}));
 
-    SceneObject* spots = scene.CreateObject("PitchSpots");
-    scene.CreateObject("Spot", spots)->SetPosition(kPitchSpot);
-    SceneObject* aims = scene.CreateObject("StumpPoints");
-    scene.CreateObject("Aim", aims)->SetPosition(kStumpAim);
+    g.pitchSpots = scene.CreateObject("PitchSpots");
+    scene.CreateObject("Spot", g.pitchSpots)->SetPosition(kPitchSpot);
+    g.stumpPoints = scene.CreateObject("StumpPoints");
+    scene.CreateObject("Aim", g.stumpPoints)->SetPosition(kStumpAim);
     SceneObject* targets = scene.CreateObject("RunTargets");
     const Vec3 targetPositions[5] = {{10, 0, 10}, {-20, 0, 25}, {30, 0, 50}, {-60, 0, 100}, {40, 40, 140}};
     for (int i = 0; i < 5; ++i) {
-        m.runTargets.push_back(scene.CreateObject("Target" + std::to_string(i), targets));
-        m.runTargets.back()->SetPosition(targetPositions[i]);
+        g.runTargets[static_cast<size_t>(i)] = scene.CreateObject("Target" + std::to_string(i), targets);
+        g.runTargets[static_cast<size_t>(i)]->SetPosition(targetPositions[i]);
     }
 
-    SceneObject* bowler = scene.CreateObject("Bowler");
-    bowler->SetPosition({kLaneX, 0.0f, 20.0f});
-    bowler->SetEulerAngles({0.0f, 180.0f, 0.0f});
-    m.bowlerAnim = bowler->AddComponent<Animator>(BowlerController(options.bowlerThrows));
-    m.hand = scene.CreateObject("Hand", bowler);
+    g.bowler = scene.CreateObject("Bowler");
+    g.bowler->SetPosition({kLaneX, 0.0f, 20.0f});
+    g.bowler->SetEulerAngles({0.0f, 180.0f, 0.0f});
+    m.bowlerAnim = g.bowler->AddComponent<Animator>(BowlerController(options.bowlerThrows));
+    m.hand = scene.CreateObject("Hand", g.bowler);
     m.hand->SetLocalPosition({0.0f, 2.0f, 0.0f});
 
-    SceneObject* batter = scene.CreateObject("Batter");
-    batter->SetPosition({-1.0f, 0.0f, 1.0f});
-    batter->SetEulerAngles({0.0f, 90.0f, 0.0f});
-    m.batterAnim = batter->AddComponent<Animator>(BatterController());
-    m.batter = batter->AddComponent<Batter>();
-    m.swings = batter->AddComponent<SwingCounter>();
+    g.batter = scene.CreateObject("Batter");
+    g.batter->SetPosition({-1.0f, 0.0f, 1.0f});
+    g.batter->SetEulerAngles({0.0f, 90.0f, 0.0f});
+    m.batterAnim = g.batter->AddComponent<Animator>(BatterController());
+    m.swings = g.batter->AddComponent<SwingCounter>();
 
     SceneObject* ballObj = scene.CreateObject("Ball", m.hand);
     ballObj->SetTag("ball");
@@ -157,49 +158,36 @@ void BuildMatch(Scene& scene, Match& m, const MatchOptions& options) {
     ballBody.mass = kBallMass;
     ballBody.isKinematic = true;
     ballBody.continuous = true;
-    m.ballRb = ballObj->AddComponent<Rigidbody>(ballBody);
+    g.ball = ballObj->AddComponent<Rigidbody>(ballBody);
     ballObj->AddComponent<TrailRenderer>();
-    SceneObject* crowd = scene.CreateObject("Crowd");
+    g.ballAudio = ballObj->AddComponent<AudioSource>();
+    g.crowdAudio = scene.CreateObject("Crowd")->AddComponent<AudioSource>();
+    g.ballClips = {Clip("bounce"), Clip("bat"), Clip("stumps"), Clip("cheer"), Clip("groan")};
+    g.launchGravity = kGravity;
+    g.arcHeight = 1.0f;
 
-    m.hud = hud_fixture::BuildHudFixture(scene);
+    scenes::MatchSceneDef def;
+    def.buildHud = [](Scene& s) { return hud_fixture::BuildHudFixture(s); };
+    def.addModeManager = [results = &m.results](SceneObject& managers) {
+        auto* match = managers.AddComponent<QuickMatchManager>();
+        match->onResult = [results](int runs, bool out) { results->emplace_back(runs, out); };
+        return match;
+    };
+    scenes::MatchScene wired = scenes::WireMatch(scene, g, def);
+
+    m.hud = wired.hud;
+    m.ui = wired.ui;
+    m.match = static_cast<QuickMatchManager*>(wired.modeManager);
+    m.game = wired.game;
+    m.ball = wired.ball;
+    m.ballRb = g.ball;
+    m.batter = wired.batter;
+    m.thrower = wired.thrower;
+    m.launcher = wired.launcher;
+    m.stumps = g.stumps;
+    m.runTargets.assign(g.runTargets.begin(), g.runTargets.end());
     m.leftButton = m.hud.leftHitButton;
     m.rightButton = m.hud.rightHitButton;
-
-    m.ball = ballObj->AddComponent<Ball>();
-    m.ball->audioSource = ballObj->AddComponent<AudioSource>();
-    m.ball->crowdAudioSource = crowd->AddComponent<AudioSource>();
-    m.ball->audioClips = {Clip("bounce"), Clip("bat"), Clip("stumps"), Clip("cheer"), Clip("groan")};
-    m.ball->leftHitButton = m.leftButton;
-    m.ball->rightHitButton = m.rightButton;
-
-    m.launcher = bowler->AddComponent<BallLauncher>();
-    m.launcher->ball = m.ballRb;
-    m.launcher->gravity = kGravity;
-    m.launcher->h = 1.0f;
-    m.thrower = bowler->AddComponent<Thrower>();
-    m.thrower->targetsParent = spots;
-    m.thrower->targetsParent2 = aims;
-    m.thrower->ball = m.ballRb;
-
-    SceneObject* managers = scene.CreateObject("Managers");
-    m.game = managers->AddComponent<GameManager>();
-    m.game->leftHitButton = m.leftButton;
-    m.game->rightHitButton = m.rightButton;
-    m.game->batter = m.batter;
-    m.game->thrower = m.thrower;
-    m.game->ball = m.ball;
-    m.game->wickets = m.stumps;
-    m.game->target_1 = m.runTargets[0];
-    m.game->target_2 = m.runTargets[1];
-    m.game->target_3 = m.runTargets[2];
-    m.game->target_4 = m.runTargets[3];
-    m.game->target_6 = m.runTargets[4];
-    m.leftButton->onClick = [game = m.game] { game->Hit("left"); };
-    m.rightButton->onClick = [game = m.game] { game->Hit("right"); };
-
-    m.ui = hud_fixture::AttachGameUI(scene, m.hud);
-    m.match = managers->AddComponent<QuickMatchManager>();
-    m.match->onResult = [results = &m.results](int runs, bool out) { results->emplace_back(runs, out); };
 }
 
 MatchApp::MatchApp(MatchOptions options, std::uint64_t seed, double frameTime, float adReadyDelay)

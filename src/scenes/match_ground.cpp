@@ -1,0 +1,168 @@
+// The stadium of the match scenes: outfield, pitch, scoring zones, stumps, the two figures, the
+// ball in the bowler's hand, run targets, crowd and the match camera.
+#include <cmath>
+#include <string>
+
+#include "camera/camera_controller.h"
+#include "platform/audio.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "scenes/figures.h"
+#include "scenes/match_layout.h"
+#include "scenes/match_scene.h"
+#include "scenes/scene_kit.h"
+#include "scenes/sound_bank.h"
+
+using namespace engine;
+
+namespace scenes {
+
+namespace {
+
+void BuildStadium(Scene& scene) {
+    // The outfield sits just below the pitch, so the first bounce is always on the pitch.
+    Box(scene, "Ground", {0, -0.25f, 30}, {460, 0.3f, 460}, {0.22f, 0.52f, 0.2f, 1}, true);
+    for (int i = 0; i < 12; ++i) {
+        // Mown stripes across the outfield.
+        Box(scene, "Stripe" + std::to_string(i), {0, -0.09f, -160.0f + i * 32}, {420, 0.02f, 16},
+            {0.25f, 0.58f, 0.23f, 1}, false);
+    }
+    SceneObject* pitch = Box(scene, "Pitch", {0, -0.1f, 38}, {12, 0.2f, 92}, {0.78f, 0.7f, 0.5f, 1}, true);
+    pitch->SetTag("FirstTarget");
+    for (float z : {4.0f, 0.0f, 72.0f, 76.0f})
+        Box(scene, "Crease", {0, 0.005f, z}, {10, 0.01f, 0.12f}, {0.97f, 0.97f, 0.97f, 1}, false);
+    // Boundary rope and the stands behind it.
+    const float radius = 150.0f;
+    for (int i = 0; i < 36; ++i) {
+        float a = i * 6.2831853f / 36.0f;
+        Vec3 c{radius * std::sin(a), 0.3f, 30 + radius * std::cos(a)};
+        SceneObject* rope = Box(scene, "Rope", c, {27, 0.6f, 0.6f}, {0.9f, 0.9f, 0.95f, 1}, false);
+        rope->SetEulerAngles({0, glm::degrees(a) + 90.0f, 0});
+        Vec3 s{(radius + 30) * std::sin(a), 12, 30 + (radius + 30) * std::cos(a)};
+        Color seat = i % 2 ? Color{0.55f, 0.18f, 0.2f, 1} : Color{0.2f, 0.28f, 0.55f, 1};
+        SceneObject* stand = Box(scene, "Stand", s, {32, 24, 20}, seat, false);
+        stand->SetEulerAngles({-20, glm::degrees(a) + 180.0f, 0});
+    }
+    Box(scene, "SightScreen", {0, 10, 190}, {40, 20, 2}, {0.95f, 0.95f, 0.95f, 1}, false);
+    // The bowler's end stumps, for the look of it.
+    for (float x : {-0.38f, 0.0f, 0.38f})
+        Box(scene, "FarStump", {x, 1.42f, 76}, {0.16f, 2.84f, 0.16f}, {0.95f, 0.88f, 0.7f, 1}, false);
+}
+
+std::vector<Rigidbody*> BuildStumps(Scene& scene) {
+    std::vector<Rigidbody*> pieces;
+    SceneObject* set = scene.CreateObject("Wickets");
+    auto piece = [&](const std::string& name, Vec3 center, ColliderDef shape, Vec3 size, Color color, MeshKind mesh) {
+        SceneObject* obj = scene.CreateObject(name, set);
+        obj->SetPosition(center);
+        obj->AddComponent<MeshRenderer>(MeshRendererDef{mesh, size, color});
+        obj->AddComponent<Collider>(shape);
+        RigidbodyDef body;
+        body.mass = 0.3f;
+        body.isKinematic = true;
+        pieces.push_back(obj->AddComponent<Rigidbody>(body));
+    };
+    const Color wood{0.95f, 0.88f, 0.7f, 1};
+    for (int i = 0; i < 3; ++i) {
+        ColliderDef c;
+        c.shape = ShapeType::Cylinder;
+        c.halfExtents = {layout::kStumpRadius, layout::kStumpHeight / 2, layout::kStumpRadius};
+        c.restitution = 0.2f;
+        piece("Stump" + std::to_string(i + 1), {(i - 1) * layout::kStumpSpacing, layout::kStumpHeight / 2, 0}, c,
+              {layout::kStumpRadius * 2, layout::kStumpHeight, layout::kStumpRadius * 2}, wood, MeshKind::Cylinder);
+    }
+    for (int i = 0; i < 2; ++i) {
+        ColliderDef c;
+        c.shape = ShapeType::Box;
+        c.halfExtents = {layout::kStumpSpacing / 2, 0.05f, 0.05f};
+        piece("Bail" + std::to_string(i + 1),
+              {(i - 0.5f) * layout::kStumpSpacing, layout::kStumpHeight + 0.06f, 0}, c,
+              {layout::kStumpSpacing, 0.1f, 0.1f}, wood, MeshKind::Box);
+    }
+    return pieces;
+}
+
+SceneObject* Marker(Scene& scene, const std::string& name, SceneObject* parent, Vec3 position) {
+    SceneObject* obj = scene.CreateObject(name, parent);
+    obj->SetPosition(position);
+    return obj;
+}
+
+}  // namespace
+
+MatchGround BuildMatchGround(Scene& scene) {
+    const SoundBank& sounds = Sounds();
+    MatchGround g;
+    BuildStadium(scene);
+
+    // Scoring zones along the approach, in the order the ball meets them: early shots run
+    // singles, well-timed ones go for four and six, late ones are out.
+    for (const layout::Zone& z : layout::kZones)
+        TriggerBox(scene, z.tag, z.tag, {0, 4, (z.nearZ + z.farZ) / 2}, {14, 12, z.farZ - z.nearZ});
+    TriggerBox(scene, "Trigger", "Trigger", {0, 4, layout::kSwingZ}, {14, 12, 0.3f});
+    TriggerBox(scene, "Late", "Late", {0, 4, layout::kLateZ}, {14, 12, 0.3f});
+    TriggerBox(scene, "WicketsVolume", "wickets", {0, 4, (layout::kWicketsFrontZ + layout::kWicketsBackZ) / 2},
+               {6, 12, layout::kWicketsFrontZ - layout::kWicketsBackZ});
+    g.stumps = BuildStumps(scene);
+
+    g.pitchSpots = scene.CreateObject("PitchSpots");
+    for (int i = 0; i < static_cast<int>(layout::kPitchSpotX.size()); ++i)
+        Marker(scene, "Spot" + std::to_string(i + 1), g.pitchSpots, {layout::kPitchSpotX[i], 0, layout::kPitchSpotZ});
+    g.stumpPoints = scene.CreateObject("StumpPoints");
+    int aimIndex = 0;
+    for (float y : layout::kStumpAimY)
+        for (float x : layout::kStumpAimX)
+            Marker(scene, "Aim" + std::to_string(++aimIndex), g.stumpPoints, {x, y, 0});
+
+    SceneObject* targets = scene.CreateObject("RunTargets");
+    for (int i = 0; i < 5; ++i)
+        g.runTargets[static_cast<size_t>(i)] = Marker(
+            scene, "Target" + std::to_string(layout::kRunTargets[i].runs), targets, layout::kRunTargets[i].position);
+
+    Figure bowler = BuildBowler(scene, {0.9f, 0, layout::kBowlerZ}, {0, 180, 0});
+    Figure batter = BuildBatter(scene, {-1.1f, 0, 1.2f}, {0, 90, 0});
+    g.bowler = bowler.root;
+    g.batter = batter.root;
+
+    SceneObject* ballObj = scene.CreateObject("Ball", bowler.rightHand);
+    ballObj->SetTag("ball");
+    ballObj->SetLocalPosition({0, -0.25f, 0});
+    ballObj->AddComponent<MeshRenderer>(
+        MeshRendererDef{MeshKind::Sphere, Vec3(layout::kBallRadius * 2), {0.75f, 0.08f, 0.1f, 1}});
+    ColliderDef ballShape;
+    ballShape.shape = ShapeType::Sphere;
+    ballShape.radius = layout::kBallRadius;
+    ballShape.restitution = 0.5f;
+    ballObj->AddComponent<Collider>(ballShape);
+    RigidbodyDef ballBody;
+    ballBody.mass = layout::kBallMass;
+    ballBody.isKinematic = true;
+    ballBody.continuous = true;
+    g.ball = ballObj->AddComponent<Rigidbody>(ballBody);
+    ballObj->AddComponent<TrailRenderer>(0.25f, 0.3f, Color{1, 1, 1, 0.6f});
+    g.ballAudio = ballObj->AddComponent<AudioSource>();
+    g.ballClips = {sounds.bounce, sounds.batHit, sounds.stumpsDown, sounds.cheer, sounds.groan};
+    g.launchGravity = layout::kGravity;
+    g.arcHeight = layout::kArcHeight;
+
+    SceneObject* crowd = scene.CreateObject("Crowd");
+    g.crowdAudio = crowd->AddComponent<AudioSource>();
+    crowd->AddComponent<AudioSource>(sounds.crowdLoop, 0.5f, true)->Play();
+
+    SceneObject* cameraObj = scene.CreateObject("MatchCamera");
+    Camera* camera = cameraObj->AddComponent<Camera>();
+    camera->fieldOfView = 42.0f;
+    camera->farClip = 800.0f;
+    SceneObject* anchor = Marker(scene, "CameraAnchor", nullptr, {0, 0, 0});
+    cameraObj->SetPosition(layout::kCameraOffset);
+    cameraObj->LookAt(layout::kCameraLookAt);
+    g.camera = cameraObj->AddComponent<CameraController>();
+    g.camera->target = anchor;
+    g.camera->targetBall = ballObj;
+    g.camera->camX = layout::kCameraOffset.x;
+    g.camera->camY = layout::kCameraOffset.y;
+    g.camera->camZ = layout::kCameraOffset.z;
+    return g;
+}
+
+}  // namespace scenes

@@ -1,0 +1,67 @@
+#include "scenes/match_scene.h"
+
+#include <stdexcept>
+
+#include "camera/ball_launcher.h"
+#include "core/ball.h"
+#include "core/batter.h"
+#include "core/game_manager.h"
+#include "core/thrower.h"
+#include "ui/game_ui_manager.h"
+
+using namespace engine;
+
+namespace scenes {
+
+MatchScene WireMatch(Scene& scene, const MatchGround& ground, const MatchSceneDef& def) {
+    if (!def.addModeManager) throw std::logic_error("a match scene needs a mode controller");
+    MatchScene m;
+    m.hud = def.buildHud ? def.buildHud(scene) : BuildMatchHud(scene, false);
+    m.camera = ground.camera;
+
+    m.launcher = ground.bowler->AddComponent<BallLauncher>();
+    m.launcher->ball = ground.ball;
+    m.launcher->gravity = ground.launchGravity;
+    m.launcher->h = ground.arcHeight;
+    m.thrower = ground.bowler->AddComponent<Thrower>();
+    m.thrower->targetsParent = ground.pitchSpots;
+    m.thrower->targetsParent2 = ground.stumpPoints;
+    m.thrower->ball = ground.ball;
+
+    m.batter = ground.batter->AddComponent<Batter>();
+
+    m.ball = ground.ball->object().AddComponent<Ball>();
+    m.ball->audioSource = ground.ballAudio;
+    m.ball->crowdAudioSource = ground.crowdAudio;
+    m.ball->audioClips = ground.ballClips;
+    m.ball->leftHitButton = m.hud.leftHitButton;
+    m.ball->rightHitButton = m.hud.rightHitButton;
+
+    SceneObject* managers = scene.CreateObject("GameManager");
+    m.game = managers->AddComponent<GameManager>();
+    m.game->leftHitButton = m.hud.leftHitButton;
+    m.game->rightHitButton = m.hud.rightHitButton;
+    m.game->batter = m.batter;
+    m.game->thrower = m.thrower;
+    m.game->ball = m.ball;
+    m.game->wickets = ground.stumps;
+    m.game->target_1 = ground.runTargets[0];
+    m.game->target_2 = ground.runTargets[1];
+    m.game->target_3 = ground.runTargets[2];
+    m.game->target_4 = ground.runTargets[3];
+    m.game->target_6 = ground.runTargets[4];
+    m.game->timeScaleOfFastBall = def.timeScaleOfFastBall;
+
+    m.ui = AttachGameUI(scene, m.hud);
+    m.modeManager = def.addModeManager(*managers);
+
+    m.hud.leftHitButton->onClick = [game = m.game] { game->Hit("left"); };
+    m.hud.rightHitButton->onClick = [game = m.game] { game->Hit("right"); };
+    return m;
+}
+
+MatchScene BuildMatchScene(Scene& scene, const MatchSceneDef& def) {
+    return WireMatch(scene, BuildMatchGround(scene), def);
+}
+
+}  // namespace scenes
