@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/ads/simulated_ads.h"
+#include "engine/ads/ads_output.h"
 #include "engine/animation/animation_system.h"
-#include "engine/audio/headless_audio.h"
+#include "engine/audio/audio_output.h"
+#include "engine/backends/backend.h"
 #include "engine/physics/bullet_world.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/runtime/runtime.h"
@@ -18,9 +19,9 @@ namespace {
 constexpr int kMaxFixedStepsPerFrame = 10;
 }  // namespace
 
-Engine::Engine(EngineConfig config) : random_(config.seed) {
+Engine::Engine(EngineConfig config, Backend& backend) : backend_(backend), random_(config.seed) {
     log_.SetEcho(config.echoLog);
-    std::string dataPath = config.dataPath.empty() ? Files::DefaultDataPath() : config.dataPath;
+    std::string dataPath = config.dataPath.empty() ? backend_.StorageRoot() : config.dataPath;
     files_ = std::make_unique<Files>(dataPath);
     if (!Files::EnsureDirectory(files_->dataPath()))
         log_.Error("cannot create the data directory " + files_->dataPath() + "; nothing will be saved");
@@ -39,9 +40,9 @@ Engine::Engine(EngineConfig config) : random_(config.seed) {
     context_.animation = animation_.get();
     ui_ = std::make_unique<UiSystemImpl>();
     context_.ui = ui_.get();
-    audio_ = std::make_unique<HeadlessAudio>();
+    audio_ = backend_.OpenAudio(log_);
     context_.audio = audio_.get();
-    ads_ = std::make_unique<SimulatedAds>(log_, config.adReadyDelay);
+    ads_ = backend_.OpenAds(log_, config.adReadyDelay);
     context_.ads = ads_.get();
     runtime_ = std::make_unique<Runtime>(&context_);
     context_.runtime = runtime_.get();
@@ -58,15 +59,30 @@ void Engine::Shutdown() {
     if (prefs_) prefs_->SaveIfChanged();
 }
 
+bool Engine::RunFrame() {
+    if (!backend_.PollEvents(input_)) return false;
+    Frame(backend_.FrameTime());
+    backend_.Present();
+    return true;
+}
+
 void Engine::Frame(double realDelta) {
+    BeginFrame(realDelta);
+    UpdatePhase();
+    RenderPhase();
+    EndFrame();
+}
+
+void Engine::BeginFrame(double realDelta) {
     runtime_->RunPendingStarts();
     time_.BeginFrame(realDelta);
     render_.ClearLines();
     audio_->Advance(realDelta);
     ads_->Advance(realDelta);
-
     for (Vec2 press : input_.BeginFrame()) ui_->PointerDown(press);
+}
 
+void Engine::UpdatePhase() {
     fixedAccumulator_ += time_.deltaTime();
     const double step = Time::kFixedStep;
     int steps = 0;
@@ -91,14 +107,22 @@ void Engine::Frame(double realDelta) {
     for (auto& owned : runtime_->ActiveScene().objects())
         if (owned->activeInHierarchy())
             for (auto* trail : owned->GetComponents<TrailRenderer>()) trail->Sample(time_.deltaTime());
+}
+
+void Engine::RenderPhase() {
     std::vector<Camera*> cameras = render_.cameras();
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    Renderer& renderer = backend_.renderer();
     for (Camera* camera : cameras) {
         if (!camera->IsActiveAndEnabled()) continue;
         runtime_->TickRender(*camera, true);
+        // A pre-render hook may have switched its own camera off.
+        if (camera->IsActiveAndEnabled()) renderer.RenderCamera(*camera, render_);
         runtime_->TickRender(*camera, false);
     }
+}
 
+void Engine::EndFrame() {
     runtime_->EndFrame();
     prefs_->SaveIfChanged();
 }

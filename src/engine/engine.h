@@ -1,5 +1,7 @@
 #pragma once
-// The engine: owns every service, runs the frame loop one frame at a time.
+// The engine: owns every service, runs the frame loop one frame at a time. The backend it is
+// given supplies the platform's part: surface, input events, frame time, sound, ads, storage,
+// and the renderer.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,11 +21,12 @@ class BulletWorld;
 class AnimationSystem;
 class UiSystemImpl;
 class PrefsStore;
-class HeadlessAudio;
-class SimulatedAds;
+class AudioOutput;
+class AdsOutput;
+class Backend;
 
 struct EngineConfig {
-    // Data directory, ending with a separator; empty for the default.
+    // Data directory, ending with a separator; empty for the backend's storage root.
     std::string dataPath;
     std::uint64_t seed = 1;
     bool echoLog = true;
@@ -33,13 +36,19 @@ struct EngineConfig {
 
 class Engine {
 public:
-    explicit Engine(EngineConfig config);
+    // `backend` must outlive the engine.
+    Engine(EngineConfig config, Backend& backend);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // One frame of `realDelta` seconds: input, fixed steps, frame hooks, timed calls and
-    // routines, animators, after-update hooks, render hooks, end of frame.
+    // One frame as the backend runs it: its events, its frame time, the frame, its present.
+    // False once the player has asked to quit (no frame runs then).
+    bool RunFrame();
+    // One frame of `realDelta` seconds. The update phase: input, fixed steps, frame hooks, timed
+    // calls and routines, animators, after-update hooks. The render phase, for each active
+    // camera in rising depth: its pre-render hooks, the renderer's pass, its post-render hooks.
+    // Then the end of the frame: destruction, a pending scene load, saving preferences.
     void Frame(double realDelta);
     // Saves what must survive (preferences).
     void Shutdown();
@@ -56,12 +65,19 @@ public:
     AnimationSystem& animation() { return *animation_; }
     UiSystemImpl& ui() { return *ui_; }
     PrefsStore& prefs() { return *prefs_; }
-    HeadlessAudio& audio() { return *audio_; }
-    SimulatedAds& ads() { return *ads_; }
+    AudioOutput& audio() { return *audio_; }
+    AdsOutput& ads() { return *ads_; }
+    Backend& backend() { return backend_; }
     // Physics steps owed to the accumulated scaled time.
     double fixedAccumulator() const { return fixedAccumulator_; }
 
 private:
+    void BeginFrame(double realDelta);
+    void UpdatePhase();
+    void RenderPhase();
+    void EndFrame();
+
+    Backend& backend_;
     Context context_;
     Time time_;
     Input input_;
@@ -73,8 +89,8 @@ private:
     std::unique_ptr<BulletWorld> physics_;
     std::unique_ptr<AnimationSystem> animation_;
     std::unique_ptr<UiSystemImpl> ui_;
-    std::unique_ptr<HeadlessAudio> audio_;
-    std::unique_ptr<SimulatedAds> ads_;
+    std::unique_ptr<AudioOutput> audio_;
+    std::unique_ptr<AdsOutput> ads_;
     std::unique_ptr<Runtime> runtime_;
     double fixedAccumulator_ = 0.0;
 };

@@ -92,6 +92,7 @@ struct IKChain {
 };
 
 struct AnimatorState;
+class AnimationSystem;
 
 class Animator : public Component {
 public:
@@ -121,14 +122,15 @@ public:
     void SetIKPosition(IKGoal goal, Vec3 worldPosition);
     void SetIKPositionWeight(IKGoal goal, float weight);
 
-    // Advances by `deltaTime` scaled seconds: transitions, pose, events, IK. Engine-called.
-    void Advance(float deltaTime);
-
 protected:
     void OnAttach() override;
     void OnDetach() override;
 
 private:
+    friend class AnimationSystem;
+    // Advances by `deltaTime` scaled seconds: transitions, pose, events, IK.
+    void Advance(float deltaTime);
+
     std::unique_ptr<AnimatorState> state_;
 };
 

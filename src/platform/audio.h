@@ -1,9 +1,10 @@
 #pragma once
-// Audio clips and sources. The headless backend plays nothing and records every start.
+// Audio clips and sources. The headless backend plays nothing and records the recent starts.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/history.h"
 #include "platform/scene.h"
 
 namespace engine {
@@ -61,8 +62,8 @@ public:
     // The application's overall volume, 0..1.
     virtual float masterVolume() const = 0;
     virtual void SetMasterVolume(float volume) = 0;
-    // Every clip started since the application began, in order.
-    virtual const std::vector<PlayRecord>& played() const = 0;
+    // The clips started most recently, in order.
+    virtual const RecentHistory<PlayRecord>& played() const = 0;
 
     // Called by AudioSource.
     virtual void Start(AudioSource& source, const AudioClipPtr& clip, float volume, bool oneShot) = 0;

@@ -32,6 +32,9 @@ public:
         Vec2 point;
         Key key;
     };
+
+private:
+    friend class Engine;
     // Engine: clears the per-frame flags, applies the queue and returns the pointer presses
     // in order, for the UI to route.
     std::vector<Vec2> BeginFrame() {
@@ -61,7 +64,6 @@ public:
         return presses;
     }
 
-private:
     static constexpr int kKeys = static_cast<int>(Key::Count);
     bool primaryDown_ = false;
     bool primaryHeld_ = false;

@@ -1,7 +1,9 @@
 #pragma once
-// The diagnostic log: development messages, warnings and errors, kept in memory and echoed.
+// The diagnostic log: development messages, warnings and errors, echoed, the recent ones kept
+// in memory.
 #include <string>
-#include <vector>
+
+#include "platform/history.h"
 
 namespace engine {
 
@@ -18,7 +20,9 @@ public:
     void Warning(const std::string& message) { Write(LogLevel::Warning, message); }
     void Error(const std::string& message) { Write(LogLevel::Error, message); }
     void Write(LogLevel level, const std::string& message);
-    const std::vector<LogEntry>& entries() const { return entries_; }
+    // The most recent entries, oldest first.
+    const RecentHistory<LogEntry>& entries() const { return entries_; }
+    // Whether a kept entry holds `fragment`.
     bool Contains(const std::string& fragment) const;
     // Echo to standard error: warnings and errors by default, every message when verbose.
     void SetEcho(bool echo, bool verbose = false) {
@@ -27,7 +31,8 @@ public:
     }
 
 private:
-    std::vector<LogEntry> entries_;
+    static constexpr std::size_t kKeptEntries = 4096;
+    RecentHistory<LogEntry> entries_{kKeptEntries};
     bool echo_ = true;
     bool verbose_ = false;
 };

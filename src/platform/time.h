@@ -21,6 +21,8 @@ public:
 
     static constexpr float kFixedStep = 0.02f;
 
+private:
+    friend class Engine;
     // Advanced by the engine once per frame.
     void BeginFrame(double realDelta) {
         unscaledDeltaTime_ = realDelta;
@@ -30,7 +32,6 @@ public:
         ++frameCount_;
     }
 
-private:
     double deltaTime_ = 0.0;
     double unscaledDeltaTime_ = 0.0;
     double time_ = 0.0;

@@ -40,7 +40,7 @@ TEST_F(AudioTest, VoicesLastTheirClipInRealTimeEvenWhenTimeStands) {
     app.engine().time().SetTimeScale(0.0f);
     crowd->Play();
     crowd->PlayOneShot(Clip("bat", 0.2f), 0.5f);
-    const std::vector<PlayRecord>& played = app.engine().audio().played();
+    const RecentHistory<PlayRecord>& played = app.audio().played();
     ASSERT_EQ(played.size(), 2u);
     EXPECT_EQ(played[0].clip, "cheer");
     EXPECT_EQ(played[0].source, "Stadium/Crowd");
@@ -65,7 +65,7 @@ TEST_F(AudioTest, PlayRestartsTheMainVoiceAndLoopsRunUntilStopped) {
     EXPECT_TRUE(crowd->isPlaying());
     app.Step(2);
     EXPECT_FALSE(crowd->isPlaying());
-    EXPECT_NEAR(app.engine().audio().played()[1].realTime, 0.3, 1e-9);
+    EXPECT_NEAR(app.audio().played()[1].realTime, 0.3, 1e-9);
 
     crowd->SetLoop(true);
     crowd->Play();
@@ -81,10 +81,10 @@ TEST_F(AudioTest, DestroyedSourceLeavesNoVoiceBehind) {
     crowd->PlayOneShot(Clip("bat", 5.0f));
     AudioSource* umpire = app.scene().CreateObject("Umpire")->AddComponent<AudioSource>(Clip("out", 5.0f));
     umpire->Play();
-    EXPECT_EQ(app.engine().audio().voiceCount(), 3u);
+    EXPECT_EQ(app.audio().voiceCount(), 3u);
     app.scene().Destroy(&crowd->object());
     app.Step();
-    EXPECT_EQ(app.engine().audio().voiceCount(), 1u);
+    EXPECT_EQ(app.audio().voiceCount(), 1u);
     EXPECT_TRUE(umpire->isPlaying());
 }
 
@@ -96,7 +96,7 @@ protected:
     }
     testing_support::TempDir dir;
     HeadlessApp app{EngineConfig{dir.path(), 1, false, 1.0f}, 0.25};
-    SimulatedAds& ads = app.engine().ads();
+    SimulatedAds& ads = app.ads();
 };
 
 TEST_F(AdsTest, LoadedAdIsReadyAfterTheDelayAndShowConsumesIt) {

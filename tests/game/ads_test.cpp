@@ -36,14 +36,11 @@ struct AdsRig {
         config.adReadyDelay = adReadyDelay;
         return config;
     }
-    SimulatedAds& ads() { return app.engine().ads(); }
+    SimulatedAds& ads() { return app.ads(); }
     Prefs& prefs() { return *app.engine().context().prefs; }
     // Calls made from now on.
-    void Mark() { mark = ads().calls().size(); }
-    Lines Since() {
-        const Lines& calls = ads().calls();
-        return Lines(calls.begin() + static_cast<long>(mark), calls.end());
-    }
+    void Mark() { mark = ads().calls().total(); }
+    Lines Since() { return ads().calls().Since(mark); }
     Lines Banners() {
         Lines out;
         for (const std::string& line : ads().calls())
@@ -68,7 +65,7 @@ TEST(AdsRotationTest, StartUpInitialisesOnceAndPreloadsEveryNetwork) {
         "LoadInterstitial AdMob Startup",       "LoadRewarded VideoNet Startup",
         "LoadRewarded AudienceNetwork Startup", "LoadRewarded AdMob Startup",
     };
-    const Lines& calls = rig.ads().calls();
+    const RecentHistory<std::string>& calls = rig.ads().calls();
     ASSERT_EQ(calls.size(), 1 + 2 * preload.size());
     EXPECT_EQ(Lines(calls.begin() + 1, calls.begin() + 7), preload);
     EXPECT_EQ(Lines(calls.begin() + 7, calls.end()), preload);

@@ -269,7 +269,7 @@ TEST(CoreFastBall, ExactlyOneOfTheSecondToSixthDeliveriesOfEachOverRunsFast) {
     EXPECT_EQ(fastPositions, (std::set<int>{0, 1, 2, 3, 4}));
 }
 
-int Shows(MatchApp& t) { return t.app.engine().ads().CountCalls("ShowInterstitial Default"); }
+int Shows(MatchApp& t) { return t.app.ads().CountCalls("ShowInterstitial Default"); }
 
 // Ads take this long (real time) to load, so none is ready unless a test waits for it.
 constexpr float kSlowAds = 1000.0f;
@@ -281,7 +281,7 @@ void WaitForReadyAd(MatchApp& t) {
     time.SetTimeScale(0.0f);
     t.app.StepSeconds(kSlowAds + 1.0);
     time.SetTimeScale(scale);
-    ASSERT_TRUE(t.app.engine().ads().IsInterstitialReady(AdNetwork::Default, kDefaultPlacement));
+    ASSERT_TRUE(t.app.ads().IsInterstitialReady(AdNetwork::Default, kDefaultPlacement));
 }
 
 TEST(CoreAds, InterstitialIsTriedAtTheFirstResetThenAfterNinetySecondsOfPlay) {

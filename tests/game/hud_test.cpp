@@ -48,7 +48,7 @@ protected:
     std::string TopRight(const std::string& path) const { return LabelText(hud.topRightUI, path); }
     std::string Row(int row, const std::string& child) const { return LabelText(hud.playersInTable[row], child); }
     Color RowImage(int row) const { return hud.playersInTable[row]->GetComponent<Image>()->color(); }
-    int InterstitialLoads() { return app.engine().ads().CountCalls("LoadInterstitial"); }
+    int InterstitialLoads() { return app.ads().CountCalls("LoadInterstitial"); }
     float TimeScale() { return app.engine().time().timeScale(); }
 
     testing_support::TempDir dir;

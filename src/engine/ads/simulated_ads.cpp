@@ -1,7 +1,5 @@
 #include "engine/ads/simulated_ads.h"
 
-#include <algorithm>
-
 namespace engine {
 
 const char* AdNetworkName(AdNetwork network) {
@@ -85,13 +83,17 @@ void SimulatedAds::Advance(double realDelta) {
 }
 
 int SimulatedAds::CountCalls(const std::string& prefix) const {
-    return static_cast<int>(std::count_if(calls_.begin(), calls_.end(), [&prefix](const std::string& line) {
-        return line.compare(0, prefix.size(), prefix) == 0;
-    }));
+    // Distinct lines are few (operation, network, placement), so counting them stays small.
+    int n = 0;
+    for (auto it = counts_.lower_bound(prefix); it != counts_.end() && it->first.compare(0, prefix.size(), prefix) == 0;
+         ++it)
+        n += it->second;
+    return n;
 }
 
 void SimulatedAds::Record(const std::string& line) const {
     calls_.push_back(line);
+    ++counts_[line];
     log_.Info("ads: " + line);
     // The real service drops such calls; the simulation serves them but says so.
     if (!initialized_ && line != "Initialize") log_.Warning("ads: " + line + " called before Initialize");

@@ -1,17 +1,18 @@
 #pragma once
 // A stand-in mediation service: a loaded ad becomes ready after a delay of real time, a shown
-// ad is consumed, and every call is recorded and logged.
+// ad is consumed, and every call is logged and kept in a record of the recent ones.
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/ads.h"
+#include "engine/ads/ads_output.h"
+#include "platform/history.h"
 #include "platform/log.h"
 
 namespace engine {
 
-class SimulatedAds : public AdsService {
+class SimulatedAds : public AdsOutput {
 public:
     SimulatedAds(Log& log, float readyDelay);
     void Initialize() override;
@@ -25,9 +26,10 @@ public:
     void ShowBanner(AdNetwork network, BannerPosition position, BannerSize size) override;
     void HideBanner(AdNetwork network, const std::string& placement) override;
 
-    void Advance(double realDelta);
-    // Every call, as "Operation Network placement" lines, in order.
-    const std::vector<std::string>& calls() const { return calls_; }
+    void Advance(double realDelta) override;
+    // The recent calls, as "Operation Network placement" lines, in order.
+    const RecentHistory<std::string>& calls() const { return calls_; }
+    // Calls ever made that start with `prefix`, kept in the record or not.
     int CountCalls(const std::string& prefix) const;
     // The ad currently covering the screen ("" when none); it closes itself after a few seconds.
     const std::string& overlay() const { return overlay_; }
@@ -50,7 +52,8 @@ private:
     // Time at which each loaded slot becomes ready.
     std::map<Slot, double> loaded_;
     // Readiness checks are calls too, so the record grows from const members.
-    mutable std::vector<std::string> calls_;
+    mutable RecentHistory<std::string> calls_;
+    mutable std::map<std::string, int> counts_;
     std::string overlay_;
     double overlayUntil_ = 0.0;
     AdNetwork banner_ = AdNetwork::Default;

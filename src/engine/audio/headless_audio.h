@@ -3,20 +3,19 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/audio.h"
+#include "engine/audio/audio_output.h"
 
 namespace engine {
 
-class HeadlessAudio : public AudioSystem {
+class HeadlessAudio : public AudioOutput {
 public:
     float masterVolume() const override { return master_; }
     void SetMasterVolume(float volume) override;
-    const std::vector<PlayRecord>& played() const override { return played_; }
+    const RecentHistory<PlayRecord>& played() const override { return played_; }
     void Start(AudioSource& source, const AudioClipPtr& clip, float volume, bool oneShot) override;
     void Stop(AudioSource& source) override;
     bool IsPlaying(const AudioSource& source) const override;
-    // Real time passes for sound whatever the time scale.
-    void Advance(double realDelta);
+    void Advance(double realDelta) override;
     // Voices sounding now, over all sources.
     std::size_t voiceCount() const { return voices_.size(); }
 
@@ -31,7 +30,7 @@ private:
     float master_ = 1.0f;
     double now_ = 0.0;
     std::vector<Voice> voices_;
-    std::vector<PlayRecord> played_;
+    RecentHistory<PlayRecord> played_;
 };
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 namespace engine {
 
 HeadlessApp::HeadlessApp(EngineConfig config, double frameTime)
-    : engine_(std::make_unique<Engine>(std::move(config))), frameTime_(frameTime) {}
+    : backend_(frameTime), engine_(std::make_unique<Engine>(std::move(config), backend_)) {}
 
 HeadlessApp::~HeadlessApp() = default;
 
@@ -19,18 +19,18 @@ void HeadlessApp::RegisterScene(const std::string& name, SceneManager::Builder b
 void HeadlessApp::LoadScene(const std::string& name) { engine_->runtime().LoadSceneNow(name); }
 
 void HeadlessApp::Step(int frames) {
-    for (int i = 0; i < frames; ++i) engine_->Frame(frameTime_);
+    for (int i = 0; i < frames; ++i) engine_->RunFrame();
 }
 
 void HeadlessApp::StepSeconds(double realSeconds) {
-    int frames = static_cast<int>(realSeconds / frameTime_ + 0.5);
+    int frames = static_cast<int>(realSeconds / frameTime() + 0.5);
     Step(frames < 1 ? 1 : frames);
 }
 
 bool HeadlessApp::RunUntil(const std::function<bool()>& done, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
         if (done()) return true;
-        engine_->Frame(frameTime_);
+        engine_->RunFrame();
     }
     return done();
 }

@@ -1,10 +1,11 @@
 #pragma once
-// The headless backend: no window, no GL, no audio device. Frames advance at a fixed frame
-// time, so a run is reproducible for a given seed. Base of the tests, the simulator and benches.
+// The engine on the headless backend, stepped by hand: the base of the tests, the simulator and
+// the benchmarks.
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/backends/headless/headless_backend.h"
 #include "engine/engine.h"
 #include "platform/scene.h"
 
@@ -18,7 +19,12 @@ public:
     Engine& engine() { return *engine_; }
     Context& context() { return engine_->context(); }
     Scene& scene();
-    double frameTime() const { return frameTime_; }
+    double frameTime() const { return backend_.frameTime(); }
+    HeadlessBackend& backend() { return backend_; }
+    // What the headless backend opened for the engine.
+    HeadlessAudio& audio() { return backend_.audio(); }
+    SimulatedAds& ads() { return backend_.ads(); }
+    RecordingRenderer& renderer() { return backend_.recorder(); }
 
     void RegisterScene(const std::string& name, SceneManager::Builder builder);
     // Loads at once, running every creation step and then every start.
@@ -37,8 +43,9 @@ public:
     bool Click(const std::string& path);
 
 private:
+    // Declared first: the engine's services come from it, so it goes last.
+    HeadlessBackend backend_;
     std::unique_ptr<Engine> engine_;
-    double frameTime_;
 };
 
 }  // namespace engine

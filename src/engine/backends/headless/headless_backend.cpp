@@ -1,0 +1,39 @@
+#include "engine/backends/headless/headless_backend.h"
+
+#include "engine/ads/simulated_ads.h"
+#include "engine/audio/headless_audio.h"
+#include "platform/files.h"
+#include "platform/render.h"
+#include "platform/time.h"
+
+namespace engine {
+
+void RecordingRenderer::RenderCamera(Camera& camera, RenderState& /*state*/) {
+    passes_.push_back({camera.object().Path(), camera.context().time->frameCount()});
+}
+
+bool HeadlessBackend::CreateSurface(const SurfaceDef& /*def*/, std::string& /*error*/) {
+    // Nothing to draw on, and nothing that can fail.
+    return true;
+}
+
+bool HeadlessBackend::PollEvents(Input& /*input*/) {
+    // Scripted input is queued on the engine's Input directly (HeadlessApp::Tap).
+    return !quitRequested_;
+}
+
+std::unique_ptr<AudioOutput> HeadlessBackend::OpenAudio(Log& /*log*/) {
+    auto audio = std::make_unique<HeadlessAudio>();
+    audio_ = audio.get();
+    return audio;
+}
+
+std::unique_ptr<AdsOutput> HeadlessBackend::OpenAds(Log& log, float readyDelay) {
+    auto ads = std::make_unique<SimulatedAds>(log, readyDelay);
+    ads_ = ads.get();
+    return ads;
+}
+
+std::string HeadlessBackend::StorageRoot() { return Files::DefaultDataPath(); }
+
+}  // namespace engine
