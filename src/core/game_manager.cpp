@@ -4,6 +4,7 @@
 #include "core/batter.h"
 #include "core/static_manager.h"
 #include "core/thrower.h"
+#include "modes/challenge_manager.h"
 #include "modes/quick_match_manager.h"
 #include "platform/ads.h"
 #include "platform/animation.h"
@@ -119,12 +120,16 @@ void GameManager::pushPoint() { ReportResult(ball->point); }
 void GameManager::ReportResult(Point point) {
     if (resultReported) return;
     resultReported = true;
+    if (onReport) onReport(point);
     switch (StaticManager::gameMode) {
         case 0:
             if (point == Point::Zero) StaticManager::quickMatchManager->OutPlayer(0);
             else StaticManager::quickMatchManager->HitPlayer(RunsOf(point));
             break;
-        // The challenge mode (2) reports to its ChallengeManager here.
+        case 2:
+            if (point == Point::Zero) StaticManager::challengeManager->OutPlayer();
+            else StaticManager::challengeManager->HitPlayer(RunsOf(point));
+            break;
         default: break;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The delivery cycle of a match scene: resets the figures, stumps and ball for each delivery,
 // starts the throw, takes the player's hit and reports the result to the running mode.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,9 @@ public:
 
     // Scaled seconds of play after which the next reset tries an interstitial again.
     static constexpr float kAdsInterval = 90.0f;
+
+    // Told of each delivery's result once, as it is reported and before the mode sees it.
+    std::function<void(Point)> onReport;
 
 private:
     bool resultReported = false;

@@ -13,7 +13,7 @@ int StaticManager::selectedChallengeIndex = 0;
 int StaticManager::isPaused = 0;
 int StaticManager::gameMode = 0;
 int StaticManager::numOfPlayedBalls = 0;
-std::unique_ptr<std::vector<int>> StaticManager::goldenIndexes;
+std::unique_ptr<GoldenIndexList> StaticManager::goldenIndexes;
 
 void StaticManager::ResetToDefaults() {
     gameManager = nullptr;

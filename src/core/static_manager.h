@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "modes/golden_index_list.h"
+
 class GameManager;
 class GameUIManager;
 class QuickMatchManager;
@@ -32,7 +34,7 @@ struct StaticManager {
     static int gameMode;
     static int numOfPlayedBalls;
     // Null until the challenge progress has been loaded.
-    static std::unique_ptr<std::vector<int>> goldenIndexes;
+    static std::unique_ptr<GoldenIndexList> goldenIndexes;
 
     // Back to the values the process starts with (tests run many matches in one process).
     static void ResetToDefaults();

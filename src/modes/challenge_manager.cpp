@@ -1,0 +1,116 @@
+#include "modes/challenge_manager.h"
+
+#include <algorithm>
+
+#include "core/static_manager.h"
+#include "modes/save_system.h"
+#include "platform/log.h"
+#include "platform/time.h"
+#include "ui/game_ui_manager.h"
+
+using namespace engine;
+
+ChallengeManager::ChallengeManager() : currentChallenge(challengeDb.challenges.front()) {}
+
+void ChallengeManager::Awake() { StaticManager::challengeManager = this; }
+
+void ChallengeManager::OnDestroy() { StaticManager::ClearSlot(StaticManager::challengeManager, this); }
+
+void ChallengeManager::Start() {
+    StaticManager::gameMode = 2;
+    if (!ChallengeDb::IsIndex(StaticManager::selectedChallengeIndex)) {
+        // Playing and storing an index outside the catalogue would leave an unreadable record.
+        log().Warning("there is no challenge " + std::to_string(StaticManager::selectedChallengeIndex) +
+                      "; playing challenge 0");
+        StaticManager::selectedChallengeIndex = 0;
+    }
+    currentChallenge = challengeDb.challenges[static_cast<std::size_t>(StaticManager::selectedChallengeIndex)];
+    // Reached without the menu, a win must still add to what is stored rather than replace it.
+    if (!StaticManager::goldenIndexes) SaveSystem::LoadChallengeIndex(files(), log());
+    StaticManager::gameUIManager->PlaceChallengeInfosToUI(currentChallenge.targetStr);
+    StaticManager::numOfPlayedBalls = 0;
+    StaticManager::isPaused = kWaitingForTap;
+    time().SetTimeScale(0.0f);
+}
+
+void ChallengeManager::HitPlayer(int runPoint) {
+    GameUIManager* ui = StaticManager::gameUIManager;
+    ui->scoreUI->SetActive(false);
+    ui->hitButtons->SetActive(false);
+    totalRun += runPoint;
+    ++StaticManager::numOfPlayedBalls;
+    balls.push_back(runPoint);
+    if (EndCheck()) return;
+    ui->ChangeChallengeInfosToUI(runPoint, totalRun, 0);
+    WaitForTap();
+}
+
+void ChallengeManager::OutPlayer() {
+    GameUIManager* ui = StaticManager::gameUIManager;
+    ++outPlayerNum;
+    ++StaticManager::numOfPlayedBalls;
+    balls.push_back(0);
+    ui->scoreUI->SetActive(false);
+    ui->hitButtons->SetActive(false);
+    if (EndCheck()) return;
+    ui->ChangeChallengeInfosToUI(0, 0, outPlayerNum);
+    WaitForTap();
+}
+
+int ChallengeManager::CheckTarget() const {
+    const Challenge& c = currentChallenge;
+    if (outPlayerNum > c.allowedOut) return kLost;
+    if (StaticManager::numOfPlayedBalls != c.inBallNumber) return kUndecided;
+    switch (c.challengeMode) {
+        case Challenges::NumPoint:
+            for (std::size_t i = 0; i + 1 < c.target.size(); i += 2) {
+                auto count = std::count(balls.begin(), balls.end(), c.target[i]);
+                if (count != c.target[i + 1]) return kLost;
+            }
+            return kWon;
+        case Challenges::TargetRun: return totalRun > c.target.front() ? kWon : kLost;
+        case Challenges::BallPoint:
+            for (int k = 0; k < c.inBallNumber; ++k) {
+                const int want = c.target[static_cast<std::size_t>(k)];
+                if (want == 0) continue;
+                if (static_cast<std::size_t>(k) >= balls.size() || balls[static_cast<std::size_t>(k)] != want)
+                    return kLost;
+            }
+            return kWon;
+        case Challenges::ExactTargetRun: return totalRun == c.target.front() ? kWon : kLost;
+    }
+    return kUndecided;
+}
+
+bool ChallengeManager::EndCheck() {
+    if (StaticManager::numOfPlayedBalls != currentChallenge.inBallNumber) return false;
+    const int verdict = CheckTarget();
+    if (verdict == kWon) {
+        EndChallenge("WinText");
+        StaticManager::goldenIndexes->Add(StaticManager::selectedChallengeIndex);
+        // A failed save is logged by the store; the challenge still ends as won.
+        SaveSystem::SaveChallengeIndex(files(), log());
+    } else if (verdict == kLost) {
+        EndChallenge("LoseText");
+    } else {
+        return false;
+    }
+    StaticManager::isPaused = kMatchOver;
+    time().SetTimeScale(0.0f);
+    return true;
+}
+
+void ChallengeManager::EndChallenge(const char* caption) {
+    GameUIManager* ui = StaticManager::gameUIManager;
+    ui->topLeftUI->SetActive(false);
+    ui->topRightUI->SetActive(false);
+    ui->table->SetActive(false);
+    ui->gameOverMenu->SetActive(true);
+    ui->gameOverMenu->Find(caption)->SetActive(true);
+}
+
+void ChallengeManager::WaitForTap() {
+    StaticManager::gameUIManager->table->SetActive(true);
+    StaticManager::isPaused = kWaitingForTap;
+    time().SetTimeScale(0.0f);
+}

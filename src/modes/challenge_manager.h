@@ -1,0 +1,40 @@
+#pragma once
+// The challenge mode: one over of the catalogue's chosen challenge. The delivery cycle reports
+// every result here; after the last delivery the goal is judged, and a win is stored at once.
+#include <vector>
+
+#include "modes/challenge.h"
+#include "modes/challenge_db.h"
+#include "platform/scene.h"
+
+class ChallengeManager : public engine::Behaviour {
+public:
+    static constexpr int kWon = 1;
+    static constexpr int kLost = -1;
+    static constexpr int kUndecided = 0;
+
+    ChallengeManager();
+    void Awake() override;
+    // Takes the chosen challenge, shows its text and waits for the first tap.
+    void Start() override;
+    void OnDestroy() override;
+
+    // A scoring delivery worth 1, 2, 3, 4 or 6 runs.
+    void HitPlayer(int runPoint);
+    void OutPlayer();
+    // 1 won, -1 lost, 0 not decided yet; changes nothing.
+    int CheckTarget() const;
+
+    ChallengeDb challengeDb;
+    Challenge currentChallenge;
+    int totalRun = 0;
+    // The runs of each delivery so far, 0 for an out.
+    std::vector<int> balls;
+    int outPlayerNum = 0;
+
+private:
+    // Judges after the last delivery; true when that ended the challenge.
+    bool EndCheck();
+    void EndChallenge(const char* caption);
+    void WaitForTap();
+};
