@@ -13,13 +13,8 @@
 
 namespace engine {
 
-namespace {
-// More steps than this in one frame means the machine cannot keep up; the rest is dropped
-// rather than letting every later frame fall further behind.
-constexpr int kMaxFixedStepsPerFrame = 10;
-}  // namespace
-
 Engine::Engine(EngineConfig config, Backend& backend) : backend_(backend), random_(config.seed) {
+    time_.SetMaximumDeltaTime(config.maxDeltaTime);
     log_.SetEcho(config.echoLog);
     std::string dataPath = config.dataPath.empty() ? backend_.StorageRoot() : config.dataPath;
     files_ = std::make_unique<Files>(dataPath);
@@ -76,6 +71,10 @@ void Engine::Frame(double realDelta) {
 void Engine::BeginFrame(double realDelta) {
     runtime_->RunPendingStarts();
     time_.BeginFrame(realDelta);
+    if (time_.frameClamped() && !frameClampLogged_) {
+        frameClampLogged_ = true;
+        log_.Warning("a frame took longer than the game can catch up with; the game runs slower for it");
+    }
     render_.ClearLines();
     audio_->Advance(realDelta);
     ads_->Advance(realDelta);
@@ -85,17 +84,12 @@ void Engine::BeginFrame(double realDelta) {
 void Engine::UpdatePhase() {
     fixedAccumulator_ += time_.deltaTime();
     const double step = Time::kFixedStep;
-    int steps = 0;
-    // The small tolerance keeps float frame times from losing a step to rounding.
+    // The frame time is capped, so this runs a bounded number of times and no physics time is
+    // ever dropped. The small tolerance keeps float frame times from losing a step to rounding.
     while (fixedAccumulator_ + 1e-7 >= step) {
-        if (steps == kMaxFixedStepsPerFrame) {
-            fixedAccumulator_ = 0.0;
-            break;
-        }
         runtime_->TickFixedUpdate();
         physics_->Step(Time::kFixedStep);
         fixedAccumulator_ -= step;
-        ++steps;
     }
 
     runtime_->RunPendingStarts();

@@ -32,6 +32,8 @@ struct EngineConfig {
     bool echoLog = true;
     // Real seconds until a requested ad is ready in the simulated service.
     float adReadyDelay = 1.0f;
+    // Scaled seconds one frame may take at most; a longer one is played as this long.
+    double maxDeltaTime = 1.0 / 3.0;
 };
 
 class Engine {
@@ -93,6 +95,7 @@ private:
     std::unique_ptr<AdsOutput> ads_;
     std::unique_ptr<Runtime> runtime_;
     double fixedAccumulator_ = 0.0;
+    bool frameClampLogged_ = false;
 };
 
 }  // namespace engine

@@ -18,15 +18,23 @@ public:
     // Length of one physics step, in scaled seconds.
     float fixedDeltaTime() const { return kFixedStep; }
     long frameCount() const { return frameCount_; }
+    // Whether this frame was longer than the maximum and cut to it.
+    bool frameClamped() const { return frameClamped_; }
 
     static constexpr float kFixedStep = 0.02f;
+    // The most scaled time one frame may take. A longer frame (a hitch, a stop in a debugger) is
+    // played as this long, so the game slows down rather than the ball jumping ahead.
+    double maximumDeltaTime() const { return maxDeltaTime_; }
+    void SetMaximumDeltaTime(double seconds) { maxDeltaTime_ = seconds > 0.0 ? seconds : kFixedStep; }
 
 private:
     friend class Engine;
     // Advanced by the engine once per frame.
     void BeginFrame(double realDelta) {
         unscaledDeltaTime_ = realDelta;
-        deltaTime_ = realDelta * timeScale_;
+        double scaled = realDelta * timeScale_;
+        frameClamped_ = scaled > maxDeltaTime_;
+        deltaTime_ = frameClamped_ ? maxDeltaTime_ : scaled;
         time_ += deltaTime_;
         realTime_ += realDelta;
         ++frameCount_;
@@ -38,6 +46,8 @@ private:
     double realTime_ = 0.0;
     float timeScale_ = 1.0f;
     long frameCount_ = 0;
+    double maxDeltaTime_ = 1.0 / 3.0;
+    bool frameClamped_ = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 // The animator: events, parameters and transitions, speed, enabled flag, root motion, IK.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -81,7 +83,10 @@ class AnimatorTest : public ::testing::Test {
 protected:
     // A figure "Figure" with a joint "Arm", an animator with `controller` and an event probe.
     void Load(AnimatorController controller, double frameTime = 0.01) {
-        app = std::make_unique<HeadlessApp>(EngineConfig{dir.path(), 1, false}, frameTime);
+        EngineConfig config{dir.path(), 1, false};
+        // Frames longer than the engine otherwise allows are played whole: some cases need them.
+        config.maxDeltaTime = std::max(config.maxDeltaTime, frameTime);
+        app = std::make_unique<HeadlessApp>(config, frameTime);
         auto shared = std::make_shared<const AnimatorController>(std::move(controller));
         app->RegisterScene("Figure", [this, shared](Scene& s) {
             figure = s.CreateObject("Figure");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <ostream>
@@ -192,6 +193,31 @@ TEST_F(PhysicsTest, TriggerReportsOnceWhileABodyStaysInsideAndFollowsItsObject) 
     EXPECT_EQ(ball.log->entries, (std::vector<std::string>{"enter Zone", "exit Zone"}));
 }
 
+TEST_F(PhysicsTest, VolumeLeftAndEnteredAgainWithinOneStepReportsEveryCrossingInOrder) {
+    Built ball{}, zone{};
+    Load([&](Scene& s) {
+        RigidbodyDef fast = Floating();
+        fast.continuous = true;
+        ball = Make(s, "Ball", Vec3(-0.4f, 0.0f, 0.0f), Sphere(0.05f, 1.0f), &fast);
+        zone = Make(s, "Zone", Vec3(0.0f), Box(Vec3(0.1f), true), nullptr);
+        // A wall just past the volume sends the ball straight back through it.
+        ColliderDef wall = Box(Vec3(0.1f, 1.0f, 1.0f));
+        wall.restitution = 1.0f;
+        Make(s, "Wall", Vec3(0.6f, 0.0f, 0.0f), wall, nullptr);
+        // 0.4 units a substep: in, out, off the wall and in again, all in the first step.
+        ball.body->SetVelocity(Vec3(80.0f, 0.0f, 0.0f));
+    });
+    app.Step();
+    EXPECT_EQ(zone.log->entries, (std::vector<std::string>{"enter Ball", "exit Ball", "enter Ball"}));
+    app.Step(3);
+    ASSERT_LT(ball.object->position().x, -0.5f);
+    EXPECT_EQ(zone.log->entries, (std::vector<std::string>{"enter Ball", "exit Ball", "enter Ball", "exit Ball"}));
+    std::vector<std::string> crossings = ball.log->entries;
+    crossings.erase(std::remove(crossings.begin(), crossings.end(), "hit Wall"), crossings.end());
+    EXPECT_EQ(crossings, (std::vector<std::string>{"enter Zone", "exit Zone", "enter Zone", "exit Zone"}));
+    EXPECT_EQ(ball.log->Count("hit Wall"), 1);
+}
+
 TEST_F(PhysicsTest, TeleportingABodyDoesNotSweepThroughVolumesOnTheWay) {
     Built ball{}, zone{};
     Load([&](Scene& s) {
@@ -208,6 +234,36 @@ TEST_F(PhysicsTest, TeleportingABodyDoesNotSweepThroughVolumesOnTheWay) {
     EXPECT_NEAR(ball.object->position().x, 5.0f, 1e-4f);
     EXPECT_NEAR(ball.object->position().y, 5 * Time::kFixedStep, 1e-4f);
     EXPECT_NEAR(ball.body->position().x, 5.0f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, SlowFramesSlowTheGameInsteadOfDroppingPhysicsTime) {
+    Built ball{};
+    Load([&](Scene& s) {
+        RigidbodyDef free = Floating();
+        ball = Make(s, "Ball", Vec3(0.0f), Sphere(0.1f), &free);
+        ball.body->SetVelocity(Vec3(1.0f, 0.0f, 0.0f));
+    });
+    auto countWarnings = [&] {
+        int n = 0;
+        for (const LogEntry& e : app.engine().log().entries()) n += e.level == LogLevel::Warning;
+        return n;
+    };
+    double start = app.engine().time().timeAsDouble();
+    // Hitches longer than a frame may take: one quarter second played in full, then four halves.
+    app.engine().Frame(0.25);
+    EXPECT_NEAR(ball.object->position().x, 0.25 - app.engine().fixedAccumulator(), 1e-4);
+    EXPECT_EQ(countWarnings(), 0);
+    for (int i = 0; i < 4; ++i) app.engine().Frame(0.5);
+    double clock = app.engine().time().timeAsDouble() - start;
+    EXPECT_NEAR(clock, 0.25 + 4 * app.engine().time().maximumDeltaTime(), 1e-9);
+    // The ball moved exactly as far as the clock says, owing at most the part of a step left over.
+    EXPECT_NEAR(ball.object->position().x, clock - app.engine().fixedAccumulator(), 1e-4);
+    EXPECT_EQ(countWarnings(), 1);
+    // Ordinary frames after it keep clock and ball together too.
+    for (int i = 0; i < 30; ++i) app.engine().Frame(1.0 / 60.0);
+    clock = app.engine().time().timeAsDouble() - start;
+    EXPECT_NEAR(ball.object->position().x, clock - app.engine().fixedAccumulator(), 1e-4);
+    EXPECT_EQ(countWarnings(), 1);
 }
 
 struct ForceCase {

@@ -443,15 +443,19 @@ void BulletWorld::Impl::Deliver() {
     events.swap(events_);
     Runtime* runtime = context ? context->runtime : nullptr;
     if (!runtime) return;
-    std::set<std::tuple<Runtime::EventKind, const SceneObject*, const SceneObject*>> seen;
+    std::set<std::pair<const SceneObject*, const SceneObject*>> collided;
     auto send = [runtime](Runtime::EventKind kind, SceneObject& target, SceneObject& other) {
         if (target.destroyed() || other.destroyed() || !target.activeInHierarchy()) return;
         runtime->SendEvent(kind, target, other);
     };
     for (const Event& e : events) {
-        const SceneObject* first = std::min(e.a, e.b, std::less<const SceneObject*>());
-        const SceneObject* second = first == e.a ? e.b : e.a;
-        if (!seen.insert({e.kind, first, second}).second) continue;
+        // A contact that breaks and forms again between substeps is one collision in the step.
+        // Trigger crossings all count, in order: each enter is followed by its exit.
+        if (e.kind == Runtime::EventKind::CollisionEnter) {
+            const SceneObject* first = std::min(e.a, e.b, std::less<const SceneObject*>());
+            const SceneObject* second = first == e.a ? e.b : e.a;
+            if (!collided.insert({first, second}).second) continue;
+        }
         send(e.kind, *e.a, *e.b);
         send(e.kind, *e.b, *e.a);
     }
