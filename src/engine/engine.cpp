@@ -27,6 +27,8 @@ Engine::Engine(EngineConfig config, Backend& backend) : backend_(backend), rando
     context_.random = &random_;
     context_.render = &render_;
     context_.files = files_.get();
+    context_.clock = &clock_;
+    context_.app = &application_;
     prefs_ = std::make_unique<PrefsStore>(*files_, log_);
     context_.prefs = prefs_.get();
     physics_ = std::make_unique<BulletWorld>(&context_);
@@ -55,7 +57,7 @@ void Engine::Shutdown() {
 }
 
 bool Engine::RunFrame() {
-    if (!backend_.PollEvents(input_)) return false;
+    if (application_.quitRequested() || !backend_.PollEvents(input_)) return false;
     Frame(backend_.FrameTime());
     backend_.Present();
     return true;
@@ -75,6 +77,7 @@ void Engine::BeginFrame(double realDelta) {
         frameClampLogged_ = true;
         log_.Warning("a frame took longer than the game can catch up with; the game runs slower for it");
     }
+    clock_.Advance(realDelta);
     render_.ClearLines();
     audio_->Advance(realDelta);
     ads_->Advance(realDelta);

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/application.h"
+#include "platform/clock.h"
 #include "platform/context.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -62,6 +64,8 @@ public:
     Log& log() { return log_; }
     Random& random() { return random_; }
     Files& files() { return *files_; }
+    WallClock& clock() { return clock_; }
+    Application& application() { return application_; }
     RenderState& render() { return render_; }
     BulletWorld& physics() { return *physics_; }
     AnimationSystem& animation() { return *animation_; }
@@ -86,6 +90,8 @@ private:
     Log log_;
     Random random_;
     RenderState render_;
+    WallClock clock_;
+    Application application_;
     std::unique_ptr<Files> files_;
     std::unique_ptr<PrefsStore> prefs_;
     std::unique_ptr<BulletWorld> physics_;

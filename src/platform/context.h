@@ -17,6 +17,8 @@ class RenderState;
 class Files;
 class Runtime;
 class AnimationSystem;
+class WallClock;
+class Application;
 
 struct Context {
     Time* time = nullptr;
@@ -31,6 +33,8 @@ struct Context {
     UiSystem* ui = nullptr;
     RenderState* render = nullptr;
     Files* files = nullptr;
+    WallClock* clock = nullptr;
+    Application* app = nullptr;
     // Engine-internal: the object and scheduling runtime, the animation system.
     AnimationSystem* animation = nullptr;
     Runtime* runtime = nullptr;
