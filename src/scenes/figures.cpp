@@ -135,6 +135,8 @@ std::shared_ptr<const AnimatorController> BowlerController() {
     idle.name = "BowlerIdle";
     idle.length = 2.0f;
     idle.loop = true;
+    // Back at the start of a delivery: the match camera returns to its opening offsets.
+    idle.events = {{0.0f, "InitialCamera"}};
     idle.tracks = {
         Rotation(HumanoidFigure::kRightUpperArm, {K(0, {-15, 0, 8}), K(1, {-18, 0, 8}), K(2, {-15, 0, 8})}),
         Rotation(HumanoidFigure::kRightForearm, {K(0, {-40, 0, 0}), K(2, {-40, 0, 0})}),
@@ -160,7 +162,8 @@ std::shared_ptr<const AnimatorController> BowlerController() {
                  {K(0, {0, 0, 0}), K(0.4f, {-35, 0, 0}), K(0.7f, {-20, 0, 0}), K(1.0f, {-10, 0, 0})}),
         Rotation(HumanoidFigure::kRightThigh, {K(0, {0, 0, 0}), K(0.5f, {15, 0, 0}), K(1.0f, {30, 0, 0})}),
     };
-    bowl.events = {{kReleaseAt, "Throw"}};
+    // At the release the ball leaves the hand (the camera turns to it) and is launched.
+    bowl.events = {{kReleaseAt, "BallParentChange"}, {kReleaseAt, "Throw"}};
 
     AnimationClip after;
     after.name = "FollowThrough";
@@ -183,6 +186,45 @@ std::shared_ptr<const AnimatorController> BowlerController() {
     return c;
 }
 
+// Crouched behind the stumps; "isHitting" rises into the take, which calls "CatchBall" as the
+// gloves close.
+std::shared_ptr<const AnimatorController> KeeperController() {
+    auto c = std::make_shared<AnimatorController>();
+    c->parameters = {{"isHitting", ParameterType::Trigger, 0}};
+    AnimationClip crouch;
+    crouch.name = "Crouch";
+    crouch.length = 1.5f;
+    crouch.loop = true;
+    crouch.tracks = {
+        Position(HumanoidFigure::kHips, {K(0, {0, 2.6f, 0}), K(0.75f, {0, 2.55f, 0}), K(1.5f, {0, 2.6f, 0})}),
+        Rotation(HumanoidFigure::kLeftThigh, {K(0, {-70, 0, -10}), K(1.5f, {-70, 0, -10})}),
+        Rotation(HumanoidFigure::kRightThigh, {K(0, {-70, 0, 10}), K(1.5f, {-70, 0, 10})}),
+        Rotation(HumanoidFigure::kLeftShin, {K(0, {80, 0, 0}), K(1.5f, {80, 0, 0})}),
+        Rotation(HumanoidFigure::kRightShin, {K(0, {80, 0, 0}), K(1.5f, {80, 0, 0})}),
+        Rotation(HumanoidFigure::kSpine, {K(0, {25, 0, 0}), K(1.5f, {25, 0, 0})}),
+        Rotation(HumanoidFigure::kRightUpperArm, {K(0, {-50, 0, 10}), K(1.5f, {-50, 0, 10})}),
+        Rotation(HumanoidFigure::kLeftUpperArm, {K(0, {-50, 0, -10}), K(1.5f, {-50, 0, -10})}),
+    };
+    AnimationClip take;
+    take.name = "Take";
+    take.length = 0.8f;
+    take.tracks = {
+        Position(HumanoidFigure::kHips, {K(0, {0, 2.6f, 0}), K(0.25f, {0, 3.5f, 0}), K(0.8f, {0, 3.6f, 0})}),
+        Rotation(HumanoidFigure::kLeftThigh, {K(0, {-70, 0, -10}), K(0.25f, {-25, 0, -6}), K(0.8f, {-15, 0, -4})}),
+        Rotation(HumanoidFigure::kRightThigh, {K(0, {-70, 0, 10}), K(0.25f, {-25, 0, 6}), K(0.8f, {-15, 0, 4})}),
+        Rotation(HumanoidFigure::kLeftShin, {K(0, {80, 0, 0}), K(0.25f, {35, 0, 0}), K(0.8f, {20, 0, 0})}),
+        Rotation(HumanoidFigure::kRightShin, {K(0, {80, 0, 0}), K(0.25f, {35, 0, 0}), K(0.8f, {20, 0, 0})}),
+        Rotation(HumanoidFigure::kRightUpperArm, {K(0, {-50, 0, 10}), K(0.25f, {-85, 0, 6}), K(0.8f, {-60, 0, 8})}),
+        Rotation(HumanoidFigure::kLeftUpperArm, {K(0, {-50, 0, -10}), K(0.25f, {-85, 0, -6}), K(0.8f, {-60, 0, -8})}),
+    };
+    take.events = {{0.3f, "CatchBall"}};
+    c->clips = {crouch, take};
+    c->states = {{"Keeper_Idle", "Crouch", 1.0f, ""}, {"Take", "Take", 1.0f, ""}};
+    c->defaultState = "Keeper_Idle";
+    c->transitions = {OnTrigger("Keeper_Idle", "Take", "isHitting", 0.05f), AtEnd("Take", "Keeper_Idle", 0.3f)};
+    return c;
+}
+
 }  // namespace
 
 Figure BuildBatter(Scene& scene, Vec3 position, Vec3 eulerAngles) {
@@ -192,6 +234,12 @@ Figure BuildBatter(Scene& scene, Vec3 position, Vec3 eulerAngles) {
     bat->AddComponent<MeshRenderer>(
         MeshRendererDef{MeshKind::Box, {0.42f, 2.6f, 0.16f}, {0.86f, 0.72f, 0.46f, 1}});
     f.animator = f.root->AddComponent<Animator>(BatterController());
+    return f;
+}
+
+Figure BuildKeeper(Scene& scene, Vec3 position, Vec3 eulerAngles) {
+    Figure f = BuildSkeleton(scene, "Keeper", position, eulerAngles, {0.85f, 0.8f, 0.3f, 1});
+    f.animator = f.root->AddComponent<Animator>(KeeperController());
     return f;
 }
 

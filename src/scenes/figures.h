@@ -18,8 +18,13 @@ struct Figure {
 Figure BuildBatter(engine::Scene& scene, engine::Vec3 position, engine::Vec3 eulerAngles);
 
 // The bowler: states "Bowler_Idle", "Throw" and "AfterThrow"; triggers "isThrow" and "Init".
-// The throw calls the method "Throw" on the bowler's behaviours at the moment of release.
+// The throw calls "BallParentChange" and then "Throw" on the bowler's behaviours at the moment of
+// release; entering "Bowler_Idle" calls "InitialCamera".
 Figure BuildBowler(engine::Scene& scene, engine::Vec3 position, engine::Vec3 eulerAngles);
+
+// The wicketkeeper: states "Keeper_Idle" (crouched) and "Take"; trigger "isHitting" starts the
+// take, which calls "CatchBall" on the keeper's behaviours as the gloves close.
+Figure BuildKeeper(engine::Scene& scene, engine::Vec3 position, engine::Vec3 eulerAngles);
 
 // Normalised time of the release within the throw.
 constexpr float kReleaseAt = 0.62f;

@@ -4,7 +4,16 @@
 #include <string>
 
 #include "camera/camera_controller.h"
+#include "camera/out_trigger.h"
+#include "camera/outside_trigger.h"
+#include "core/ball_catcher.h"
+#include "core/lbw_stopper.h"
+#include "core/pitcher.h"
+#include "core/pitcher_anim.h"
+#include "core/silinecek.h"
+#include "core/start_anim.h"
 #include "platform/audio.h"
+#include "platform/figure.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "scenes/figures.h"
@@ -32,12 +41,12 @@ void BuildStadium(Scene& scene) {
     for (float z : {4.0f, 0.0f, 72.0f, 76.0f})
         Box(scene, "Crease", {0, 0.005f, z}, {10, 0.01f, 0.12f}, {0.97f, 0.97f, 0.97f, 1}, false);
     // Boundary rope and the stands behind it.
-    const float radius = 150.0f;
+    const float radius = layout::kRopeRadius;
     for (int i = 0; i < 36; ++i) {
         float a = i * 6.2831853f / 36.0f;
         Vec3 c{radius * std::sin(a), 0.3f, 30 + radius * std::cos(a)};
         SceneObject* rope = Box(scene, "Rope", c, {27, 0.6f, 0.6f}, {0.9f, 0.9f, 0.95f, 1}, false);
-        rope->SetEulerAngles({0, glm::degrees(a) + 90.0f, 0});
+        rope->SetEulerAngles({0, glm::degrees(a), 0});
         Vec3 s{(radius + 30) * std::sin(a), 12, 30 + (radius + 30) * std::cos(a)};
         Color seat = i % 2 ? Color{0.55f, 0.18f, 0.2f, 1} : Color{0.2f, 0.28f, 0.55f, 1};
         SceneObject* stand = Box(scene, "Stand", s, {32, 24, 20}, seat, false);
@@ -86,6 +95,77 @@ SceneObject* Marker(Scene& scene, const std::string& name, SceneObject* parent, 
     SceneObject* obj = scene.CreateObject(name, parent);
     obj->SetPosition(position);
     return obj;
+}
+
+
+// The match camera and what turns it: the bowler's release (Pitcher_Anim), the start of each
+// delivery, the rope and the edge of the ground.
+void BuildMatchCamera(Scene& scene, MatchGround& g, const Figure& bowler, SceneObject* ballObj) {
+    SceneObject* cameraObj = scene.CreateObject("MatchCamera");
+    Camera* camera = cameraObj->AddComponent<Camera>();
+    camera->fieldOfView = 42.0f;
+    camera->farClip = 800.0f;
+    // Until the first release the camera holds the same offset from where the ball waits that it
+    // takes from the ball itself afterwards, so every delivery opens on the same view.
+    SceneObject* anchor = Marker(scene, "CameraAnchor", nullptr, ballObj->position());
+    cameraObj->SetPosition(anchor->position() + layout::kCameraOffset);
+    cameraObj->LookAt(ballObj->position());
+    g.camera = cameraObj->AddComponent<CameraController>();
+    g.camera->target = anchor;
+    g.camera->targetBall = ballObj;
+    g.camera->camX = layout::kCameraOffset.x;
+    g.camera->camY = layout::kCameraOffset.y;
+    g.camera->camZ = layout::kCameraOffset.z;
+    g.camera->lookAtBall = true;
+
+    // The launcher gives the ball its flight, so the hand-over push is off: at the release
+    // Pitcher_Anim lets the ball go and turns the camera onto it.
+    auto* release = bowler.root->AddComponent<Pitcher_Anim>();
+    release->cameraController = g.camera;
+    release->ball = ballObj;
+    release->target = g.pitchSpots->children().front();
+    release->speedForce = 0.0f;
+    bowler.root->AddComponent<EventBinding>()->Bind("InitialCamera",
+                                                    [controller = g.camera] { controller->InitialCamera(); });
+
+    ballObj->AddComponent<OutsideTrigger>()->cameraController = g.camera;
+    SceneObject* rope = scene.CreateObject("RopeVolumes");
+    for (int i = 0; i < 36; ++i) {
+        float a = i * 6.2831853f / 36.0f;
+        Vec3 c = layout::kGroundCenter + Vec3(layout::kRopeRadius * std::sin(a), 80.0f, layout::kRopeRadius * std::cos(a));
+        SceneObject* slab = TriggerBox(scene, "RopeVolume", "outsideTrigger", c, {28, 160, 10}, rope);
+        slab->SetEulerAngles({0, glm::degrees(a), 0});
+    }
+    SceneObject* bowl = TriggerBox(scene, "GroundVolume", "Untagged", layout::kGroundCenter + Vec3{0, 70, 0},
+                                   {2 * layout::kRopeRadius + 60, 140, 2 * layout::kRopeRadius + 60});
+    bowl->AddComponent<OutTrigger>()->cameraController = g.camera;
+}
+
+// Around the batter: the swing-speed slab, the pads, and the keeper who takes what gets past.
+void BuildBattingEnd(Scene& scene, SceneObject* ballObj) {
+    SceneObject* swingSpeed = TriggerBox(scene, "SwingSpeedVolume", "Untagged", {0, 4, layout::kSwingSpeedZ},
+                                         {14, 12, 0.3f});
+    swingSpeed->AddComponent<silinecek>()->animSpeed = layout::kSwingSpeed;
+
+    // Brakes the ball only with the "isLBW" option on.
+    TriggerBox(scene, "PadsVolume", "Untagged", {-0.3f, 1.6f, (layout::kPadsNearZ + layout::kPadsFarZ) / 2},
+               {2.6f, 3.2f, layout::kPadsNearZ - layout::kPadsFarZ})
+        ->AddComponent<LBWStopper>();
+
+    Figure keeper = BuildKeeper(scene, layout::kKeeperPosition, {0, 0, 0});
+    SceneObject* gloved = scene.CreateObject("BallInGloves", keeper.rightHand);
+    gloved->SetLocalPosition({0, -0.25f, 0});
+    gloved->AddComponent<MeshRenderer>(
+        MeshRendererDef{MeshKind::Sphere, Vec3(layout::kBallRadius * 2), {0.75f, 0.08f, 0.1f, 1}});
+    gloved->SetActive(false);
+    keeper.root->AddComponent<BallCatcher>()->inBall = gloved;
+    // The keeper's eyes stay on the ball.
+    keeper.root->Find(HumanoidFigure::kHead)->AddComponent<Pitcher>()->target = ballObj;
+    TriggerBox(scene, "KeeperTakeVolume", "Untagged",
+               {0, 4, (layout::kKeeperTakeNearZ + layout::kKeeperTakeFarZ) / 2},
+               {8, 12, layout::kKeeperTakeNearZ - layout::kKeeperTakeFarZ})
+        ->AddComponent<StartAnim>()
+        ->hitter = keeper.animator;
 }
 
 }  // namespace
@@ -149,19 +229,8 @@ MatchGround BuildMatchGround(Scene& scene) {
     g.crowdAudio = crowd->AddComponent<AudioSource>();
     crowd->AddComponent<AudioSource>(sounds.crowdLoop, 0.5f, true)->Play();
 
-    SceneObject* cameraObj = scene.CreateObject("MatchCamera");
-    Camera* camera = cameraObj->AddComponent<Camera>();
-    camera->fieldOfView = 42.0f;
-    camera->farClip = 800.0f;
-    SceneObject* anchor = Marker(scene, "CameraAnchor", nullptr, {0, 0, 0});
-    cameraObj->SetPosition(layout::kCameraOffset);
-    cameraObj->LookAt(layout::kCameraLookAt);
-    g.camera = cameraObj->AddComponent<CameraController>();
-    g.camera->target = anchor;
-    g.camera->targetBall = ballObj;
-    g.camera->camX = layout::kCameraOffset.x;
-    g.camera->camY = layout::kCameraOffset.y;
-    g.camera->camZ = layout::kCameraOffset.z;
+    BuildMatchCamera(scene, g, bowler, ballObj);
+    BuildBattingEnd(scene, ballObj);
     return g;
 }
 

@@ -67,8 +67,26 @@ constexpr std::array<RunTarget, 5> kRunTargets{{
     {6, {14.0f, 26.0f, 36.0f}},
 }};
 
-// Behind the batter's stumps, looking down the pitch.
-constexpr Vec3 kCameraOffset{0.0f, 9.0f, -18.0f};
-constexpr Vec3 kCameraLookAt{0.0f, 2.0f, 30.0f};
+// The match camera follows the ball from behind and above, watching it: before the release it
+// frames the bowler with the batter beyond; the release drops it 8 lower, to chase the ball down
+// the pitch at the ball's height.
+constexpr Vec3 kCameraOffset{0.0f, 9.0f, 30.0f};
+
+// The ball passes this slab before the batter's own swing point, so an unpressed batter's swing
+// runs a little quicker as the ball arrives.
+constexpr float kSwingSpeedZ = 9.0f;
+constexpr float kSwingSpeed = 1.25f;
+// The pads, just in front of the stumps and inside the wickets volume: a ball braked here has
+// already ended its delivery, and a hit ball has been sent off toward its target before it gets here.
+constexpr float kPadsNearZ = 0.9f;
+constexpr float kPadsFarZ = -0.3f;
+// The keeper crouches behind the stumps; a ball that gets past them starts his take here.
+constexpr Vec3 kKeeperPosition{0.0f, 0.0f, -9.0f};
+constexpr float kKeeperTakeNearZ = -1.5f;
+constexpr float kKeeperTakeFarZ = -4.0f;
+// The camera stops following a ball that reaches the rope, and stops watching it once it leaves
+// the ground.
+constexpr float kRopeRadius = 150.0f;
+constexpr Vec3 kGroundCenter{0.0f, 0.0f, 30.0f};
 
 }  // namespace scenes::layout

@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers the scene builders share: boxes with colliders, UI nodes with a rectangle.
+#include <functional>
 #include <string>
 
 #include "platform/physics.h"
@@ -36,6 +37,13 @@ engine::Image* Panel(engine::Scene& scene, const std::string& name, engine::Scen
                      Color color);
 engine::Button* ButtonNode(engine::Scene& scene, const std::string& name, engine::SceneObject* parent,
                            engine::RectDef rect, const std::string& caption, Color color, float fontSize = 44.0f);
+
+// Binds a figure's animation events to operations elsewhere in the scene, the way an editor binds
+// an event to another object's method: put it on the animator's object and bind each event name.
+class EventBinding : public engine::Behaviour {
+public:
+    void Bind(const std::string& method, std::function<void()> call) { DeclareFunction(method, std::move(call)); }
+};
 
 // Palette shared by the screens.
 namespace palette {

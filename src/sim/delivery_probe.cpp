@@ -2,6 +2,16 @@
 
 #include "platform/time.h"
 
+namespace {
+
+// The volumes of the delivery cycle; the ground's other volumes (camera, keeper, pads) are not
+// part of a delivery's story.
+bool IsCycleVolume(const std::string& tag) {
+    return tag.rfind("Point", 0) == 0 || tag == "Trigger" || tag == "Late" || tag == "wickets";
+}
+
+}  // namespace
+
 void DeliveryProbe::OnCollisionEnter(engine::SceneObject& other) {
     if (bounced || !other.CompareTag("FirstTarget")) return;
     bounced = true;
@@ -9,7 +19,7 @@ void DeliveryProbe::OnCollisionEnter(engine::SceneObject& other) {
 }
 
 void DeliveryProbe::OnTriggerEnter(engine::SceneObject& other) {
-    if (!bounced) return;
+    if (!bounced || !IsCycleVolume(other.tag())) return;
     entries.emplace_back(other.tag(), (time().timeAsDouble() - bounceTime) * 1000.0);
 }
 

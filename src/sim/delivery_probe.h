@@ -1,5 +1,6 @@
 #pragma once
-// Sits on the ball and notes, per delivery, when it bounced and which volumes it entered after.
+// Sits on the ball and notes, per delivery, when it bounced and which of the delivery cycle's
+// volumes (zones, "Trigger", "Late", "wickets") it entered after.
 #include <string>
 #include <utility>
 #include <vector>

@@ -1,1 +1,0 @@
-#include "core/change_batter_player.h"

@@ -1,1 +1,0 @@
-#include "core/lbw_controller.h"

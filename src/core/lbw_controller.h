@@ -1,5 +1,0 @@
-#pragma once
-// Carried by some scenes; it has no behaviour of its own.
-#include "platform/scene.h"
-
-class LBWController : public engine::Behaviour {};

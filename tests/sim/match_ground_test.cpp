@@ -1,0 +1,138 @@
+// What the match ground does around the delivery cycle, in the real scene "Game": the camera turns
+// to the ball at the release and follows it, the keeper takes what gets past the stumps, the pads
+// brake the ball only with the "isLBW" option, and none of it keeps a delivery from ending.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "camera/camera_controller.h"
+#include "core/ball.h"
+#include "core/game_manager.h"
+#include "core/static_manager.h"
+#include "engine/backends/headless/headless_app.h"
+#include "engine/runtime/runtime.h"
+#include "platform/animation.h"
+#include "platform/figure.h"
+#include "platform/prefs.h"
+#include "scenes/match_hud.h"
+#include "scenes/scenes.h"
+#include "test_support.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr Vec2 kOpenSpace{960.0f, 1040.0f};
+constexpr int kDeliveryFrames = 60 * 20;
+
+struct GameRun {
+    explicit GameRun(const char* isLBW = nullptr) : app(EngineConfig{dir.path(), 3, false}) {
+        StaticManager::ResetToDefaults();
+        StaticManager::selectedTeam = "Bayside Comets";
+        if (isLBW) app.engine().context().prefs->SetString("isLBW", isLBW);
+        scenes::RegisterGameScenes(app.engine().runtime());
+        app.LoadScene(scenes::kGameScene);
+        game = StaticManager::gameManager;
+        camera = app.engine().runtime().ActiveScene().FindPath("MatchCamera")->GetComponent<CameraController>();
+    }
+
+    Ball& ball() { return *game->ball; }
+    Rigidbody& ballRb() { return *ball().object().GetComponent<Rigidbody>(); }
+    SceneObject& Find(const std::string& path) { return *app.engine().runtime().ActiveScene().FindPath(path); }
+    bool Released() { return ball().object().parent() == nullptr; }
+
+    // Taps, presses a hit button while the ball is in zone `pressIn` (never when null), and plays
+    // until the result is in. `atRelease` runs on the frame the ball leaves the hand.
+    bool PlayDelivery(const Point* pressIn, const std::function<void()>& atRelease = nullptr) {
+        app.Tap(kOpenSpace);
+        app.Step();
+        if (StaticManager::isPaused != kRunning) return false;
+        bool pressed = false, released = false;
+        for (int frame = 0; frame < kDeliveryFrames; ++frame) {
+            if (StaticManager::isPaused == kWaitingForTap || StaticManager::isPaused == kMatchOver) return true;
+            if (!released && Released()) {
+                released = true;
+                if (atRelease) atRelease();
+            }
+            if (pressIn && !pressed && StaticManager::isGone && ball().point == *pressIn)
+                pressed = app.Click(scenes::kRightHitButtonPath);
+            app.Step();
+        }
+        return false;
+    }
+
+    testing_support::TempDir dir;
+    HeadlessApp app;
+    GameManager* game = nullptr;
+    CameraController* camera = nullptr;
+};
+
+TEST(MatchGroundTest, CameraTurnsToTheBallAtTheReleaseAndFollowsItEveryDelivery) {
+    GameRun run;
+    ASSERT_NE(run.camera, nullptr);
+    SceneObject& cameraObj = run.camera->object();
+    for (int delivery = 0; delivery < 3; ++delivery) {
+        SCOPED_TRACE("delivery " + std::to_string(delivery));
+        Vec3 atRelease{0.0f};
+        const Point six = Point::Six;
+        ASSERT_TRUE(run.PlayDelivery(delivery == 1 ? nullptr : &six, [&] {
+            atRelease = cameraObj.position();
+            // The release has just handed the camera the ball, 8 lower than the opening offset.
+            EXPECT_EQ(run.camera->target, &run.ball().object());
+            EXPECT_FLOAT_EQ(run.camera->camY, 1.0f);
+        }));
+        // Between release and report the camera went with the ball, tens of units down the pitch.
+        EXPECT_GT(glm::length(cameraObj.position() - atRelease), 20.0f);
+    }
+}
+
+TEST(MatchGroundTest, KeeperTakesOnlyABallThatGetsPastTheStumps) {
+    GameRun run;
+    SceneObject& gloves = run.Find("Keeper/" + std::string(HumanoidFigure::kRightHand) + "/BallInGloves");
+    const Point four = Point::Four;
+    ASSERT_TRUE(run.PlayDelivery(&four));
+    EXPECT_FALSE(gloves.activeSelf());
+
+    bool shown = false;
+    run.app.Tap(kOpenSpace);
+    run.app.Step();
+    ASSERT_TRUE(run.app.RunUntil(
+        [&] {
+            shown = shown || gloves.activeSelf();
+            return StaticManager::isPaused == kWaitingForTap;
+        },
+        kDeliveryFrames));
+    EXPECT_TRUE(shown);
+}
+
+struct LbwCase {
+    const char* name;
+    const char* option;
+    float dragAfterAnOut;
+};
+
+void PrintTo(const LbwCase& c, std::ostream* os) { *os << c.name; }
+
+class MatchGroundPads : public testing::TestWithParam<LbwCase> {};
+
+TEST_P(MatchGroundPads, BrakeOnlyWithTheOptionAndNeverAHitBall) {
+    const LbwCase& c = GetParam();
+    GameRun run(c.option);
+    const Point six = Point::Six;
+    ASSERT_TRUE(run.PlayDelivery(&six));
+    // The hit ball flew unbraked and the camera stopped following it at the rope.
+    EXPECT_EQ(run.ballRb().drag(), 0.0f);
+    EXPECT_FALSE(run.camera->isFollow);
+
+    // An unhit ball still ends its delivery, braked at the pads when the option is on.
+    ASSERT_TRUE(run.PlayDelivery(nullptr));
+    EXPECT_FLOAT_EQ(run.ballRb().drag(), c.dragAfterAnOut);
+    EXPECT_EQ(run.ball().point, Point::Zero);
+}
+
+INSTANTIATE_TEST_SUITE_P(LbwOption, MatchGroundPads,
+                         testing::Values(LbwCase{"On", "LBW", 0.1f}, LbwCase{"Absent", nullptr, 0.0f},
+                                         LbwCase{"OtherText", "lbw", 0.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
