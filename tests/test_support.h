@@ -1,7 +1,10 @@
 #pragma once
 // Shared fixtures: a temporary data directory removed after the test.
 #include <filesystem>
+#include <ostream>
 #include <string>
+
+#include "platform/maths.h"
 
 #include <unistd.h>
 
@@ -26,3 +29,8 @@ private:
 };
 
 }  // namespace testing_support
+
+// Test names and failures print vectors as "(x, y, z)" rather than as their bytes.
+namespace glm {
+inline void PrintTo(const vec3& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
+}  // namespace glm

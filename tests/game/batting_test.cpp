@@ -30,6 +30,8 @@ struct SpeedCase {
     bool sets;
 };
 
+void PrintTo(const SpeedCase& c, std::ostream* os) { *os << c.name; }
+
 class BattingSpeed : public ::testing::TestWithParam<SpeedCase> {};
 
 TEST_P(BattingSpeed, BallBeforeAnyPressSetsTheSwingSpeed) {
@@ -61,6 +63,8 @@ struct BrakeCase {
     const char* tag;
     bool brakes;
 };
+
+void PrintTo(const BrakeCase& c, std::ostream* os) { *os << c.name; }
 
 class BattingLbw : public ::testing::TestWithParam<BrakeCase> {};
 

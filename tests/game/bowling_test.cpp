@@ -100,6 +100,11 @@ struct PushCase {
     Vec3 from;
 };
 
+void PrintTo(const PushCase& c, std::ostream* os) {
+    *os << "mass " << c.mass << " from ";
+    glm::PrintTo(c.from, os);
+}
+
 class BowlingSecondLeg : public ::testing::TestWithParam<PushCase> {};
 
 TEST_P(BowlingSecondLeg, PushIsOneStepOfAHundredTimesTheOffsetPlusAFixedLift) {

@@ -149,6 +149,8 @@ struct TagCase {
     bool switchesOff;
 };
 
+void PrintTo(const TagCase& c, std::ostream* os) { *os << c.name; }
+
 // The tag tests are exact and case-sensitive.
 class CameraOutTrigger : public ::testing::TestWithParam<TagCase> {};
 class CameraOutsideTrigger : public ::testing::TestWithParam<TagCase> {};

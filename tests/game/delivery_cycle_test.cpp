@@ -32,6 +32,8 @@ struct ZoneCase {
     int runs;    // 0 for an out
 };
 
+void PrintTo(const ZoneCase& c, std::ostream* os) { *os << c.name; }
+
 class CoreBallZones : public ::testing::TestWithParam<ZoneCase> {};
 
 TEST_P(CoreBallZones, LastZoneBeforeThePressDecidesTheResult) {

@@ -31,6 +31,8 @@ struct SolveCase {
     float time;
 };
 
+void PrintTo(const SolveCase& c, std::ostream* os) { *os << c.name; }
+
 class LaunchSolver : public ::testing::TestWithParam<SolveCase> {};
 
 TEST_P(LaunchSolver, SetsGravityAndAFiniteVelocityOnly) {
