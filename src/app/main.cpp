@@ -1,9 +1,11 @@
 // The `cricket` command: the game, and headless simulations of it.
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <iostream>
 #include <string>
 
+#include "app/window_app.h"
 #include "sim/quick_match_sim.h"
 
 namespace {
@@ -43,6 +45,19 @@ int main(int argc, char** argv) {
     quick->add_flag("--json", json, "print one JSON object");
     quick->add_option("--data-dir", options.dataDir, "where saves and preferences live");
 
+    WindowOptions window;
+    ScreenshotOptions shot;
+    std::string size;
+    app.add_option("--screenshot", shot.file, "render a scene to this PNG file, with no visible window");
+    app.add_option("--scene", shot.scene, "scene of the screenshot (Menu, Game, Challenges)");
+    app.add_option("--frames", shot.frames, "frames to run before the screenshot")->check(CLI::Range(0, 100000));
+    app.add_option("--size", size, "size of the screenshot or the window, WxH");
+    app.add_option("--seed", window.seed, "seed of the run")->check(CLI::NonNegativeNumber);
+    app.add_option("--data-dir", window.dataDir, "where saves and preferences live");
+    app.add_flag("--show-ads", window.showAds, "draw the simulated ads");
+    app.add_flag("--debug-lines", window.debugLines, "draw path previews and gizmos");
+    app.add_flag("--verbose", window.verbose, "print every log message");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -60,7 +75,24 @@ int main(int argc, char** argv) {
         if (!options.dataDir.empty() && options.dataDir.back() != '/') options.dataDir += '/';
         return RunQuick(options, json);
     }
-    std::cout << "The windowed game is not part of this build yet. Try:\n"
-              << "  cricket sim quick --bot perfect\n";
-    return 0;
+    if (!size.empty()) {
+        int w = 0, h = 0;
+        char x = 0;
+        if (std::sscanf(size.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w < 64 || h < 64 ||
+            w > 8192 || h > 8192) {
+            std::cerr << "cricket: --size wants WxH between 64x64 and 8192x8192, not \"" << size << "\"\n";
+            return 2;
+        }
+        window.width = shot.width = w;
+        window.height = shot.height = h;
+    }
+    if (!window.dataDir.empty() && window.dataDir.back() != '/') window.dataDir += '/';
+    if (!shot.file.empty()) {
+        shot.seed = window.seed;
+        shot.dataDir = window.dataDir;
+        shot.showAds = window.showAds;
+        shot.debugLines = window.debugLines;
+        return RunScreenshot(shot);
+    }
+    return RunWindow(window);
 }

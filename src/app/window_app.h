@@ -1,0 +1,30 @@
+#pragma once
+// The game in a window, and screenshots of its scenes.
+#include <cstdint>
+#include <string>
+
+struct WindowOptions {
+    std::string dataDir;
+    std::uint64_t seed = 1;
+    bool showAds = false;
+    bool debugLines = false;
+    bool verbose = false;
+    int width = 1280;
+    int height = 720;
+};
+
+struct ScreenshotOptions {
+    std::string file;
+    std::string scene = "Menu";
+    int frames = -1;  // the scene's own default
+    int width = 1280;
+    int height = 720;
+    std::uint64_t seed = 1;
+    std::string dataDir;  // empty: a fresh temporary directory, so no save is touched
+    bool showAds = false;
+    bool debugLines = false;
+};
+
+// Runs until the window closes; the process exit code.
+int RunWindow(const WindowOptions& options);
+int RunScreenshot(const ScreenshotOptions& options);

@@ -1,0 +1,49 @@
+#pragma once
+// An audio system that mixes its voices into samples for a device. It records every start the
+// way the headless system does; the window backend pulls mixed samples each frame.
+#include <vector>
+
+#include "platform/audio.h"
+
+namespace engine {
+
+class MixerAudio : public AudioSystem {
+public:
+    explicit MixerAudio(int outputRate = 44100) : outputRate_(outputRate) {}
+    float masterVolume() const override { return master_; }
+    void SetMasterVolume(float volume) override;
+    const std::vector<PlayRecord>& played() const override { return played_; }
+    void Start(AudioSource& source, const AudioClipPtr& clip, float volume, bool oneShot) override;
+    void Stop(AudioSource& source) override;
+    bool IsPlaying(const AudioSource& source) const override;
+
+    int outputRate() const { return outputRate_; }
+    // Mixes the next `frames` mono samples at the output rate into `out` (overwritten), and
+    // moves every voice on. A source's own clip follows the source's current volume, so a music
+    // slider is heard at once; one-shots keep the volume they started with. Everything is
+    // scaled by the master volume.
+    void Mix(float* out, int frames);
+    // Advances voices without producing sound (no device).
+    void Skip(int frames);
+    std::size_t voiceCount() const { return voices_.size(); }
+    // Wall-clock seconds of mixed output so far, for the play records.
+    double now() const { return static_cast<double>(mixedFrames_) / outputRate_; }
+
+private:
+    struct Voice {
+        const AudioSource* source;
+        AudioClipPtr clip;
+        double position;  // in clip samples
+        bool loop;
+        bool oneShot;
+        float volume;  // one-shots only
+    };
+    void Render(float* out, int frames);
+    int outputRate_;
+    float master_ = 1.0f;
+    long long mixedFrames_ = 0;
+    std::vector<Voice> voices_;
+    std::vector<PlayRecord> played_;
+};
+
+}  // namespace engine

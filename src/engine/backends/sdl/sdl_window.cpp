@@ -1,0 +1,191 @@
+#include "engine/backends/sdl/sdl_window.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "engine/audio/mixer_audio.h"
+
+namespace engine {
+
+namespace {
+
+WindowKey KeyOf(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LEFT: return WindowKey::Left;
+        case SDLK_RIGHT: return WindowKey::Right;
+        case SDLK_a: return WindowKey::A;
+        case SDLK_d: return WindowKey::D;
+        case SDLK_SPACE: return WindowKey::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return WindowKey::Return;
+        case SDLK_p: return WindowKey::P;
+        case SDLK_ESCAPE: return WindowKey::Escape;
+        case SDLK_q: return WindowKey::Q;
+        case SDLK_r: return WindowKey::R;
+        case SDLK_F11: return WindowKey::F11;
+        default: return WindowKey::Other;
+    }
+}
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+}  // namespace
+
+SdlWindow::~SdlWindow() {
+    if (audioDevice_) SDL_CloseAudioDevice(audioDevice_);
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlWindowDef& def, bool allowOffscreen, std::string& error) {
+    std::unique_ptr<SdlWindow> w(new SdlWindow());
+    if (!HasDisplay()) {
+        if (!allowOffscreen) {
+            error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)";
+            return nullptr;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        w->offscreen_ = true;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start the video system: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= def.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
+    w->window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width,
+                                  def.height, flags);
+    if (!w->window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->context_ = SDL_GL_CreateContext(w->window_);
+    if (!w->context_) {
+        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(w->window_, w->context_);
+    SDL_GL_SetSwapInterval(def.vsync ? 1 : 0);
+    w->start_ = SDL_GetPerformanceCounter();
+    return w;
+}
+
+void* SdlWindow::GetProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
+
+int SdlWindow::drawableWidth() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return w;
+}
+
+int SdlWindow::drawableHeight() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return h;
+}
+
+void SdlWindow::ToggleFullscreen() {
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void SdlWindow::Present() { SDL_GL_SwapWindow(window_); }
+
+double SdlWindow::Now() const {
+    return static_cast<double>(SDL_GetPerformanceCounter() - start_) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlWindow::PollEvents(const Handlers& h) {
+    // Mouse positions are in window points; the drawable may be larger on high-density screens.
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const float sx = static_cast<float>(drawableWidth()) / static_cast<float>(ww > 0 ? ww : 1);
+    const float sy = static_cast<float>(drawableHeight()) / static_cast<float>(wh > 0 ? wh : 1);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                if (h.quit) h.quit();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                // Touches arrive as finger events; SDL's synthesised mouse copy would tap twice.
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && h.pointerDown)
+                    h.pointerDown({e.button.x * sx, e.button.y * sy});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && h.pointerUp)
+                    h.pointerUp({e.button.x * sx, e.button.y * sy});
+                break;
+            case SDL_MOUSEMOTION:
+                if (h.pointerMove) h.pointerMove({e.motion.x * sx, e.motion.y * sy});
+                break;
+            case SDL_FINGERDOWN:
+                if (h.pointerDown)
+                    h.pointerDown({e.tfinger.x * static_cast<float>(drawableWidth()),
+                                   e.tfinger.y * static_cast<float>(drawableHeight())});
+                break;
+            case SDL_FINGERUP:
+                if (h.pointerUp)
+                    h.pointerUp({e.tfinger.x * static_cast<float>(drawableWidth()),
+                                 e.tfinger.y * static_cast<float>(drawableHeight())});
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (KeyOf(e.key.keysym.sym) == WindowKey::F11) {
+                    ToggleFullscreen();
+                } else if (h.keyDown) {
+                    h.keyDown(KeyOf(e.key.keysym.sym));
+                }
+                break;
+            case SDL_KEYUP:
+                if (h.keyUp) h.keyUp(KeyOf(e.key.keysym.sym));
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+bool SdlWindow::OpenAudio(MixerAudio& mixer) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec want{}, have{};
+    want.freq = mixer.outputRate();
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    // No callback: the main thread queues mixed samples each frame.
+    audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!audioDevice_) return false;
+    SDL_PauseAudioDevice(audioDevice_, 0);
+    return true;
+}
+
+void SdlWindow::PumpAudio(MixerAudio& mixer, double realDelta) {
+    if (!audioDevice_) {
+        mixer.Skip(static_cast<int>(realDelta * mixer.outputRate() + 0.5));
+        return;
+    }
+    // About 80 ms ahead: enough to ride out a slow frame, short enough that a bat hit is heard
+    // with its picture.
+    const Uint32 target = static_cast<Uint32>(mixer.outputRate() * 0.08) * sizeof(float);
+    Uint32 queued = SDL_GetQueuedAudioSize(audioDevice_);
+    if (queued >= target) return;
+    int frames = static_cast<int>((target - queued) / sizeof(float));
+    std::vector<float> buffer(static_cast<size_t>(frames));
+    mixer.Mix(buffer.data(), frames);
+    SDL_QueueAudio(audioDevice_, buffer.data(), static_cast<Uint32>(buffer.size() * sizeof(float)));
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+// What a windowed backend does with the player's input, kept free of any window library so the
+// headless tests check it: window pixels map to the 1920x1080 reference layout, and keys become
+// taps on the widgets they stand for.
+#include <string>
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+
+namespace engine {
+
+// The reference layout scaled uniformly to fit the window and centred in it: text is never
+// stretched, and a window of another aspect gets bars on two sides.
+struct ReferenceViewport {
+    float scale = 1.0f;
+    Vec2 offset{0.0f, 0.0f};
+    static ReferenceViewport Fit(float windowWidth, float windowHeight);
+    Vec2 ToReference(Vec2 windowPoint) const { return (windowPoint - offset) / scale; }
+    Vec2 ToWindow(Vec2 referencePoint) const { return referencePoint * scale + offset; }
+};
+
+// Keys the window reports, beside the engine's own.
+enum class WindowKey { Left, Right, A, D, Space, Return, P, Escape, Q, R, F11, Other };
+
+// A key that presses a widget: the first of `widgetPaths` that is active in the scene is tapped.
+struct KeyBinding {
+    std::vector<WindowKey> keys;
+    std::vector<std::string> widgetPaths;
+};
+
+struct WindowInputConfig {
+    std::vector<KeyBinding> bindings;
+    // Keys that tap the ground where no widget is.
+    std::vector<WindowKey> groundTapKeys{WindowKey::Space, WindowKey::Return};
+    // Escape in this scene (when no binding took it) asks the window to close.
+    std::string quitScene = "Menu";
+};
+
+class WindowInput {
+public:
+    explicit WindowInput(WindowInputConfig config) : config_(std::move(config)) {}
+    void SetViewport(ReferenceViewport viewport) { viewport_ = viewport; }
+    const ReferenceViewport& viewport() const { return viewport_; }
+
+    // A mouse button or touch, at window pixels.
+    void PointerDown(Input& input, Vec2 windowPoint) const;
+    void PointerUp(Input& input, Vec2 windowPoint) const;
+    // A key press; true when it asks the application to quit.
+    bool KeyDown(Input& input, const Scene& scene, const UiSystem& ui, WindowKey key) const;
+    void KeyUp(Input& input, WindowKey key) const;
+
+    // A point of the reference layout with no widget on it, for a tap meant for the scene.
+    static Vec2 EmptyGround(const UiSystem& ui);
+
+private:
+    WindowInputConfig config_;
+    ReferenceViewport viewport_;
+};
+
+}  // namespace engine

@@ -1,0 +1,502 @@
+#include "render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_set>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "render/font.h"
+#include "render/gl.h"
+#include "render/mesh_builder.h"
+#include "render/textures.h"
+#include "render/ui_painter.h"
+
+using engine::Color;
+using engine::Mat4;
+using engine::Vec3;
+
+namespace render {
+
+namespace {
+
+constexpr int kMeshKinds = 5;
+constexpr int kLimbMesh = kMeshKinds;  // a cylinder for figure limbs
+// Objects larger than this along any axis (ground, stands, rope) cast no shadow: the map
+// covers the middle of the ground, for the players, ball and stumps.
+constexpr float kMaxCasterExtent = 14.0f;
+
+// The sun, behind the batter's left shoulder as the match camera sees it.
+const Vec3 kToSun = glm::normalize(Vec3(-0.45f, 0.78f, -0.42f));
+const Vec3 kSunColor{1.05f, 0.98f, 0.88f};
+const Vec3 kSkyAmbient{0.36f, 0.43f, 0.56f};
+const Vec3 kGroundAmbient{0.2f, 0.22f, 0.16f};
+const Vec3 kHorizon{0.74f, 0.83f, 0.93f};
+const Vec3 kZenith{0.2f, 0.42f, 0.82f};
+constexpr float kFogDensity = 1.0f / 520.0f;
+
+Renderer::Instance MakeInstance(const Mat4& model, Color color, const engine::Material* material) {
+    Renderer::Instance i;
+    std::memcpy(i.model, glm::value_ptr(model), sizeof i.model);
+    i.color[0] = color.r;
+    i.color[1] = color.g;
+    i.color[2] = color.b;
+    i.color[3] = color.a;
+    i.uv[0] = material ? material->mainTextureOffset.x : 0.0f;
+    i.uv[1] = material ? material->mainTextureOffset.y : 0.0f;
+    i.uv[2] = material ? material->mainTextureScale.x : 1.0f;
+    i.uv[3] = material ? material->mainTextureScale.y : 1.0f;
+    return i;
+}
+
+// A cylinder of `radius` from a to b.
+Mat4 LimbMatrix(Vec3 a, Vec3 b, float radius) {
+    Vec3 d = b - a;
+    float length = glm::length(d);
+    Mat4 m = glm::translate(Mat4(1.0f), (a + b) * 0.5f);
+    if (length > 1e-5f) {
+        Vec3 dir = d / length;
+        Vec3 axis = glm::cross(Vec3(0, 1, 0), dir);
+        float s = glm::length(axis);
+        float c = dir.y;
+        if (s > 1e-5f)
+            m = glm::rotate(m, std::atan2(s, c), axis / s);
+        else if (c < 0)
+            m = glm::rotate(m, 3.14159265f, Vec3(1, 0, 0));
+    }
+    return glm::scale(m, Vec3(radius * 2.0f, std::max(length, 1e-4f), radius * 2.0f));
+}
+
+float MaxExtent(const Mat4& m) {
+    return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+}
+
+void SetMat4(unsigned program, const char* name, const Mat4& m) {
+    glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, glm::value_ptr(m));
+}
+void SetVec3(unsigned program, const char* name, Vec3 v) {
+    glUniform3f(glGetUniformLocation(program, name), v.x, v.y, v.z);
+}
+
+Renderer::GpuMesh Upload(const MeshData& data) {
+    Renderer::GpuMesh mesh;
+    glGenVertexArrays(1, &mesh.vao);
+    glGenBuffers(1, &mesh.vbo);
+    glGenBuffers(1, &mesh.ibo);
+    glGenBuffers(1, &mesh.instanceBuffer);
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(12));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(24));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    mesh.indexCount = static_cast<int>(data.indices.size());
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.instanceBuffer);
+    const GLsizei stride = sizeof(Renderer::Instance);
+    for (int i = 0; i < 6; ++i) {
+        GLuint loc = static_cast<GLuint>(3 + i);
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(size_t(i) * 16));
+        glVertexAttribDivisor(loc, 1);
+    }
+    glBindVertexArray(0);
+    return mesh;
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::Create(GlslTarget target, std::string& error) {
+    std::unique_ptr<Renderer> r(new Renderer());
+    if (!r->Init(target, error)) return nullptr;
+    return r;
+}
+
+bool Renderer::Init(GlslTarget target, std::string& error) {
+    litProgram_ = CompileProgram(kLitShader, target, error);
+    if (!litProgram_) return false;
+    shadowProgram_ = CompileProgram(kShadowShader, target, error);
+    if (!shadowProgram_) return false;
+    skyProgram_ = CompileProgram(kSkyShader, target, error);
+    if (!skyProgram_) return false;
+    unlitProgram_ = CompileProgram(kUnlitShader, target, error);
+    if (!unlitProgram_) return false;
+    for (int k = 0; k < kMeshKinds; ++k) meshes_.push_back(Upload(BuildMesh(static_cast<engine::MeshKind>(k))));
+    meshes_.push_back(Upload(BuildCylinder(10)));
+    casters_.resize(meshes_.size());
+    glGenVertexArrays(1, &emptyVao_);
+    glGenVertexArrays(1, &lineVao_);
+    glGenBuffers(1, &lineVbo_);
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 28, reinterpret_cast<const void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 28, reinterpret_cast<const void*>(12));
+    glBindVertexArray(0);
+
+    const std::string dir = CRICKET_FONT_DIR;
+    regular_ = Font::Load(dir + "DejaVuSans.ttf", error);
+    if (!regular_) return false;
+    bold_ = Font::Load(dir + "DejaVuSans-Bold.ttf", error);
+    if (!bold_) return false;
+    for (auto* font : {regular_.get(), bold_.get()}) {
+        unsigned tex = 0;
+        glGenTextures(1, &tex);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     font->atlas().data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        // Mipmaps keep thin strokes of small text from dropping out between samples.
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        textures_[font == regular_.get() ? "font:regular" : "font:bold"] = tex;
+    }
+    painter_ = std::make_unique<UiPainter>();
+    return painter_->Init(target, error);
+}
+
+Renderer::~Renderer() {
+    for (GpuMesh& m : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        unsigned buffers[3] = {m.vbo, m.ibo, m.instanceBuffer};
+        glDeleteBuffers(3, buffers);
+    }
+    for (auto& [name, tex] : textures_) glDeleteTextures(1, &tex);
+    if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+    if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
+    if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+    glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteVertexArrays(1, &lineVao_);
+    glDeleteBuffers(1, &lineVbo_);
+    for (unsigned p : {litProgram_, shadowProgram_, skyProgram_, unlitProgram_})
+        if (p) glDeleteProgram(p);
+}
+
+void Renderer::ApplyQuality(int quality, int width, int height) {
+    // Level 0: a smaller scene image and no shadows; 1: full size and a shadow map;
+    // 2: a finer shadow map and 4x multisampling.
+    if (quality != quality_) {
+        quality_ = quality;
+        resolutionScale_ = quality == 0 ? 0.75f : 1.0f;
+        msaaSamples_ = quality == 2 ? 4 : 0;
+        int shadowSize = quality == 0 ? 0 : (quality == 1 ? 1024 : 2048);
+        if (shadowSize != shadowSize_) {
+            if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+            if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+            shadowFbo_ = shadowTexture_ = 0;
+            shadowSize_ = shadowSize;
+            if (shadowSize_ > 0) {
+                glGenTextures(1, &shadowTexture_);
+                glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+                             GL_UNSIGNED_INT, nullptr);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+                glGenFramebuffers(1, &shadowFbo_);
+                glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+                glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+                GLenum none = GL_NONE;
+                glDrawBuffers(1, &none);
+                glReadBuffer(GL_NONE);
+            }
+        }
+    }
+    int w = std::max(1, static_cast<int>(std::lround(width * resolutionScale_)));
+    int h = std::max(1, static_cast<int>(std::lround(height * resolutionScale_)));
+    if (w == sceneWidth_ && h == sceneHeight_ && msaaSamples_ == sceneSamples_ && sceneFbo_) return;
+    sceneWidth_ = w;
+    sceneHeight_ = h;
+    sceneSamples_ = msaaSamples_;
+    if (!sceneFbo_) glGenFramebuffers(1, &sceneFbo_);
+    if (!sceneColor_) glGenRenderbuffers(1, &sceneColor_);
+    if (!sceneDepth_) glGenRenderbuffers(1, &sceneDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, sceneSamples_, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, sceneSamples_, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+}
+
+void Renderer::Gather(engine::Scene& scene) {
+    for (auto& [key, list] : batches_) list.clear();
+    for (auto& list : casters_) list.clear();
+    auto add = [this](int mesh, const Mat4& model, Color color, const engine::Material* material, bool castShadow) {
+        BatchKey key{mesh, material ? material->mainTexture : std::string(), color.a < 0.999f};
+        batches_[key].push_back(MakeInstance(model, color, material));
+        if (castShadow && !key.transparent) casters_[static_cast<size_t>(mesh)].push_back(batches_[key].back());
+    };
+    for (auto& owned : scene.objects()) {
+        engine::SceneObject& object = *owned;
+        if (!object.activeInHierarchy()) continue;
+        for (auto& component : object.components()) {
+            if (!component->enabled()) continue;
+            if (auto* mesh = dynamic_cast<engine::MeshRenderer*>(component.get())) {
+                Vec3 size = mesh->size();
+                if (mesh->mesh() == engine::MeshKind::Plane) size.y = 1.0f;
+                Mat4 model = glm::scale(object.localToWorld(), size);
+                add(static_cast<int>(mesh->mesh()), model, mesh->material().color, &mesh->material(),
+                    MaxExtent(model) < kMaxCasterExtent);
+            } else if (auto* skin = dynamic_cast<engine::SkinnedMeshRenderer*>(component.get())) {
+                // Each bone is a limb toward every child that is a bone too, with a ball at the joint.
+                std::unordered_set<const engine::SceneObject*> bones(skin->bones.begin(), skin->bones.end());
+                const Color kit = skin->material().color;
+                const float r = skin->limbRadius;
+                for (engine::SceneObject* bone : skin->bones) {
+                    if (!bone || !bone->activeInHierarchy()) continue;
+                    Vec3 a = bone->position();
+                    bool leaf = true;
+                    for (engine::SceneObject* child : bone->children()) {
+                        if (!bones.count(child)) continue;
+                        leaf = false;
+                        const std::string& n = child->name();
+                        float radius = r;
+                        if (n == "Spine" || n == "Chest") radius = r * 1.8f;
+                        if (n == "Head") radius = r * 0.7f;
+                        if (n.find("Thigh") != std::string::npos || n.find("UpperArm") != std::string::npos)
+                            radius = r * 0.9f;
+                        add(kLimbMesh, LimbMatrix(a, child->position(), radius), kit, nullptr, true);
+                    }
+                    float joint = leaf ? r * 1.1f : r;
+                    add(static_cast<int>(engine::MeshKind::Sphere),
+                        glm::scale(glm::translate(Mat4(1.0f), a), Vec3(joint * 2.0f)), kit, nullptr, true);
+                }
+            }
+        }
+    }
+}
+
+void Renderer::UploadAndDraw(GpuMesh& mesh, const std::vector<Instance>& instances) {
+    if (instances.empty()) return;
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.instanceBuffer);
+    const size_t bytes = instances.size() * sizeof(Instance);
+    if (instances.size() > mesh.instanceCapacity) {
+        mesh.instanceCapacity = instances.size() * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.instanceCapacity * sizeof(Instance)), nullptr,
+                     GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(instances.size()));
+    ++stats_.drawCalls;
+    stats_.instances += static_cast<int>(instances.size());
+}
+
+void Renderer::DrawShadowMap() {
+    if (!shadowFbo_) return;
+    const Vec3 center{0.0f, 0.0f, 36.0f};
+    const float extent = 62.0f;
+    Mat4 view = glm::lookAt(center + kToSun * 150.0f, center, Vec3(0, 1, 0));
+    Mat4 projection = glm::ortho(-extent, extent, -extent, extent, 1.0f, 320.0f);
+    lightViewProjection_ = projection * view;
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    // Both faces go in, so thin pieces (bails, bat) still shadow; the offset keeps acne away.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(shadowProgram_);
+    SetMat4(shadowProgram_, "uLightViewProjection", lightViewProjection_);
+    for (size_t m = 0; m < meshes_.size(); ++m) UploadAndDraw(meshes_[m], casters_[m]);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void Renderer::DrawBatches(const std::map<BatchKey, std::vector<Instance>>& batches, bool transparent) {
+    for (const auto& [key, list] : batches) {
+        if (key.transparent != transparent || list.empty()) continue;
+        unsigned tex = key.texture.empty() ? 0 : Texture(key.texture);
+        glUniform1i(glGetUniformLocation(litProgram_, "uTextured"), tex ? 1 : 0);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        UploadAndDraw(meshes_[static_cast<size_t>(key.mesh)], list);
+    }
+}
+
+unsigned Renderer::Texture(const std::string& name) {
+    auto it = textures_.find(name);
+    if (it != textures_.end()) return it->second;
+    TextureImage image = GenerateTexture(name);
+    unsigned tex = 0;
+    if (!image.pixels.empty()) {
+        glGenTextures(1, &tex);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     image.pixels.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
+    textures_[name] = tex;
+    return tex;
+}
+
+void Renderer::DrawCamera(engine::Camera& camera, engine::RenderState& state, int width, int height, bool first) {
+    const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+    const Mat4 viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
+    const Vec3 eye = camera.object().position();
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    if (first) {
+        glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glUseProgram(skyProgram_);
+        SetMat4(skyProgram_, "uInverseViewProjection", glm::inverse(viewProjection));
+        SetVec3(skyProgram_, "uLightDirection", kToSun);
+        SetVec3(skyProgram_, "uHorizon", kHorizon);
+        SetVec3(skyProgram_, "uZenith", kZenith);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.drawCalls;
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The view flips z, so outward faces arrive clockwise; a mirroring camera flips them back.
+    glFrontFace(state.invertCulling() ? GL_CCW : GL_CW);
+    glUseProgram(litProgram_);
+    SetMat4(litProgram_, "uViewProjection", viewProjection);
+    SetMat4(litProgram_, "uLightViewProjection", lightViewProjection_);
+    SetVec3(litProgram_, "uLightDirection", kToSun);
+    SetVec3(litProgram_, "uSunColor", kSunColor);
+    SetVec3(litProgram_, "uSkyAmbient", kSkyAmbient);
+    SetVec3(litProgram_, "uGroundAmbient", kGroundAmbient);
+    SetVec3(litProgram_, "uFogColor", kHorizon);
+    SetVec3(litProgram_, "uCameraPosition", eye);
+    glUniform1f(glGetUniformLocation(litProgram_, "uFogDensity"), kFogDensity);
+    glUniform1i(glGetUniformLocation(litProgram_, "uShadows"), shadowFbo_ ? 1 : 0);
+    glUniform1f(glGetUniformLocation(litProgram_, "uShadowTexel"), shadowSize_ ? 1.0f / shadowSize_ : 0.0f);
+    glUniform1i(glGetUniformLocation(litProgram_, "uShadowMap"), 0);
+    glUniform1i(glGetUniformLocation(litProgram_, "uMainTexture"), 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glDisable(GL_BLEND);
+    DrawBatches(batches_, false);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawBatches(batches_, true);
+    DrawTrailsAndLines(camera.object().scene(), state, viewProjection, eye);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::DrawTrailsAndLines(engine::Scene& scene, engine::RenderState& state, const Mat4& viewProjection,
+                                  Vec3 eye) {
+    struct V {
+        float x, y, z, r, g, b, a;
+    };
+    std::vector<V> strips;
+    auto vertex = [](Vec3 p, Color c, float alpha) { return V{p.x, p.y, p.z, c.r, c.g, c.b, alpha}; };
+    for (auto& owned : scene.objects()) {
+        if (!owned->activeInHierarchy()) continue;
+        for (auto* trail : owned->GetComponents<engine::TrailRenderer>()) {
+            if (!trail->enabled()) continue;
+            const auto& pts = trail->points();
+            for (size_t i = 1; i < pts.size(); ++i) {
+                Vec3 a = pts[i - 1].position, b = pts[i].position;
+                Vec3 dir = b - a;
+                if (glm::length(dir) < 1e-4f) continue;
+                Vec3 side = glm::cross(glm::normalize(dir), glm::normalize(eye - b));
+                if (glm::length(side) < 1e-4f) continue;
+                side = glm::normalize(side);
+                float life = std::max(trail->lifetime, 1e-3f);
+                float fa = 1.0f - std::min(pts[i - 1].age / life, 1.0f);
+                float fb = 1.0f - std::min(pts[i].age / life, 1.0f);
+                Vec3 sa = side * trail->width * 0.5f * fa, sb = side * trail->width * 0.5f * fb;
+                float ca = trail->color.a * fa, cb = trail->color.a * fb;
+                for (const V& v : {vertex(a - sa, trail->color, ca), vertex(b - sb, trail->color, cb),
+                                   vertex(b + sb, trail->color, cb), vertex(a - sa, trail->color, ca),
+                                   vertex(b + sb, trail->color, cb), vertex(a + sa, trail->color, ca)})
+                    strips.push_back(v);
+            }
+        }
+    }
+    std::vector<V> lines[2];
+    if (debugLines_)
+        for (const engine::DebugLine& l : state.lines()) {
+            lines[l.depthTest ? 0 : 1].push_back(vertex(l.from, l.color, l.color.a));
+            lines[l.depthTest ? 0 : 1].push_back(vertex(l.to, l.color, l.color.a));
+        }
+    if (strips.empty() && lines[0].empty() && lines[1].empty()) return;
+    glUseProgram(unlitProgram_);
+    SetMat4(unlitProgram_, "uViewProjection", viewProjection);
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+    glDisable(GL_CULL_FACE);
+    auto draw = [this](const std::vector<V>& vs, GLenum mode) {
+        if (vs.empty()) return;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vs.size() * sizeof(V)), vs.data(), GL_STREAM_DRAW);
+        glDrawArrays(mode, 0, static_cast<GLsizei>(vs.size()));
+        ++stats_.drawCalls;
+    };
+    draw(strips, GL_TRIANGLES);
+    draw(lines[0], GL_LINES);
+    glDisable(GL_DEPTH_TEST);
+    draw(lines[1], GL_LINES);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+}
+
+void Renderer::RenderFrame(engine::Scene& scene, engine::RenderState& state, const FrameTarget& target,
+                           const PointerState& pointer, const AdsOverlay& ads) {
+    stats_ = {};
+    ApplyQuality(state.qualityLevel(), target.width, target.height);
+    Gather(scene);
+    DrawShadowMap();
+
+    std::vector<engine::Camera*> cameras = state.cameras();
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](engine::Camera* a, engine::Camera* b) { return a->depth < b->depth; });
+    bool first = true;
+    for (engine::Camera* camera : cameras) {
+        if (!camera->IsActiveAndEnabled() || &camera->object().scene() != &scene) continue;
+        DrawCamera(*camera, state, sceneWidth_, sceneHeight_, first);
+        first = false;
+    }
+    if (first) {
+        // No camera: a plain sky colour rather than last frame's leftovers.
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        glClearColor(0.2f, 0.42f, 0.82f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.framebuffer);
+    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, target.width, target.height, GL_COLOR_BUFFER_BIT,
+                      sceneWidth_ == target.width && sceneHeight_ == target.height ? GL_NEAREST : GL_LINEAR);
+    ++stats_.drawCalls;
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    DrawUi(scene, target, pointer, ads);
+}
+
+}  // namespace render

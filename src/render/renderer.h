@@ -1,0 +1,116 @@
+#pragma once
+// The GL renderer: draws a scene's render data (meshes, figures, trails, debug lines) through
+// every camera, then its widget tree over it. It reads the scene and never the game.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backends/window_input.h"
+#include "platform/render.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+#include "render/shaders.h"
+
+namespace render {
+
+class Font;
+class UiPainter;
+
+// Where a frame goes: a framebuffer (0 is the window's) and its size in pixels.
+struct FrameTarget {
+    unsigned framebuffer = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The pointer as the widgets see it, for pressed and hover looks.
+struct PointerState {
+    engine::Vec2 position{-1.0f, -1.0f};  // reference pixels
+    bool held = false;
+};
+
+// Simulated ads drawn over the game, when asked for.
+struct AdsOverlay {
+    bool bannerVisible = false;
+    std::string bannerNetwork;
+    std::string interstitialNetwork;  // "" when none is showing
+};
+
+struct RenderStats {
+    int drawCalls = 0;
+    int instances = 0;
+    int widgets = 0;
+};
+
+class Renderer {
+public:
+    // Needs a current GL context with every entry point loaded; null and a message otherwise.
+    static std::unique_ptr<Renderer> Create(GlslTarget target, std::string& error);
+    ~Renderer();
+
+    void SetDebugLines(bool on) { debugLines_ = on; }
+    // One frame: the scene through its cameras, then its widgets and any ads overlay.
+    void RenderFrame(engine::Scene& scene, engine::RenderState& state, const FrameTarget& target,
+                     const PointerState& pointer, const AdsOverlay& ads);
+    const RenderStats& stats() const { return stats_; }
+
+    struct Instance {
+        float model[16];
+        float color[4];
+        float uv[4];
+    };
+    struct GpuMesh {
+        unsigned vao = 0, vbo = 0, ibo = 0, instanceBuffer = 0;
+        int indexCount = 0;
+        size_t instanceCapacity = 0;
+    };
+    struct BatchKey {
+        int mesh;
+        std::string texture;
+        bool transparent;
+        bool operator<(const BatchKey& o) const {
+            if (mesh != o.mesh) return mesh < o.mesh;
+            if (transparent != o.transparent) return transparent < o.transparent;
+            return texture < o.texture;
+        }
+    };
+
+private:
+    Renderer() = default;
+    bool Init(GlslTarget target, std::string& error);
+    void ApplyQuality(int quality, int width, int height);
+    void Gather(engine::Scene& scene);
+    void DrawShadowMap();
+    void DrawCamera(engine::Camera& camera, engine::RenderState& state, int width, int height, bool first);
+    void DrawBatches(const std::map<BatchKey, std::vector<Instance>>& batches, bool transparent);
+    void DrawTrailsAndLines(engine::Scene& scene, engine::RenderState& state, const engine::Mat4& viewProjection,
+                            engine::Vec3 cameraPosition);
+    void UploadAndDraw(GpuMesh& mesh, const std::vector<Instance>& instances);
+    unsigned Texture(const std::string& name);
+    void DrawUi(engine::Scene& scene, const FrameTarget& target, const PointerState& pointer, const AdsOverlay& ads);
+
+    unsigned litProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0, unlitProgram_ = 0;
+    unsigned emptyVao_ = 0, lineVao_ = 0, lineVbo_ = 0;
+    std::vector<GpuMesh> meshes_;  // by MeshKind, then the limb cylinder
+    std::map<BatchKey, std::vector<Instance>> batches_;
+    std::vector<std::vector<Instance>> casters_;  // by mesh
+    std::map<std::string, unsigned> textures_;
+
+    // Offscreen scene target (scaled, multisampled) and the shadow map.
+    unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    int sceneWidth_ = 0, sceneHeight_ = 0, sceneSamples_ = 0;
+    unsigned shadowFbo_ = 0, shadowTexture_ = 0;
+    int shadowSize_ = 0;
+    int quality_ = -1;
+    float resolutionScale_ = 1.0f;
+    int msaaSamples_ = 0;
+    engine::Mat4 lightViewProjection_{1.0f};
+    bool debugLines_ = false;
+
+    std::unique_ptr<Font> regular_, bold_;
+    std::unique_ptr<UiPainter> painter_;
+    RenderStats stats_;
+};
+
+}  // namespace render

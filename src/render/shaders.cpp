@@ -1,0 +1,249 @@
+#include "render/shaders.h"
+
+#include <vector>
+
+#include "render/gl.h"
+
+namespace render {
+
+std::string ShaderHeader(GlslTarget target) {
+    if (target == GlslTarget::WebGles300) return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+    return "#version 330 core\n";
+}
+
+const ShaderSources kLitShader{R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iUvTransform;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vLightSpace;
+out vec2 vUv;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(model) * aNormal;
+    vColor = iColor;
+    vLightSpace = uLightViewProjection * world;
+    vUv = aUv * iUvTransform.zw + iUvTransform.xy;
+    gl_Position = uViewProjection * world;
+}
+)",
+                              R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec4 vLightSpace;
+in vec2 vUv;
+uniform vec3 uLightDirection;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform vec3 uCameraPosition;
+uniform sampler2D uShadowMap;
+uniform int uShadows;
+uniform float uShadowTexel;
+uniform sampler2D uMainTexture;
+uniform int uTextured;
+out vec4 fragColor;
+
+float Shadow(vec3 n) {
+    if (uShadows == 0) return 1.0;
+    vec3 p = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float bias = 0.0015 + 0.002 * (1.0 - max(dot(n, uLightDirection), 0.0));
+    float lit = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x) {
+            float d = texture(uShadowMap, p.xy + vec2(float(x), float(y)) * uShadowTexel).r;
+            lit += p.z - bias > d ? 0.0 : 1.0;
+        }
+    return lit / 9.0;
+}
+
+void main() {
+    vec3 n = normalize(vNormal);
+    vec4 base = vColor;
+    if (uTextured != 0) base *= texture(uMainTexture, vUv);
+    // Colours are authored in sRGB; light them in linear space.
+    vec3 albedo = pow(base.rgb, vec3(2.2));
+    // Wrapped diffuse keeps the shadowed side soft instead of black.
+    float diffuse = clamp((dot(n, uLightDirection) + 0.25) / 1.25, 0.0, 1.0);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 color = albedo * (uSunColor * diffuse * Shadow(n) + ambient);
+    float distance = length(vWorld - uCameraPosition);
+    float fog = 1.0 - exp(-pow(distance * uFogDensity, 2.0));
+    color = mix(color, uFogColor, clamp(fog, 0.0, 1.0));
+    fragColor = vec4(pow(clamp(color, 0.0, 1.0), vec3(1.0 / 2.2)), base.a);
+}
+)"};
+
+const ShaderSources kShadowShader{R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+uniform mat4 uLightViewProjection;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    gl_Position = uLightViewProjection * model * vec4(aPosition, 1.0);
+}
+)",
+                                 R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)"};
+
+const ShaderSources kSkyShader{R"(
+out vec2 vNdc;
+void main() {
+    // One triangle over the whole screen.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 0.9999, 1.0);
+}
+)",
+                               R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uLightDirection;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+out vec4 fragColor;
+void main() {
+    vec4 a = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+    vec4 b = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    float up = clamp(dir.y, 0.0, 1.0);
+    vec3 color = mix(uHorizon, uZenith, pow(up, 0.55));
+    float sun = max(dot(dir, uLightDirection), 0.0);
+    color += vec3(1.0, 0.9, 0.7) * (pow(sun, 600.0) * 2.0 + pow(sun, 12.0) * 0.12);
+    fragColor = vec4(pow(clamp(color, 0.0, 1.0), vec3(1.0 / 2.2)), 1.0);
+}
+)"};
+
+const ShaderSources kUnlitShader{R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)",
+                                 R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)"};
+
+const ShaderSources kUiShader{R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec4 aShape;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+out vec4 vShape;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vLocal = aLocal;
+    vShape = aShape;
+    vec2 p = aPosition / uScreen * 2.0 - 1.0;
+    gl_Position = vec4(p.x, -p.y, 0.0, 1.0);
+}
+)",
+                              R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+in vec4 vShape;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+// vShape: x = kind (0 rounded box, 1 distance-field glyph, 2 image), y = corner radius or glyph
+// softness, zw = half size of the box in pixels.
+void main() {
+    int kind = int(vShape.x + 0.5);
+    if (kind == 1) {
+        float d = texture(uTexture, vUv).r;
+        float w = max(fwidth(d), 1e-4) * 0.75 + vShape.y;
+        float a = smoothstep(0.5 - w, 0.5 + w, d);
+        fragColor = vec4(vColor.rgb, vColor.a * a);
+        return;
+    }
+    vec4 color = vColor;
+    if (kind == 2) color *= texture(uTexture, vUv);
+    vec2 q = abs(vLocal) - vShape.zw + vShape.y;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.y;
+    float a = clamp(0.5 - d, 0.0, 1.0);
+    fragColor = vec4(color.rgb, color.a * a);
+}
+)"};
+
+namespace {
+
+unsigned Compile(GLenum kind, const std::string& source, std::string& error) {
+    GLuint shader = glCreateShader(kind);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+unsigned CompileProgram(const ShaderSources& sources, GlslTarget target, std::string& error) {
+    const std::string header = ShaderHeader(target);
+    GLuint vs = Compile(GL_VERTEX_SHADER, header + sources.vertex, error);
+    if (!vs) return 0;
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, header + sources.fragment, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        error = std::string("link: ") + log;
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+}  // namespace render

@@ -1,0 +1,69 @@
+#include "render/textures.h"
+
+#include <cstdint>
+
+namespace render {
+
+namespace {
+
+struct Rng {
+    std::uint32_t s = 0x9E3779B9u;
+    float Next() {
+        s ^= s << 13;
+        s ^= s >> 17;
+        s ^= s << 5;
+        return static_cast<float>(s & 0xFFFFFF) / 16777216.0f;
+    }
+};
+
+unsigned char Byte(float v) { return static_cast<unsigned char>(v < 0 ? 0 : v > 1 ? 255 : v * 255.0f); }
+
+template <class Shade>
+TextureImage Fill(int size, const Shade& shade) {
+    TextureImage t{size, size, std::vector<unsigned char>(static_cast<size_t>(size * size * 4))};
+    Rng rng;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float rgb[3];
+            shade(x, y, rng, rgb);
+            size_t i = static_cast<size_t>((y * size + x) * 4);
+            t.pixels[i] = Byte(rgb[0]);
+            t.pixels[i + 1] = Byte(rgb[1]);
+            t.pixels[i + 2] = Byte(rgb[2]);
+            t.pixels[i + 3] = 255;
+        }
+    return t;
+}
+
+}  // namespace
+
+TextureImage GenerateTexture(const std::string& name) {
+    if (name == "Grass")
+        return Fill(128, [](int, int, Rng& r, float* c) {
+            float v = 0.88f + 0.12f * r.Next();
+            c[0] = c[1] = c[2] = v;
+        });
+    if (name == "Crowd")
+        return Fill(128, [](int x, int y, Rng& r, float* c) {
+            // Rows of heads over shirts of many colours.
+            int cellX = x / 8, cellY = y / 16;
+            std::uint32_t h = static_cast<std::uint32_t>(cellX * 73856093 ^ cellY * 19349663);
+            float hue[3] = {static_cast<float>(h & 255) / 255.0f, static_cast<float>((h >> 8) & 255) / 255.0f,
+                            static_cast<float>((h >> 16) & 255) / 255.0f};
+            int lx = x % 8, ly = y % 16;
+            bool head = ly < 6 && lx >= 2 && lx < 6;
+            bool shirt = ly >= 7 && ly < 15 && lx >= 1 && lx < 7;
+            float n = 0.9f + 0.1f * r.Next();
+            for (int k = 0; k < 3; ++k) c[k] = head ? 0.8f * n * (k == 0 ? 1.0f : k == 1 ? 0.72f : 0.58f)
+                                             : shirt ? (0.3f + 0.7f * hue[k]) * n
+                                                     : 0.25f * n;
+        });
+    if (name == "Checker")
+        return Fill(64, [](int x, int y, Rng&, float* c) {
+            float v = ((x / 8 + y / 8) % 2) ? 1.0f : 0.7f;
+            c[0] = c[1] = c[2] = v;
+        });
+    return {};
+}
+
+}  // namespace render

@@ -1,0 +1,189 @@
+// The widget tree over the 3D view: drawn in the reference layout, scaled to the window.
+#include <algorithm>
+
+#include "render/font.h"
+#include "render/gl.h"
+#include "render/renderer.h"
+#include "render/ui_painter.h"
+
+using engine::Color;
+using engine::Rect;
+
+namespace render {
+
+namespace {
+
+Color Scale(Color c, float k) { return {std::min(c.r * k, 1.0f), std::min(c.g * k, 1.0f), std::min(c.b * k, 1.0f), c.a}; }
+
+Color Grey(Color c) {
+    float l = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+    return {l * 0.7f + 0.1f, l * 0.7f + 0.1f, l * 0.7f + 0.12f, c.a * 0.75f};
+}
+
+struct UiContext {
+    UiPainter& painter;
+    const engine::ReferenceViewport& view;
+    const PointerState& pointer;
+    const Font& regular;
+    const Font& bold;
+    unsigned regularAtlas;
+    unsigned boldAtlas;
+    int widgets = 0;
+
+    Rect ToWindow(const Rect& r) const {
+        engine::Vec2 p = view.ToWindow({r.x, r.y});
+        return {p.x, p.y, r.width * view.scale, r.height * view.scale};
+    }
+    float Px(float reference) const { return reference * view.scale; }
+    TextStyle Style(float referenceSize, Color color, engine::TextAlign align) const {
+        TextStyle s;
+        // Big type reads better bold; small type stays regular so it does not clog.
+        bool heavy = referenceSize >= 34.0f;
+        s.font = heavy ? &bold : &regular;
+        s.atlas = heavy ? boldAtlas : regularAtlas;
+        s.size = Px(referenceSize);
+        s.color = color;
+        s.align = align;
+        return s;
+    }
+};
+
+void DrawImage(UiContext& ui, const engine::SceneObject& object, const engine::Image& image, const Rect& r) {
+    Color color = image.color();
+    auto* selectable = object.GetComponent<engine::Selectable>();
+    const bool button = dynamic_cast<engine::Button*>(selectable) != nullptr;
+    const float radius = ui.Px(button ? 22.0f : 18.0f);
+    Rect box = ui.ToWindow(r);
+    if (button) {
+        bool over = r.Contains(ui.pointer.position);
+        bool enabled = selectable->interactable();
+        if (!enabled) {
+            color = Grey(color);
+        } else if (over && ui.pointer.held) {
+            color = Scale(color, 0.8f);
+        } else if (over) {
+            color = Scale(color, 1.1f);
+        }
+        // A darker lip under the face gives the button its depth; pressing pushes it down.
+        float lip = ui.Px(enabled && over && ui.pointer.held ? 2.0f : 7.0f);
+        ui.painter.Box({box.x, box.y + lip, box.width, box.height}, Scale(color, 0.6f), radius);
+        box.height -= ui.Px(4.0f);
+        if (enabled && over && ui.pointer.held) box.y += ui.Px(5.0f);
+        ui.painter.Box(box, color, radius);
+        // A soft highlight on the upper half.
+        ui.painter.Box({box.x + ui.Px(6), box.y + ui.Px(4), box.width - ui.Px(12), box.height * 0.42f},
+                       {1, 1, 1, 0.12f * color.a}, radius * 0.8f);
+        return;
+    }
+    ui.painter.Box(box, color, radius);
+}
+
+void DrawSlider(UiContext& ui, const engine::Slider& slider, const Rect& r) {
+    Rect box = ui.ToWindow(r);
+    float span = slider.maxValue() - slider.minValue();
+    float t = span > 0 ? (slider.value() - slider.minValue()) / span : 0.0f;
+    t = std::clamp(t, 0.0f, 1.0f);
+    float trackH = box.height * 0.28f;
+    Rect track{box.x, box.y + (box.height - trackH) * 0.5f, box.width, trackH};
+    ui.painter.Box(track, {0.02f, 0.04f, 0.1f, 0.85f}, trackH * 0.5f);
+    ui.painter.Box({track.x, track.y, track.width * t, track.height}, {0.98f, 0.76f, 0.18f, 1.0f}, trackH * 0.5f);
+    float knob = box.height * 0.9f;
+    Rect k{track.x + track.width * t - knob * 0.5f, box.y + (box.height - knob) * 0.5f, knob, knob};
+    ui.painter.Box({k.x, k.y + ui.Px(3), k.width, k.height}, {0, 0, 0, 0.35f}, knob * 0.5f);
+    ui.painter.Box(k, slider.interactable() ? Color{1, 1, 1, 1} : Color{0.6f, 0.6f, 0.6f, 1}, knob * 0.5f);
+}
+
+void DrawDropdown(UiContext& ui, const engine::SceneObject& object, const engine::Dropdown& dropdown, const Rect& r) {
+    Rect box = ui.ToWindow(r);
+    if (!object.GetComponent<engine::Image>()) ui.painter.Box(box, {0.12f, 0.2f, 0.36f, 0.95f}, ui.Px(16));
+    const auto& options = dropdown.options();
+    std::string current = options.empty() ? std::string()
+                                          : options[static_cast<size_t>(std::clamp(
+                                                dropdown.value(), 0, static_cast<int>(options.size()) - 1))];
+    const float pad = box.height * 0.3f;
+    Rect textBox{box.x + pad, box.y, box.width - pad * 2 - box.height * 0.6f, box.height};
+    float size = std::min(r.height * 0.5f, 40.0f);
+    ui.painter.Text(textBox, current, ui.Style(size, {1, 1, 1, 1}, engine::TextAlign::Left));
+    Rect arrow{box.x + box.width - box.height * 0.8f, box.y, box.height * 0.6f, box.height};
+    ui.painter.Text(arrow, "\xE2\x96\xBC", ui.Style(size * 0.8f, {0.98f, 0.76f, 0.18f, 1}, engine::TextAlign::Center));
+}
+
+void DrawObject(UiContext& ui, const engine::SceneObject& object) {
+    if (!object.activeInHierarchy()) return;
+    if (auto* rect = object.GetComponent<engine::RectTransform>()) {
+        Rect r = rect->ScreenRect();
+        for (auto& component : object.components()) {
+            if (!component->enabled()) continue;
+            engine::Component* c = component.get();
+            if (auto* image = dynamic_cast<engine::Image*>(c)) {
+                DrawImage(ui, object, *image, r);
+                ++ui.widgets;
+            } else if (auto* text = dynamic_cast<engine::Text*>(c)) {
+                const engine::Selectable* owner =
+                    object.parent() ? object.parent()->GetComponent<engine::Selectable>() : nullptr;
+                Color color = text->color();
+                Rect box = ui.ToWindow(r);
+                if (owner && !owner->interactable()) color.a *= 0.6f;
+                if (owner && owner->interactable() && ui.pointer.held &&
+                    object.parent()->GetComponent<engine::RectTransform>()->ScreenRect().Contains(ui.pointer.position))
+                    box.y += ui.Px(5.0f);
+                ui.painter.Text(box, text->text(), ui.Style(text->fontSize(), color, text->align()));
+                ++ui.widgets;
+            } else if (auto* slider = dynamic_cast<engine::Slider*>(c)) {
+                DrawSlider(ui, *slider, r);
+                ++ui.widgets;
+            } else if (auto* dropdown = dynamic_cast<engine::Dropdown*>(c)) {
+                DrawDropdown(ui, object, *dropdown, r);
+                ++ui.widgets;
+            }
+        }
+    }
+    for (const engine::SceneObject* child : object.children()) DrawObject(ui, *child);
+}
+
+void DrawAds(UiContext& ui, const AdsOverlay& ads, const FrameTarget& target) {
+    const float w = static_cast<float>(target.width), h = static_cast<float>(target.height);
+    if (ads.bannerVisible) {
+        float bh = ui.Px(110.0f);
+        Rect banner{w * 0.5f - ui.Px(700), h - bh - ui.Px(8), ui.Px(1400), bh};
+        ui.painter.Box(banner, {0.97f, 0.97f, 0.99f, 0.96f}, ui.Px(12));
+        ui.painter.Text({banner.x + ui.Px(24), banner.y, banner.width - ui.Px(48), banner.height},
+                        "AD  \xE2\x80\xA2  " + ads.bannerNetwork + " banner (simulated)",
+                        ui.Style(36, {0.15f, 0.18f, 0.3f, 1}, engine::TextAlign::Center));
+    }
+    if (!ads.interstitialNetwork.empty()) {
+        ui.painter.Box({0, 0, w, h}, {0, 0, 0, 0.7f}, 0);
+        Rect card{w * 0.5f - ui.Px(560), h * 0.5f - ui.Px(330), ui.Px(1120), ui.Px(660)};
+        ui.painter.Box(card, {0.97f, 0.97f, 0.99f, 1}, ui.Px(28));
+        ui.painter.Text({card.x, card.y + ui.Px(80), card.width, ui.Px(140)}, ads.interstitialNetwork,
+                        ui.Style(96, {0.12f, 0.2f, 0.45f, 1}, engine::TextAlign::Center));
+        ui.painter.Text({card.x, card.y + ui.Px(260), card.width, ui.Px(80)}, "Interstitial ad (simulated)",
+                        ui.Style(48, {0.2f, 0.22f, 0.3f, 1}, engine::TextAlign::Center));
+        ui.painter.Text({card.x, card.y + card.height - ui.Px(150), card.width, ui.Px(70)},
+                        "Tap to close  \xE2\x80\xA2  closes by itself in 3 s",
+                        ui.Style(34, {0.4f, 0.42f, 0.5f, 1}, engine::TextAlign::Center));
+    }
+}
+
+}  // namespace
+
+void Renderer::DrawUi(engine::Scene& scene, const FrameTarget& target, const PointerState& pointer,
+                      const AdsOverlay& ads) {
+    const engine::ReferenceViewport view =
+        engine::ReferenceViewport::Fit(static_cast<float>(target.width), static_cast<float>(target.height));
+    glViewport(0, 0, target.width, target.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    painter_->Begin(target.width, target.height);
+    UiContext ui{*painter_, view, pointer, *regular_, *bold_, textures_["font:regular"], textures_["font:bold"]};
+    for (const engine::SceneObject* root : scene.Roots()) DrawObject(ui, *root);
+    DrawAds(ui, ads, target);
+    painter_->Flush();
+    stats_.widgets = ui.widgets;
+    stats_.drawCalls += painter_->draws();
+    glDisable(GL_BLEND);
+}
+
+}  // namespace render

@@ -1,0 +1,201 @@
+#include "render/ui_painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "render/font.h"
+#include "render/gl.h"
+
+namespace render {
+
+namespace {
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> out(1);
+    for (char c : text) {
+        if (c == '\n')
+            out.emplace_back();
+        else
+            out.back() += c;
+    }
+    return out;
+}
+
+std::vector<std::string> Wrap(const Font& font, const std::string& paragraph, float size, float maxWidth) {
+    std::vector<std::string> lines;
+    std::string line, word;
+    auto flushWord = [&] {
+        if (word.empty()) return;
+        std::string candidate = line.empty() ? word : line + " " + word;
+        if (!line.empty() && font.Measure(candidate, size) > maxWidth) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = candidate;
+        }
+        word.clear();
+    };
+    for (char c : paragraph) {
+        if (c == ' ')
+            flushWord();
+        else
+            word += c;
+    }
+    flushWord();
+    lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+TextLayout FitText(const Font& font, const std::string& text, float size, float maxWidth, float maxHeight) {
+    TextLayout layout;
+    layout.size = size;
+    const std::vector<std::string> paragraphs = SplitLines(text);
+    for (int attempt = 0; attempt < 24; ++attempt) {
+        const float lineHeight = layout.size * 1.15f;
+        const bool wrap = maxHeight >= lineHeight * 2.0f || paragraphs.size() > 1;
+        layout.lines.clear();
+        for (const std::string& p : paragraphs) {
+            if (wrap) {
+                for (std::string& l : Wrap(font, p, layout.size, maxWidth)) layout.lines.push_back(std::move(l));
+            } else {
+                layout.lines.push_back(p);
+            }
+        }
+        float widest = 0.0f;
+        for (const std::string& l : layout.lines) widest = std::max(widest, font.Measure(l, layout.size));
+        const float height = layout.lines.size() == 1 ? layout.size : lineHeight * static_cast<float>(layout.lines.size());
+        if (widest <= maxWidth && height <= maxHeight * 1.05f) break;
+        layout.size *= 0.92f;
+    }
+    return layout;
+}
+
+bool UiPainter::Init(GlslTarget target, std::string& error) {
+    program_ = CompileProgram(kUiShader, target, error);
+    if (!program_) return false;
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const GLsizei stride = sizeof(Vertex);
+    auto attribute = [stride](GLuint index, GLint count, size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    };
+    attribute(0, 2, offsetof(Vertex, x));
+    attribute(1, 2, offsetof(Vertex, u));
+    attribute(2, 4, offsetof(Vertex, r));
+    attribute(3, 2, offsetof(Vertex, lx));
+    attribute(4, 4, offsetof(Vertex, kind));
+    glBindVertexArray(0);
+    const unsigned char white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return true;
+}
+
+UiPainter::~UiPainter() {
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (white_) glDeleteTextures(1, &white_);
+    if (program_) glDeleteProgram(program_);
+}
+
+void UiPainter::Begin(int width, int height) {
+    width_ = width;
+    height_ = height;
+    draws_ = 0;
+    vertices_.clear();
+    texture_ = white_;
+}
+
+void UiPainter::Quad(engine::Rect r, engine::Rect uv, engine::Color c, float kind, float radius, unsigned texture) {
+    if (texture != texture_ && !vertices_.empty()) Flush();
+    texture_ = texture;
+    const float hw = r.width * 0.5f, hh = r.height * 0.5f;
+    auto v = [&](float fx, float fy) {
+        return Vertex{r.x + fx * r.width, r.y + fy * r.height, uv.x + fx * uv.width, uv.y + fy * uv.height,
+                      c.r, c.g, c.b, c.a, (fx - 0.5f) * r.width, (fy - 0.5f) * r.height, kind, radius, hw, hh};
+    };
+    Vertex a = v(0, 0), b = v(1, 0), cc = v(1, 1), d = v(0, 1);
+    for (const Vertex& x : {a, b, cc, a, cc, d}) vertices_.push_back(x);
+}
+
+void UiPainter::Box(engine::Rect r, engine::Color color, float radius) {
+    if (r.width <= 0 || r.height <= 0 || color.a <= 0.0f) return;
+    radius = std::min(radius, std::min(r.width, r.height) * 0.5f);
+    Quad(r, {0, 0, 1, 1}, color, 0.0f, radius, texture_ ? texture_ : white_);
+}
+
+void UiPainter::Image(engine::Rect r, engine::Color color, unsigned texture) {
+    Quad(r, {0, 0, 1, 1}, color, 2.0f, 0.0f, texture);
+}
+
+void UiPainter::Glyphs(const Font& font, unsigned atlas, const std::string& line, float x, float baseline, float size,
+                       engine::Color c) {
+    const float k = size / Font::kBakeSize;
+    const float inv = 1.0f / Font::kAtlasSize;
+    unsigned previous = 0;
+    for (size_t i = 0; i < line.size();) {
+        unsigned cp = NextCodepoint(line, i);
+        const Glyph* g = font.Find(cp);
+        if (!g) g = font.Find('?');
+        if (!g) continue;
+        if (previous) x += font.Kerning(previous, cp) * k;
+        previous = cp;
+        if (g->width > 0) {
+            engine::Rect r{x + g->offsetX * k, baseline + g->offsetY * k, g->width * k, g->height * k};
+            engine::Rect uv{g->x * inv, g->y * inv, g->width * inv, g->height * inv};
+            Quad(r, uv, c, 1.0f, 0.0f, atlas);
+        }
+        x += g->advance * k;
+    }
+}
+
+void UiPainter::Text(engine::Rect r, const std::string& text, const TextStyle& style) {
+    if (!style.font || text.empty() || style.color.a <= 0.0f) return;
+    const Font& font = *style.font;
+    TextLayout layout = FitText(font, text, style.size, r.width, r.height);
+    const float k = layout.size / Font::kBakeSize;
+    const float lineHeight = layout.size * 1.15f;
+    const float blockHeight = lineHeight * static_cast<float>(layout.lines.size() - 1);
+    // Centre the block on the box, one line by the middle of its ascent and descent.
+    float baseline = r.y + r.height * 0.5f - blockHeight * 0.5f + (font.ascent() + font.descent()) * 0.5f * k;
+    for (const std::string& line : layout.lines) {
+        float width = font.Measure(line, layout.size);
+        float x = r.x;
+        if (style.align == engine::TextAlign::Center) x = r.x + (r.width - width) * 0.5f;
+        if (style.align == engine::TextAlign::Right) x = r.x + r.width - width;
+        if (style.shadow) {
+            float d = std::max(1.0f, layout.size * 0.04f);
+            Glyphs(font, style.atlas, line, x + d * 0.6f, baseline + d, layout.size,
+                   {0.0f, 0.0f, 0.0f, style.color.a * 0.45f});
+        }
+        Glyphs(font, style.atlas, line, x, baseline, layout.size, style.color);
+        baseline += lineHeight;
+    }
+}
+
+void UiPainter::Flush() {
+    if (vertices_.empty()) return;
+    glUseProgram(program_);
+    glUniform2f(glGetUniformLocation(program_, "uScreen"), static_cast<float>(width_), static_cast<float>(height_));
+    glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    glBindVertexArray(0);
+    ++draws_;
+    vertices_.clear();
+}
+
+}  // namespace render

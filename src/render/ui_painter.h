@@ -1,0 +1,62 @@
+#pragma once
+// Batches screen-space quads (rounded boxes, glyphs, images) into as few draws as the
+// textures allow. Coordinates are window pixels, origin at the top left.
+#include <string>
+#include <vector>
+
+#include "platform/maths.h"
+#include "platform/ui.h"
+#include "render/shaders.h"
+
+namespace render {
+
+class Font;
+
+struct TextStyle {
+    const Font* font = nullptr;
+    unsigned atlas = 0;
+    float size = 36.0f;  // pixels
+    engine::Color color;
+    engine::TextAlign align = engine::TextAlign::Center;
+    bool shadow = true;
+};
+
+// How a text fits a box: lines and the size they are drawn at.
+struct TextLayout {
+    std::vector<std::string> lines;
+    float size = 0.0f;
+};
+
+// Wraps at spaces when the box has room for more than one line, and shrinks the size until
+// every line fits the width and the lines fit the height.
+TextLayout FitText(const Font& font, const std::string& text, float size, float maxWidth, float maxHeight);
+
+class UiPainter {
+public:
+    bool Init(GlslTarget target, std::string& error);
+    ~UiPainter();
+    void Begin(int width, int height);
+    void Box(engine::Rect r, engine::Color color, float radius);
+    void Image(engine::Rect r, engine::Color color, unsigned texture);
+    void Text(engine::Rect r, const std::string& text, const TextStyle& style);
+    // Draws what is queued.
+    void Flush();
+    int draws() const { return draws_; }
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        float r, g, b, a;
+        float lx, ly;
+        float kind, radius, hw, hh;
+    };
+    void Quad(engine::Rect r, engine::Rect uv, engine::Color c, float kind, float radius, unsigned texture);
+    void Glyphs(const Font& font, unsigned atlas, const std::string& line, float x, float baseline, float size,
+                engine::Color c);
+    unsigned program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
+    unsigned texture_ = 0;
+    int width_ = 0, height_ = 0, draws_ = 0;
+    std::vector<Vertex> vertices_;
+};
+
+}  // namespace render
