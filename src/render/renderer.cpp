@@ -5,6 +5,8 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "platform/time.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -37,8 +39,8 @@ const Vec3 kHorizon{0.74f, 0.83f, 0.93f};
 const Vec3 kZenith{0.2f, 0.42f, 0.82f};
 constexpr float kFogDensity = 1.0f / 520.0f;
 
-Renderer::Instance MakeInstance(const Mat4& model, Color color, const engine::Material* material) {
-    Renderer::Instance i;
+GlRenderer::Instance MakeInstance(const Mat4& model, Color color, const engine::Material* material) {
+    GlRenderer::Instance i;
     std::memcpy(i.model, glm::value_ptr(model), sizeof i.model);
     i.color[0] = color.r;
     i.color[1] = color.g;
@@ -80,8 +82,8 @@ void SetVec3(unsigned program, const char* name, Vec3 v) {
     glUniform3f(glGetUniformLocation(program, name), v.x, v.y, v.z);
 }
 
-Renderer::GpuMesh Upload(const MeshData& data) {
-    Renderer::GpuMesh mesh;
+GlRenderer::GpuMesh Upload(const MeshData& data) {
+    GlRenderer::GpuMesh mesh;
     glGenVertexArrays(1, &mesh.vao);
     glGenBuffers(1, &mesh.vbo);
     glGenBuffers(1, &mesh.ibo);
@@ -101,7 +103,7 @@ Renderer::GpuMesh Upload(const MeshData& data) {
                  data.indices.data(), GL_STATIC_DRAW);
     mesh.indexCount = static_cast<int>(data.indices.size());
     glBindBuffer(GL_ARRAY_BUFFER, mesh.instanceBuffer);
-    const GLsizei stride = sizeof(Renderer::Instance);
+    const GLsizei stride = sizeof(GlRenderer::Instance);
     for (int i = 0; i < 6; ++i) {
         GLuint loc = static_cast<GLuint>(3 + i);
         glEnableVertexAttribArray(loc);
@@ -114,13 +116,13 @@ Renderer::GpuMesh Upload(const MeshData& data) {
 
 }  // namespace
 
-std::unique_ptr<Renderer> Renderer::Create(GlslTarget target, std::string& error) {
-    std::unique_ptr<Renderer> r(new Renderer());
+std::unique_ptr<GlRenderer> GlRenderer::Create(GlslTarget target, std::string& error) {
+    std::unique_ptr<GlRenderer> r(new GlRenderer());
     if (!r->Init(target, error)) return nullptr;
     return r;
 }
 
-bool Renderer::Init(GlslTarget target, std::string& error) {
+bool GlRenderer::Init(GlslTarget target, std::string& error) {
     litProgram_ = CompileProgram(kLitShader, target, error);
     if (!litProgram_) return false;
     shadowProgram_ = CompileProgram(kShadowShader, target, error);
@@ -168,7 +170,7 @@ bool Renderer::Init(GlslTarget target, std::string& error) {
     return painter_->Init(target, error);
 }
 
-Renderer::~Renderer() {
+GlRenderer::~GlRenderer() {
     for (GpuMesh& m : meshes_) {
         glDeleteVertexArrays(1, &m.vao);
         unsigned buffers[3] = {m.vbo, m.ibo, m.instanceBuffer};
@@ -187,7 +189,7 @@ Renderer::~Renderer() {
         if (p) glDeleteProgram(p);
 }
 
-void Renderer::ApplyQuality(int quality, int width, int height) {
+void GlRenderer::ApplyQuality(int quality, int width, int height) {
     // Level 0: a smaller scene image and no shadows; 1: full size and a shadow map;
     // 2: a finer shadow map and 4x multisampling.
     if (quality != quality_) {
@@ -236,7 +238,7 @@ void Renderer::ApplyQuality(int quality, int width, int height) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
 }
 
-void Renderer::Gather(engine::Scene& scene) {
+void GlRenderer::Gather(engine::Scene& scene) {
     for (auto& [key, list] : batches_) list.clear();
     for (auto& list : casters_) list.clear();
     auto add = [this](int mesh, const Mat4& model, Color color, const engine::Material* material, bool castShadow) {
@@ -284,7 +286,7 @@ void Renderer::Gather(engine::Scene& scene) {
     }
 }
 
-void Renderer::UploadAndDraw(GpuMesh& mesh, const std::vector<Instance>& instances) {
+void GlRenderer::UploadAndDraw(GpuMesh& mesh, const std::vector<Instance>& instances) {
     if (instances.empty()) return;
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.instanceBuffer);
@@ -301,7 +303,7 @@ void Renderer::UploadAndDraw(GpuMesh& mesh, const std::vector<Instance>& instanc
     stats_.instances += static_cast<int>(instances.size());
 }
 
-void Renderer::DrawShadowMap() {
+void GlRenderer::DrawShadowMap() {
     if (!shadowFbo_) return;
     const Vec3 center{0.0f, 0.0f, 36.0f};
     const float extent = 62.0f;
@@ -323,7 +325,7 @@ void Renderer::DrawShadowMap() {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void Renderer::DrawBatches(const std::map<BatchKey, std::vector<Instance>>& batches, bool transparent) {
+void GlRenderer::DrawBatches(const std::map<BatchKey, std::vector<Instance>>& batches, bool transparent) {
     for (const auto& [key, list] : batches) {
         if (key.transparent != transparent || list.empty()) continue;
         unsigned tex = key.texture.empty() ? 0 : Texture(key.texture);
@@ -334,7 +336,7 @@ void Renderer::DrawBatches(const std::map<BatchKey, std::vector<Instance>>& batc
     }
 }
 
-unsigned Renderer::Texture(const std::string& name) {
+unsigned GlRenderer::Texture(const std::string& name) {
     auto it = textures_.find(name);
     if (it != textures_.end()) return it->second;
     TextureImage image = GenerateTexture(name);
@@ -354,7 +356,7 @@ unsigned Renderer::Texture(const std::string& name) {
     return tex;
 }
 
-void Renderer::DrawCamera(engine::Camera& camera, engine::RenderState& state, int width, int height, bool first) {
+void GlRenderer::DrawCamera(engine::Camera& camera, engine::RenderState& state, int width, int height, bool first) {
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
     const Mat4 viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
     const Vec3 eye = camera.object().position();
@@ -411,7 +413,7 @@ void Renderer::DrawCamera(engine::Camera& camera, engine::RenderState& state, in
     glDisable(GL_BLEND);
 }
 
-void Renderer::DrawTrailsAndLines(engine::Scene& scene, engine::RenderState& state, const Mat4& viewProjection,
+void GlRenderer::DrawTrailsAndLines(engine::Scene& scene, engine::RenderState& state, const Mat4& viewProjection,
                                   Vec3 eye) {
     struct V {
         float x, y, z, r, g, b, a;
@@ -468,35 +470,45 @@ void Renderer::DrawTrailsAndLines(engine::Scene& scene, engine::RenderState& sta
     glEnable(GL_CULL_FACE);
 }
 
-void Renderer::RenderFrame(engine::Scene& scene, engine::RenderState& state, const FrameTarget& target,
-                           const PointerState& pointer, const AdsOverlay& ads) {
+void GlRenderer::BeginFrame(engine::Scene& scene, engine::RenderState& state) {
     stats_ = {};
-    ApplyQuality(state.qualityLevel(), target.width, target.height);
+    frameBegun_ = true;
+    ApplyQuality(state.qualityLevel(), target_.width, target_.height);
     Gather(scene);
     DrawShadowMap();
+    firstCamera_ = true;
+}
 
-    std::vector<engine::Camera*> cameras = state.cameras();
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](engine::Camera* a, engine::Camera* b) { return a->depth < b->depth; });
-    bool first = true;
-    for (engine::Camera* camera : cameras) {
-        if (!camera->IsActiveAndEnabled() || &camera->object().scene() != &scene) continue;
-        DrawCamera(*camera, state, sceneWidth_, sceneHeight_, first);
-        first = false;
+void GlRenderer::RenderCamera(engine::Camera& camera, engine::RenderState& state) {
+    if (!enabled_ || target_.width <= 0 || target_.height <= 0) return;
+    const long frame = camera.context().time->frameCount();
+    if (frame != frame_ || !frameBegun_) {
+        frame_ = frame;
+        BeginFrame(camera.object().scene(), state);
     }
-    if (first) {
-        // No camera: a plain sky colour rather than last frame's leftovers.
+    DrawCamera(camera, state, sceneWidth_, sceneHeight_, firstCamera_);
+    firstCamera_ = false;
+}
+
+void GlRenderer::FinishFrame(engine::Scene& scene, engine::RenderState& state, const PointerState& pointer,
+                             const AdsOverlay& ads) {
+    if (!enabled_ || target_.width <= 0 || target_.height <= 0) return;
+    if (!frameBegun_) BeginFrame(scene, state);
+    if (firstCamera_) {
+        // No camera drew: a plain sky colour rather than last frame's leftovers.
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        glViewport(0, 0, sceneWidth_, sceneHeight_);
         glClearColor(0.2f, 0.42f, 0.82f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.framebuffer);
-    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, target.width, target.height, GL_COLOR_BUFFER_BIT,
-                      sceneWidth_ == target.width && sceneHeight_ == target.height ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.framebuffer);
+    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, target_.width, target_.height, GL_COLOR_BUFFER_BIT,
+                      sceneWidth_ == target_.width && sceneHeight_ == target_.height ? GL_NEAREST : GL_LINEAR);
     ++stats_.drawCalls;
-    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-    DrawUi(scene, target, pointer, ads);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
+    DrawUi(scene, target_, pointer, ads);
+    frameBegun_ = false;
 }
 
 }  // namespace render

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/backend.h"
 #include "engine/backends/window_input.h"
 #include "platform/render.h"
 #include "platform/scene.h"
@@ -43,16 +44,23 @@ struct RenderStats {
     int widgets = 0;
 };
 
-class Renderer {
+// The engine calls RenderCamera for each camera in turn; the first call of a frame gathers the
+// scene and draws the shadow map. FinishFrame then puts the picture on the target with the
+// widgets over it.
+class GlRenderer : public engine::Renderer {
 public:
     // Needs a current GL context with every entry point loaded; null and a message otherwise.
-    static std::unique_ptr<Renderer> Create(GlslTarget target, std::string& error);
-    ~Renderer();
+    static std::unique_ptr<GlRenderer> Create(GlslTarget target, std::string& error);
+    ~GlRenderer() override;
 
     void SetDebugLines(bool on) { debugLines_ = on; }
-    // One frame: the scene through its cameras, then its widgets and any ads overlay.
-    void RenderFrame(engine::Scene& scene, engine::RenderState& state, const FrameTarget& target,
-                     const PointerState& pointer, const AdsOverlay& ads);
+    // Where the coming frames go.
+    void SetTarget(const FrameTarget& target) { target_ = target; }
+    // Off, camera passes cost nothing (frames run ahead of a screenshot).
+    void SetEnabled(bool on) { enabled_ = on; }
+    void RenderCamera(engine::Camera& camera, engine::RenderState& state) override;
+    void FinishFrame(engine::Scene& scene, engine::RenderState& state, const PointerState& pointer,
+                     const AdsOverlay& ads);
     const RenderStats& stats() const { return stats_; }
 
     struct Instance {
@@ -77,7 +85,8 @@ public:
     };
 
 private:
-    Renderer() = default;
+    GlRenderer() = default;
+    void BeginFrame(engine::Scene& scene, engine::RenderState& state);
     bool Init(GlslTarget target, std::string& error);
     void ApplyQuality(int quality, int width, int height);
     void Gather(engine::Scene& scene);
@@ -107,6 +116,11 @@ private:
     int msaaSamples_ = 0;
     engine::Mat4 lightViewProjection_{1.0f};
     bool debugLines_ = false;
+    bool enabled_ = true;
+    FrameTarget target_;
+    long frame_ = -1;
+    bool frameBegun_ = false;
+    bool firstCamera_ = true;
 
     std::unique_ptr<Font> regular_, bold_;
     std::unique_ptr<UiPainter> painter_;

@@ -9,8 +9,7 @@
 
 namespace render {
 
-std::vector<unsigned char> CaptureFrame(Renderer& renderer, engine::Scene& scene, engine::RenderState& state,
-                                        int width, int height, const AdsOverlay& ads) {
+std::vector<unsigned char> CaptureFrame(int width, int height, const std::function<void(const FrameTarget&)>& draw) {
     unsigned fbo = 0, color = 0;
     glGenFramebuffers(1, &fbo);
     glGenRenderbuffers(1, &color);
@@ -18,7 +17,7 @@ std::vector<unsigned char> CaptureFrame(Renderer& renderer, engine::Scene& scene
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_RGBA8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-    renderer.RenderFrame(scene, state, {fbo, width, height}, {}, ads);
+    draw({fbo, width, height});
     std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -167,7 +167,7 @@ void DrawAds(UiContext& ui, const AdsOverlay& ads, const FrameTarget& target) {
 
 }  // namespace
 
-void Renderer::DrawUi(engine::Scene& scene, const FrameTarget& target, const PointerState& pointer,
+void GlRenderer::DrawUi(engine::Scene& scene, const FrameTarget& target, const PointerState& pointer,
                       const AdsOverlay& ads) {
     const engine::ReferenceViewport view =
         engine::ReferenceViewport::Fit(static_cast<float>(target.width), static_cast<float>(target.height));

@@ -33,6 +33,8 @@ public:
     int CountCalls(const std::string& prefix) const;
     // The ad currently covering the screen ("" when none); it closes itself after a few seconds.
     const std::string& overlay() const { return overlay_; }
+    // The player tapped the ad away before it closed by itself.
+    void CloseOverlay() { overlay_.clear(); }
     AdNetwork bannerShown() const { return banner_; }
     bool bannerVisible() const { return bannerVisible_; }
 

@@ -37,6 +37,10 @@ bool MixerAudio::IsPlaying(const AudioSource& source) const {
     return std::any_of(voices_.begin(), voices_.end(), [&source](const Voice& v) { return v.source == &source; });
 }
 
+void MixerAudio::Advance(double realDelta) {
+    if (!deviceDriven_) Skip(static_cast<int>(realDelta * outputRate_ + 0.5));
+}
+
 void MixerAudio::Mix(float* out, int frames) { Render(out, frames); }
 
 void MixerAudio::Skip(int frames) { Render(nullptr, frames); }

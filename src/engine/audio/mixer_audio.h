@@ -3,19 +3,23 @@
 // way the headless system does; the window backend pulls mixed samples each frame.
 #include <vector>
 
-#include "platform/audio.h"
+#include "engine/audio/audio_output.h"
 
 namespace engine {
 
-class MixerAudio : public AudioSystem {
+class MixerAudio : public AudioOutput {
 public:
     explicit MixerAudio(int outputRate = 44100) : outputRate_(outputRate) {}
     float masterVolume() const override { return master_; }
     void SetMasterVolume(float volume) override;
-    const std::vector<PlayRecord>& played() const override { return played_; }
+    const RecentHistory<PlayRecord>& played() const override { return played_; }
     void Start(AudioSource& source, const AudioClipPtr& clip, float volume, bool oneShot) override;
     void Stop(AudioSource& source) override;
     bool IsPlaying(const AudioSource& source) const override;
+
+    // With no device pulling samples, voices still run out on real time.
+    void Advance(double realDelta) override;
+    void SetDeviceDriven(bool on) { deviceDriven_ = on; }
 
     int outputRate() const { return outputRate_; }
     // Mixes the next `frames` mono samples at the output rate into `out` (overwritten), and
@@ -41,9 +45,10 @@ private:
     void Render(float* out, int frames);
     int outputRate_;
     float master_ = 1.0f;
+    bool deviceDriven_ = false;
     long long mixedFrames_ = 0;
     std::vector<Voice> voices_;
-    std::vector<PlayRecord> played_;
+    RecentHistory<PlayRecord> played_;
 };
 
 }  // namespace engine

@@ -172,11 +172,8 @@ bool SdlWindow::OpenAudio(MixerAudio& mixer) {
     return true;
 }
 
-void SdlWindow::PumpAudio(MixerAudio& mixer, double realDelta) {
-    if (!audioDevice_) {
-        mixer.Skip(static_cast<int>(realDelta * mixer.outputRate() + 0.5));
-        return;
-    }
+void SdlWindow::PumpAudio(MixerAudio& mixer) {
+    if (!audioDevice_) return;
     // About 80 ms ahead: enough to ride out a slow frame, short enough that a bat hit is heard
     // with its picture.
     const Uint32 target = static_cast<Uint32>(mixer.outputRate() * 0.08) * sizeof(float);

@@ -52,7 +52,7 @@ public:
     // Opens the sound device; with none, the mixer runs silently and this says false.
     bool OpenAudio(MixerAudio& mixer);
     // Keeps the device a little ahead of the game, mixing on this thread.
-    void PumpAudio(MixerAudio& mixer, double realDelta);
+    void PumpAudio(MixerAudio& mixer);
 
     // Seconds since the window opened, from the high-resolution clock.
     double Now() const;
