@@ -1,3 +1,39 @@
 #include <benchmark/benchmark.h>
 
-BENCHMARK_MAIN();
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+#include "bench_support.h"
+
+namespace {
+bool failed = false;
+std::atomic<std::uint64_t> allocations{0};
+}  // namespace
+
+namespace bench {
+void Fail() { failed = true; }
+bool Failed() { return failed; }
+std::uint64_t Allocations() { return allocations.load(std::memory_order_relaxed); }
+}  // namespace bench
+
+// Every heap allocation of the benchmark process is counted; frees are not needed for that.
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return bench::Failed() ? 1 : 0;
+}

@@ -1,44 +1,80 @@
-// How many times faster than real time a whole quick match simulates headless.
+// Whole quick matches headless over a fixed set of seeds: how many times faster than real time
+// they simulate, the worst frame's CPU time, and each seed's result hash, which must not change.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
+#include <cstdio>
 #include <string>
+#include <vector>
 
-#include <unistd.h>
-
-#include "sim/quick_match_sim.h"
+#include "bench_support.h"
+#include "sim/match_fingerprint.h"
 
 namespace {
 
+struct RecordedSeed {
+    unsigned seed;
+    // The ball's and stumps' positions in every frame and every result, as recorded.
+    const char* fingerprint;
+};
+
+constexpr RecordedSeed kSeeds[] = {
+    {1, "7a1ac2dbfbc3e9e3"},
+    {2, "599b034b3a49fa3f"},
+    {3, "c1555ac2ba361a2f"},
+    {4, "f2dec67d3994fbe5"},
+    {5, "c3b802d59dade91e"},
+    {6, "823ce3fbd7a86949"},
+    {7, "422c5dfea095d638"},
+};
+
 void BM_QuickMatchVersusRealTime(benchmark::State& state) {
-    static unsigned seed = 0;
-    std::string tmpl = (std::filesystem::temp_directory_path() / "cricket-bench-XXXXXX").string();
-    std::string dir = std::string(mkdtemp(tmpl.data())) + "/";
-    double gameSeconds = 0.0, wallSeconds = 0.0;
-    long deliveries = 0;
+    bench::TempDir dir;
+    std::vector<double> speedups;
+    double worstFrame = 0.0;
+    long frames = 0;
     for (auto _ : state) {
-        QuickMatchOptions options;
-        options.seed = ++seed;
-        options.bot = "random";
-        options.dataDir = dir;
-        std::string error;
-        auto start = std::chrono::steady_clock::now();
-        std::optional<QuickMatchResult> result = RunQuickMatch(options, error);
-        wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!result) {
-            state.SkipWithError(error.c_str());
-            break;
+        for (const RecordedSeed& recorded : kSeeds) {
+            QuickMatchOptions options;
+            options.seed = recorded.seed;
+            options.bot = "random";
+            options.dataDir = dir.path();
+            double frameStart = -1.0;
+            double seedWorst = 0.0;
+            // The first frame is timed from the end of the scene load, not from the start.
+            options.afterFrame = [&] {
+                double now = bench::ThreadCpuSeconds();
+                if (frameStart >= 0.0) seedWorst = std::max(seedWorst, now - frameStart);
+                frameStart = bench::ThreadCpuSeconds();
+            };
+            std::string error;
+            QuickMatchResult result;
+            auto start = std::chrono::steady_clock::now();
+            std::string fingerprint = FingerprintQuickMatch(options, error, &result);
+            double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (fingerprint.empty()) {
+                bench::Fail();
+                state.SkipWithError(error.c_str());
+                return;
+            }
+            bool same = fingerprint == recorded.fingerprint;
+            std::string note = same ? "" : std::string(" CHANGED, recorded ") + recorded.fingerprint;
+            std::printf("seed %u: result %s%s, %.0fx real time, worst frame %.3f ms\n", recorded.seed,
+                        fingerprint.c_str(), note.c_str(), result.realSeconds / wall, seedWorst * 1e3);
+            if (!same) {
+                bench::Fail();
+                state.SkipWithError("a seed's result changed");
+                return;
+            }
+            speedups.push_back(result.realSeconds / wall);
+            worstFrame = std::max(worstFrame, seedWorst);
+            frames += result.frames;
         }
-        gameSeconds += result->realSeconds;
-        deliveries += static_cast<long>(result->deliveries.size());
     }
-    std::filesystem::remove_all(dir);
-    // Game time at the scene's frame rate over the wall-clock time it took to simulate.
-    state.counters["x_realtime"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0;
-    state.counters["deliveries"] = static_cast<double>(deliveries);
+    state.counters["x_realtime_median"] = bench::Quantile(speedups, 0.5);
+    state.counters["worst_frame_ms"] = worstFrame * 1e3;
+    state.counters["frames"] = static_cast<double>(frames);
 }
-// One match per repetition, each on its own seed; the median is the figure to quote.
-BENCHMARK(BM_QuickMatchVersusRealTime)->Iterations(1)->Repetitions(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickMatchVersusRealTime)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

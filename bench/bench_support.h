@@ -1,0 +1,52 @@
+#pragma once
+// What the benchmarks share: a failure flag that makes the run exit non-zero, the thread's CPU
+// clock, a count of heap allocations, a temporary data directory and order statistics.
+#include <algorithm>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace bench {
+
+// Marks the run as failed: the benchmark binary then exits with 1.
+void Fail();
+bool Failed();
+
+// Heap allocations (operator new) made by this process so far.
+std::uint64_t Allocations();
+
+inline double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// `q` in [0, 1] of the sorted values, nearest rank.
+inline double Quantile(std::vector<double> values, double q) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    size_t rank = static_cast<size_t>(q * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(rank, values.size() - 1)];
+}
+
+class TempDir {
+public:
+    TempDir() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "cricket-bench-XXXXXX").string();
+        path_ = std::string(mkdtemp(tmpl.data())) + "/";
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace bench

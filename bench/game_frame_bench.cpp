@@ -1,0 +1,78 @@
+// Frames of the real "Game" scene during deliveries: the CPU time of each frame (median and 99th
+// percentile) and the heap allocations made in frames of steady play, which should be none.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "core/ball.h"
+#include "core/game_manager.h"
+#include "core/point.h"
+#include "core/static_manager.h"
+#include "engine/backends/headless/headless_app.h"
+#include "engine/runtime/runtime.h"
+#include "scenes/match_hud.h"
+#include "scenes/scenes.h"
+
+using namespace engine;
+
+namespace {
+
+// No control lies under it: a tap here only starts a delivery.
+constexpr Vec2 kNeutralTap{960.0f, 1040.0f};
+// Deliveries before the figures count: the first ones fill every cache and pool.
+constexpr int kWarmUpDeliveries = 3;
+constexpr long kFrames = 20000;
+
+void BM_GameSceneDeliveryFrames(benchmark::State& state) {
+    bench::TempDir dir;
+    HeadlessApp app(EngineConfig{dir.path(), 11, false});
+    scenes::RegisterGameScenes(app.engine().runtime());
+    auto load = [&] {
+        StaticManager::ResetToDefaults();
+        StaticManager::selectedTeam = "Bayside Comets";
+        app.LoadScene(scenes::kGameScene);
+    };
+    load();
+
+    std::vector<double> cpu;
+    cpu.reserve(static_cast<size_t>(kFrames));
+    std::uint64_t steadyAllocations = 0, worstAllocations = 0;
+    long steadyFrames = 0;
+    int deliveries = 0;
+    bool pressed = false;
+    for (auto _ : state) {
+        if (StaticManager::isPaused == kMatchOver) load();
+        if (StaticManager::isPaused == kWaitingForTap) {
+            app.Tap(kNeutralTap);
+            ++deliveries;
+            pressed = false;
+        }
+        // Every other delivery is hit for four; the others knock the stumps over.
+        Ball* ball = StaticManager::gameManager->ball;
+        if (!pressed && deliveries % 2 == 0 && ball->point == Point::Four && !ball->isHit)
+            pressed = app.Click(scenes::kRightHitButtonPath);
+        bool running = StaticManager::isPaused == kRunning;
+        std::uint64_t allocationsBefore = bench::Allocations();
+        double start = bench::ThreadCpuSeconds();
+        app.Step();
+        double elapsed = bench::ThreadCpuSeconds() - start;
+        std::uint64_t allocations = bench::Allocations() - allocationsBefore;
+        if (!running || deliveries <= kWarmUpDeliveries) continue;
+        cpu.push_back(elapsed);
+        ++steadyFrames;
+        steadyAllocations += allocations;
+        worstAllocations = std::max(worstAllocations, allocations);
+    }
+    state.counters["median_us"] = bench::Quantile(cpu, 0.5) * 1e6;
+    state.counters["p99_us"] = bench::Quantile(cpu, 0.99) * 1e6;
+    state.counters["worst_us"] = bench::Quantile(cpu, 1.0) * 1e6;
+    state.counters["deliveries"] = deliveries;
+    state.counters["allocs_per_frame"] =
+        steadyFrames ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0.0;
+    state.counters["allocs_worst_frame"] = static_cast<double>(worstAllocations);
+}
+BENCHMARK(BM_GameSceneDeliveryFrames)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
