@@ -171,7 +171,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ThinVolumeCase{"BesideSphere", TriggerShape(ShapeType::Sphere, Vec3(0.5f), 0.1f, 2.0f),
                                      Vec3(0.0f), Vec3(0.0f, 0.2f, 0.0f), false},
                       ThinVolumeCase{"Capsule", TriggerShape(ShapeType::Capsule, Vec3(0.5f), 0.1f, 3.0f),
-                                     Vec3(0.0f), Vec3(0.0f, 1.3f, 0.0f), true}),
+                                     Vec3(0.0f), Vec3(0.0f, 1.3f, 0.0f), true},
+                      // Tilted on two axes, the slab's corner reaches out to where its unturned
+                      // bounds never would: a path just inside the corner touches it, one beyond misses.
+                      ThinVolumeCase{"TiltedSlabCorner", Box(Vec3(0.05f, 1.0f, 1.0f), true), Vec3(45.0f, 0.0f, 0.0f),
+                                     Vec3(0.0f, 0.0f, 1.45f), true},
+                      ThinVolumeCase{"BeyondTiltedSlabCorner", Box(Vec3(0.05f, 1.0f, 1.0f), true),
+                                     Vec3(45.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 1.52f), false}),
     [](const ::testing::TestParamInfo<ThinVolumeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, TriggerReportsOnceWhileABodyStaysInsideAndFollowsItsObject) {
@@ -217,6 +223,63 @@ TEST_F(PhysicsTest, VolumeLeftAndEnteredAgainWithinOneStepReportsEveryCrossingIn
     EXPECT_EQ(crossings, (std::vector<std::string>{"enter Zone", "exit Zone", "enter Zone", "exit Zone"}));
     EXPECT_EQ(ball.log->Count("hit Wall"), 1);
 }
+
+// A body at rest is not looked at again until something changes; each change below must still
+// be noticed at once.
+struct RestingChange {
+    const char* name;
+    // Changes the scene around the resting ball, which sits inside the zone.
+    std::function<void(Built& ball, Built& zone)> change;
+    // What the ball hears after it.
+    std::vector<std::string> heard;
+};
+
+void PrintTo(const RestingChange& c, std::ostream* os) { *os << c.name; }
+
+class PhysicsRestingBody : public PhysicsTest, public ::testing::WithParamInterface<RestingChange> {};
+
+TEST_P(PhysicsRestingBody, NoticesEveryChangeAroundIt) {
+    Built ball{}, zone{};
+    Load([&](Scene& s) {
+        RigidbodyDef held = Floating(true);
+        ball = Make(s, "Ball", Vec3(0.0f), Sphere(0.1f), &held);
+        zone = Make(s, "Zone", Vec3(0.0f), Box(Vec3(1.0f), true), nullptr);
+    });
+    app.Step(5);
+    ASSERT_EQ(ball.log->entries, std::vector<std::string>{"enter Zone"});
+    ball.log->entries.clear();
+    GetParam().change(ball, zone);
+    app.Step(5);
+    EXPECT_EQ(ball.log->entries, GetParam().heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PhysicsChanges, PhysicsRestingBody,
+    ::testing::Values(
+        RestingChange{"VolumeMovesAway", [](Built&, Built& zone) { zone.object->SetPosition(Vec3(5.0f, 0.0f, 0.0f)); },
+                      {"exit Zone"}},
+        RestingChange{"BodyTeleportsOut", [](Built& ball, Built&) { ball.object->SetPosition(Vec3(0.0f, 5.0f, 0.0f)); },
+                      {"exit Zone"}},
+        RestingChange{"VolumeTurnsAndStillHoldsIt",
+                      [](Built&, Built& zone) { zone.object->SetEulerAngles(Vec3(0.0f, 30.0f, 0.0f)); }, {}},
+        RestingChange{"VolumeSwitchedOffAndOn",
+                      [](Built&, Built& zone) {
+                          zone.object->SetActive(false);
+                          zone.object->SetActive(true);
+                      },
+                      {}},
+        RestingChange{"BodySwitchedOffForAStep",
+                      [](Built& ball, Built& zone) {
+                          ball.object->SetActive(false);
+                          zone.object->AddComponent<EveryFrame>([&ball] { ball.object->SetActive(true); });
+                      },
+                      {"enter Zone"}},
+        RestingChange{"SecondVolumeAppearsAroundIt",
+                      [](Built& ball, Built&) {
+                          ball.object->scene().CreateObject("Second")->AddComponent<Collider>(Box(Vec3(0.5f), true));
+                      },
+                      {"enter Second"}}),
+    [](const ::testing::TestParamInfo<RestingChange>& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, TeleportingABodyDoesNotSweepThroughVolumesOnTheWay) {
     Built ball{}, zone{};

@@ -107,8 +107,10 @@ void BulletWorld::Impl::RemoveCollider(Collider* collider) {
     if (it == po->colliders.end()) return;
     po->colliders.erase(it);
     if (collider->isTrigger()) {
-        for (auto pair = inside_.begin(); pair != inside_.end();)
-            pair = pair->second == collider ? inside_.erase(pair) : std::next(pair);
+        inside_.erase(std::remove_if(inside_.begin(), inside_.end(),
+                                     [collider](const TriggerPair& pair) { return pair.second == collider; }),
+                      inside_.end());
+        ++triggerEpoch_;
     } else {
         Rebuild(*po);
     }
@@ -260,22 +262,40 @@ void BulletWorld::Impl::AddToWorld(PhysicsObject& po) {
     world_.addRigidBody(po.rb.get());
     po.inWorld = true;
     po.jumpNext = true;
+    ++triggerEpoch_;
 }
 
 void BulletWorld::Impl::RemoveFromWorld(PhysicsObject& po) {
     if (!po.inWorld) return;
     world_.removeRigidBody(po.rb.get());
     po.inWorld = false;
+    ++triggerEpoch_;
 }
 
 void BulletWorld::Impl::ForgetPairs(const PhysicsObject& po) {
     auto ownTrigger = [&po](const Collider* c) {
         return std::find(po.colliders.begin(), po.colliders.end(), c) != po.colliders.end();
     };
-    for (auto it = inside_.begin(); it != inside_.end();)
-        it = it->first == &po || ownTrigger(it->second) ? inside_.erase(it) : std::next(it);
-    for (auto it = touching_.begin(); it != touching_.end();)
-        it = it->first == &po || it->second == &po ? touching_.erase(it) : std::next(it);
+    size_t pairs = inside_.size() + touching_.size();
+    inside_.erase(std::remove_if(inside_.begin(), inside_.end(),
+                                 [&](const TriggerPair& p) { return p.first == &po || ownTrigger(p.second); }),
+                  inside_.end());
+    touching_.erase(std::remove_if(touching_.begin(), touching_.end(),
+                                   [&po](const ObjectPair& p) { return p.first == &po || p.second == &po; }),
+                    touching_.end());
+    if (inside_.size() + touching_.size() != pairs) ++triggerEpoch_;
+}
+
+bool BulletWorld::Impl::Inside(const TriggerPair& key) const {
+    return std::find(inside_.begin(), inside_.end(), key) != inside_.end();
+}
+
+void BulletWorld::Impl::SetInside(const TriggerPair& key, bool inside) {
+    auto it = std::find(inside_.begin(), inside_.end(), key);
+    if (inside && it == inside_.end())
+        inside_.push_back(key);
+    else if (!inside && it != inside_.end())
+        inside_.erase(it);
 }
 
 void BulletWorld::Impl::SetGravity(Vec3 value) {
@@ -354,60 +374,100 @@ void BulletWorld::Impl::ApplyDrag(float h) {
     }
 }
 
-void BulletWorld::Impl::DetectTriggers() {
-    struct Placed {
-        const PhysicsObject* owner;
-        const Collider* collider;
-        TriggerVolume volume;
-    };
-    std::vector<Placed> triggers;
-    for (auto& owned : objects_) {
-        const PhysicsObject& po = *owned;
-        if (!Active(po)) continue;
-        for (const Collider* c : po.colliders) {
-            if (!c->isTrigger()) continue;
-            // A trigger on a simulated body moves with the body within the step.
-            Vec3 p = po.inWorld ? FromBullet(po.rb->getWorldTransform().getOrigin()) : po.object->position();
-            Quat q =
-                po.inWorld ? FromBullet(po.rb->getWorldTransform().getRotation()) : po.object->rotation();
-            triggers.push_back({&po, c, TriggerVolume(c->def(), p, q)});
+void BulletWorld::Impl::PlaceTriggers(bool movingOnly) {
+    bool changed = false;
+    if (movingOnly) {
+        if (!anyMovingTrigger_) return;
+        // A trigger on a simulated body moves with the body within the step.
+        for (PlacedTrigger& t : triggers_) {
+            if (!t.moving) continue;
+            const btTransform& pose = t.owner->rb->getWorldTransform();
+            Vec3 p = FromBullet(pose.getOrigin());
+            Quat q = FromBullet(pose.getRotation());
+            if (p == t.position && q == t.rotation) continue;
+            t.position = p;
+            t.rotation = q;
+            t.volume = TriggerVolume(t.collider->def(), p, q);
+            changed = true;
+        }
+    } else {
+        size_t n = 0;
+        anyMovingTrigger_ = false;
+        for (auto& owned : objects_) {
+            const PhysicsObject& po = *owned;
+            if (!Active(po)) continue;
+            for (const Collider* c : po.colliders) {
+                if (!c->isTrigger()) continue;
+                bool moving = po.inWorld && po.kind != BodyKind::Static;
+                Vec3 p = po.inWorld ? FromBullet(po.rb->getWorldTransform().getOrigin()) : po.object->position();
+                Quat q =
+                    po.inWorld ? FromBullet(po.rb->getWorldTransform().getRotation()) : po.object->rotation();
+                anyMovingTrigger_ = anyMovingTrigger_ || moving;
+                if (n < triggers_.size()) {
+                    PlacedTrigger& t = triggers_[n];
+                    t.moving = moving;
+                    if (t.owner != &po || t.collider != c || t.position != p || t.rotation != q) {
+                        t = {&po, c, moving, p, q, TriggerVolume(c->def(), p, q)};
+                        changed = true;
+                    }
+                } else {
+                    triggers_.push_back({&po, c, moving, p, q, TriggerVolume(c->def(), p, q)});
+                    changed = true;
+                }
+                ++n;
+            }
+        }
+        if (n != triggers_.size()) {
+            triggers_.erase(triggers_.begin() + static_cast<std::ptrdiff_t>(n), triggers_.end());
+            changed = true;
         }
     }
+    if (changed) ++triggerEpoch_;
+}
 
-    std::vector<Vec3> centres;
+void BulletWorld::Impl::DetectTriggers() {
     for (auto& owned : objects_) {
         PhysicsObject& po = *owned;
         if (!po.body || !po.inWorld) continue;
-        centres.clear();
-        for (const Collider* solid : po.solids) centres.push_back(SolidCentre(po, solid));
-        for (const Placed& t : triggers) {
-            if (t.owner == &po) continue;
+        centres_.clear();
+        for (const Collider* solid : po.solids) centres_.push_back(SolidCentre(po, solid));
+        // At rest where it was last checked, with every trigger where it was: the same answers
+        // as last time, so nothing enters or leaves.
+        bool unchanged = po.checkedEpoch == triggerEpoch_ && centres_ == po.previousCentres &&
+                         centres_ == po.checkedCentres;
+        for (size_t t = 0; t < triggers_.size() && !unchanged; ++t) {
+            const PlacedTrigger& trigger = triggers_[t];
+            if (trigger.owner == &po) continue;
             bool overlaps = false;
             bool touched = false;
             for (size_t k = 0; k < po.solids.size(); ++k) {
                 float radius = po.solids[k]->BoundingRadius();
-                overlaps = overlaps || t.volume.Overlaps(centres[k], radius);
-                touched = touched || t.volume.SweepTouches(po.previousCentres[k], centres[k], radius);
+                Vec3 from = po.previousCentres[k], to = centres_[k];
+                // Most volumes are nowhere near: their bounds say so before the exact tests.
+                if (!trigger.volume.MayTouch(glm::min(from, to), glm::max(from, to), radius)) continue;
+                overlaps = overlaps || trigger.volume.Overlaps(to, radius);
+                touched = touched || trigger.volume.SweepTouches(from, to, radius);
             }
             touched = touched || overlaps;
-            TriggerPair key(&po, t.collider);
-            bool wasInside = inside_.count(key) != 0;
+            TriggerPair key(&po, trigger.collider);
+            bool wasInside = Inside(key);
             if (touched && !wasInside)
-                events_.push_back({Runtime::EventKind::TriggerEnter, t.owner->object, po.object});
+                events_.push_back({Runtime::EventKind::TriggerEnter, trigger.owner->object, po.object});
             // Crossed entirely within this substep: in and out again.
             if ((wasInside || touched) && !overlaps)
-                events_.push_back({Runtime::EventKind::TriggerExit, t.owner->object, po.object});
-            if (overlaps)
-                inside_.insert(key);
-            else if (wasInside)
-                inside_.erase(key);
+                events_.push_back({Runtime::EventKind::TriggerExit, trigger.owner->object, po.object});
+            if (overlaps != wasInside) SetInside(key, overlaps);
         }
-        po.previousCentres = centres;
+        if (!unchanged) {
+            po.checkedCentres.assign(centres_.begin(), centres_.end());
+            po.checkedEpoch = triggerEpoch_;
+        }
+        po.previousCentres.assign(centres_.begin(), centres_.end());
     }
 }
 
 void BulletWorld::Impl::DetectContacts() {
-    std::set<ObjectPair> now;
+    touchingNow_.clear();
     int count = dispatcher_.getNumManifolds();
     for (int i = 0; i < count; ++i) {
         btPersistentManifold* manifold = dispatcher_.getManifoldByIndexInternal(i);
@@ -419,10 +479,12 @@ void BulletWorld::Impl::DetectContacts() {
             touch = manifold->getContactPoint(j).getDistance() <= kTouchDistance;
         if (!touch) continue;
         ObjectPair key = std::less<const PhysicsObject*>()(a, b) ? ObjectPair(a, b) : ObjectPair(b, a);
-        if (now.insert(key).second && touching_.count(key) == 0)
+        if (std::find(touchingNow_.begin(), touchingNow_.end(), key) != touchingNow_.end()) continue;
+        touchingNow_.push_back(key);
+        if (std::find(touching_.begin(), touching_.end(), key) == touching_.end())
             events_.push_back({Runtime::EventKind::CollisionEnter, a->object, b->object});
     }
-    touching_.swap(now);
+    touching_.swap(touchingNow_);
 }
 
 void BulletWorld::Impl::WriteBack() {
@@ -439,22 +501,23 @@ void BulletWorld::Impl::WriteBack() {
 }
 
 void BulletWorld::Impl::Deliver() {
-    std::vector<Event> events;
-    events.swap(events_);
+    delivering_.clear();
+    delivering_.swap(events_);
     Runtime* runtime = context ? context->runtime : nullptr;
     if (!runtime) return;
-    std::set<std::pair<const SceneObject*, const SceneObject*>> collided;
+    collided_.clear();
     auto send = [runtime](Runtime::EventKind kind, SceneObject& target, SceneObject& other) {
         if (target.destroyed() || other.destroyed() || !target.activeInHierarchy()) return;
         runtime->SendEvent(kind, target, other);
     };
-    for (const Event& e : events) {
+    for (const Event& e : delivering_) {
         // A contact that breaks and forms again between substeps is one collision in the step.
         // Trigger crossings all count, in order: each enter is followed by its exit.
         if (e.kind == Runtime::EventKind::CollisionEnter) {
             const SceneObject* first = std::min(e.a, e.b, std::less<const SceneObject*>());
-            const SceneObject* second = first == e.a ? e.b : e.a;
-            if (!collided.insert({first, second}).second) continue;
+            SceneObjectPair key(first, first == e.a ? e.b : e.a);
+            if (std::find(collided_.begin(), collided_.end(), key) != collided_.end()) continue;
+            collided_.push_back(key);
         }
         send(e.kind, *e.a, *e.b);
         send(e.kind, *e.b, *e.a);
@@ -467,11 +530,13 @@ void BulletWorld::Impl::Step(float dt) {
     float h = dt / static_cast<float>(substeps);
     SyncMembership();
     SyncTransforms();
+    PlaceTriggers(false);
     for (int i = 0; i < substeps; ++i) {
         MoveKinematics(static_cast<float>(i + 1) / static_cast<float>(substeps));
         ApplyDrag(h);
         // No internal substeps: we run them ourselves to look at triggers and contacts in between.
         world_.stepSimulation(h, 0);
+        PlaceTriggers(true);
         DetectTriggers();
         DetectContacts();
     }

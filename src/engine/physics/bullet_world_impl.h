@@ -3,13 +3,13 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
-#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/physics/bullet_world.h"
 #include "engine/physics/physics_object.h"
+#include "engine/physics/trigger_volume.h"
 #include "engine/runtime/runtime.h"
 
 namespace engine {
@@ -41,6 +41,7 @@ struct BulletWorld::Impl {
     };
     using TriggerPair = std::pair<const PhysicsObject*, const Collider*>;
     using ObjectPair = std::pair<const PhysicsObject*, const PhysicsObject*>;
+    using SceneObjectPair = std::pair<const SceneObject*, const SceneObject*>;
 
     PhysicsObject* Find(const SceneObject* object) const;
     PhysicsObject& Obtain(SceneObject* object);
@@ -58,10 +59,16 @@ struct BulletWorld::Impl {
     void SyncTransforms();
     void MoveKinematics(float fraction);
     void ApplyDrag(float h);
+    // Places the active triggers where they are for this step: fixed ones once, those on
+    // simulated bodies again each substep (`movingOnly`).
+    void PlaceTriggers(bool movingOnly);
     void DetectTriggers();
     void DetectContacts();
     void WriteBack();
     void Deliver();
+    // Whether a trigger pair is inside; keeps it so when `inside`.
+    bool Inside(const TriggerPair& key) const;
+    void SetInside(const TriggerPair& key, bool inside);
 
     Vec3 SolidCentre(const PhysicsObject& po, const Collider* solid) const;
 
@@ -71,12 +78,33 @@ struct BulletWorld::Impl {
     btSequentialImpulseConstraintSolver solver_;
     btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
 
+    struct PlacedTrigger {
+        const PhysicsObject* owner;
+        const Collider* collider;
+        // Whether it rides on a simulated body and so moves within the step.
+        bool moving;
+        Vec3 position;
+        Quat rotation;
+        TriggerVolume volume;
+    };
+
     // Creation order, so a run repeats exactly.
     std::vector<std::unique_ptr<PhysicsObject>> objects_;
     std::unordered_map<const SceneObject*, PhysicsObject*> index_;
-    std::set<TriggerPair> inside_;
-    std::set<ObjectPair> touching_;
+    // The active triggers in creation order, placed for the current substep.
+    std::vector<PlacedTrigger> triggers_;
+    bool anyMovingTrigger_ = false;
+    // Bumped whenever a trigger moves, comes or goes, or pairs are forgotten: a body that has not
+    // moved since it was checked at the same number has nothing new to report.
+    unsigned triggerEpoch_ = 1;
+    // The lists below are few entries long and keep their storage from step to step.
+    std::vector<TriggerPair> inside_;
+    std::vector<ObjectPair> touching_;
+    std::vector<ObjectPair> touchingNow_;
+    std::vector<Vec3> centres_;
     std::vector<Event> events_;
+    std::vector<Event> delivering_;
+    std::vector<SceneObjectPair> collided_;
 };
 
 }  // namespace engine

@@ -38,6 +38,10 @@ struct PhysicsObject {
     btTransform kinematicTo = btTransform::getIdentity();
     // Centre of each solid at the end of the previous substep: where the trigger sweep starts.
     std::vector<Vec3> previousCentres;
+    // Where the solids were when the triggers were last checked against them, at which trigger
+    // epoch: a body still there, with the triggers unchanged, is skipped.
+    std::vector<Vec3> checkedCentres;
+    unsigned checkedEpoch = 0;
 };
 
 // Rigidbody settings, and the velocity waiting for a Bullet body (or kept while kinematic).

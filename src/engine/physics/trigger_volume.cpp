@@ -24,6 +24,28 @@ TriggerVolume::TriggerVolume(const ColliderDef& def, Vec3 objectPosition, Quat o
             halfExtents_ = Vec3(def.halfExtents.x, def.halfExtents.y, def.halfExtents.x);
             break;
     }
+    if (isSphere_) {
+        worldHalf_ = Vec3(radius_);
+        worldGrowth_ = Vec3(1.0f);
+    } else {
+        // The box grown by r along its own axes spans |R| (h + r) along the world's.
+        glm::mat3 r = glm::mat3_cast(objectRotation);
+        glm::mat3 a(glm::abs(r[0]), glm::abs(r[1]), glm::abs(r[2]));
+        worldHalf_ = a * halfExtents_;
+        worldGrowth_ = a * Vec3(1.0f);
+    }
+    // Room for the rounding of the exact tests, which work in the volume's frame.
+    float reach = std::max({std::fabs(centre_.x), std::fabs(centre_.y), std::fabs(centre_.z),
+                            worldHalf_.x, worldHalf_.y, worldHalf_.z});
+    slack_ = 0.01f + 1e-4f * reach;
+}
+
+bool TriggerVolume::MayTouch(Vec3 lo, Vec3 hi, float radius) const {
+    for (int i = 0; i < 3; ++i) {
+        float half = worldHalf_[i] + radius * worldGrowth_[i] + slack_ + 1e-4f * radius;
+        if (lo[i] > centre_[i] + half || hi[i] < centre_[i] - half) return false;
+    }
+    return true;
 }
 
 Vec3 TriggerVolume::ToLocal(Vec3 world) const { return inverseRotation_ * (world - centre_); }

@@ -13,6 +13,10 @@ class TriggerVolume {
     bool SweepTouches(Vec3 from, Vec3 to, float radius) const;
     // Whether a sphere of `radius` at `centre` overlaps the volume.
     bool Overlaps(Vec3 centre, float radius) const;
+    // Whether a sphere of `radius` whose centre stays within the world box [lo, hi] may touch the
+    // volume. False only when neither test above can hold for any centre in the box, so a body
+    // can be culled by it without changing any result.
+    bool MayTouch(Vec3 lo, Vec3 hi, float radius) const;
 
   private:
     Vec3 ToLocal(Vec3 world) const;
@@ -23,6 +27,11 @@ class TriggerVolume {
     float radius_;
     Vec3 centre_;
     Quat inverseRotation_;
+    // World half sizes of the volume's bounding box, and how much one unit of growth along the
+    // volume's own axes widens it.
+    Vec3 worldHalf_;
+    Vec3 worldGrowth_;
+    float slack_;
 };
 
 }  // namespace engine
