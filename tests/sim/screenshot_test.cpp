@@ -1,0 +1,100 @@
+// Every scene drawn once with no display at all (SDL's offscreen driver): the picture is a real
+// one, not blank, and no two scenes come out the same.
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/backends/headless/headless_app.h"
+#include "engine/runtime/runtime.h"
+#include "scenes/scenes.h"
+#include "test_support.h"
+
+using namespace engine;
+
+namespace {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+};
+
+Picture Load(const std::string& path) {
+    Picture p;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3);
+    if (data) {
+        p.rgb.assign(data, data + static_cast<size_t>(p.width) * p.height * 3);
+        stbi_image_free(data);
+    }
+    return p;
+}
+
+// Share of pixels whose colour differs clearly between two pictures of one size.
+double Difference(const Picture& a, const Picture& b) {
+    size_t differing = 0;
+    for (size_t i = 0; i + 2 < a.rgb.size(); i += 3) {
+        int d = std::abs(a.rgb[i] - b.rgb[i]) + std::abs(a.rgb[i + 1] - b.rgb[i + 1]) +
+                std::abs(a.rgb[i + 2] - b.rgb[i + 2]);
+        if (d > 24) ++differing;
+    }
+    return static_cast<double>(differing) / static_cast<double>(a.rgb.size() / 3);
+}
+
+TEST(ScreenshotTest, EverySceneDrawsADistinctPictureWithNoDisplay) {
+    testing_support::TempDir dir;
+    std::vector<std::string> names;
+    {
+        HeadlessApp app{EngineConfig{dir.path(), 1, false}};
+        scenes::RegisterGameScenes(app.engine().runtime());
+        for (const char* name : {"Menu", "Game", "Challenges", "Practice"})
+            if (app.engine().runtime().HasScene(name)) names.push_back(name);
+    }
+    ASSERT_GE(names.size(), 2u);
+    std::vector<Picture> pictures;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::string file = dir.path() + name + ".png";
+        const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(CRICKET_BINARY) +
+                                " --screenshot " + file + " --scene " + name + " --size 640x360 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        Picture p = Load(file);
+        ASSERT_EQ(p.width, 640);
+        ASSERT_EQ(p.height, 360);
+        // Not blank: many colours, and light and dark both present (sky, grass, text, panels).
+        std::set<unsigned> colours;
+        int darkest = 255 * 3, lightest = 0;
+        for (size_t i = 0; i + 2 < p.rgb.size(); i += 3) {
+            int sum = p.rgb[i] + p.rgb[i + 1] + p.rgb[i + 2];
+            darkest = std::min(darkest, sum);
+            lightest = std::max(lightest, sum);
+            colours.insert((p.rgb[i] >> 3) << 10 | (p.rgb[i + 1] >> 3) << 5 | (p.rgb[i + 2] >> 3));
+        }
+        EXPECT_GT(colours.size(), 200u);
+        EXPECT_GT(lightest - darkest, 300);
+        pictures.push_back(std::move(p));
+    }
+    for (size_t i = 0; i < pictures.size(); ++i)
+        for (size_t j = i + 1; j < pictures.size(); ++j)
+            EXPECT_GT(Difference(pictures[i], pictures[j]), 0.05) << names[i] << " and " << names[j];
+}
+
+TEST(ScreenshotTest, AnUnknownSceneOrABadSizeIsRefusedClearly) {
+    testing_support::TempDir dir;
+    const std::string base = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(CRICKET_BINARY) + " --screenshot " +
+                             dir.path() + "x.png";
+    EXPECT_NE(std::system((base + " --scene Nowhere 2>/dev/null").c_str()), 0);
+    EXPECT_NE(std::system((base + " --size 10 2>/dev/null").c_str()), 0);
+    // The window itself never runs invisibly: with no display it refuses.
+    EXPECT_NE(std::system(("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(CRICKET_BINARY) + " --data-dir " +
+                           dir.path() + " 2>/dev/null")
+                              .c_str()),
+              0);
+}
+
+}  // namespace
