@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# A delivery played in the real window under Xvfb: click QUICK MATCH at the menu, tap the ground
+# to call the ball, press a hit key, and read the game's own log saying the delivery was reported.
+# Usage: played_delivery.sh PATH/TO/cricket
+set -uo pipefail
+cricket="$1"
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+work="$(mktemp -d)"
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display number and writes it to the descriptor.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+exec 3>&-
+export DISPLAY=":$(cat "$work/display")"
+export SDL_AUDIODRIVER=dummy
+
+"$cricket" --data-dir "$work/data" --verbose --size 1280x720 >"$work/out.log" 2>&1 &
+game_pid=$!
+window="$(timeout 20 xdotool search --sync --name '^Cricket$' | head -1)"
+if [ -z "$window" ]; then
+  echo "no window appeared"; cat "$work/out.log"; exit 1
+fi
+sleep 3
+# QUICK MATCH sits at the middle of the 1920x1080 layout, 110 below its centre: (960, 650).
+xdotool mousemove --window "$window" 640 433 click 1
+sleep 3
+xdotool windowfocus --sync "$window" 2>/dev/null
+# Space is a tap on the ground: the bowler runs in; then the left hit key.
+xdotool key --window "$window" space
+sleep 1.8
+xdotool key --window "$window" Left
+for _ in $(seq 100); do
+  grep -q "delivery reported: 1 played" "$work/out.log" && break
+  sleep 0.1
+done
+if ! grep -q "delivery reported: 1 played" "$work/out.log"; then
+  echo "the delivery was not reported"; cat "$work/out.log"; exit 1
+fi
+# Closing the window (SDL turns the signal into a quit) ends the game cleanly.
+kill -TERM "$game_pid"
+wait "$game_pid"
+code=$?
+game_pid=""
+if [ "$code" -ne 0 ]; then echo "the game exited with $code"; cat "$work/out.log"; exit 1; fi
+echo "played and reported one delivery"
