@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/window_app.h"
+#include "sim/practice_sim.h"
 #include "sim/quick_match_sim.h"
 
 namespace {
@@ -19,6 +20,17 @@ int RunQuick(const QuickMatchOptions& options, bool json) {
         return error.rfind("unknown", 0) == 0 || error.find("bot style") != std::string::npos ? 2 : 1;
     }
     std::cout << (json ? QuickMatchJson(*result) + "\n" : QuickMatchText(*result));
+    return 0;
+}
+
+int RunPracticeNets(const PracticeOptions& options, bool json) {
+    std::string error;
+    std::optional<PracticeResult> result = RunPractice(options, error);
+    if (!result) {
+        std::cerr << "cricket: " << error << "\n";
+        return error.find("bot style") != std::string::npos || error.find("at least one") != std::string::npos ? 2 : 1;
+    }
+    std::cout << (json ? PracticeJson(*result) + "\n" : PracticeText(*result));
     return 0;
 }
 
@@ -44,6 +56,15 @@ int main(int argc, char** argv) {
         quick->add_option("--fast-scale", fastScale, "time scale of the fast ball")->check(CLI::Range(0.1f, 4.0f));
     quick->add_flag("--json", json, "print one JSON object");
     quick->add_option("--data-dir", options.dataDir, "where saves and preferences live");
+
+    CLI::App* practice = sim->add_subcommand("practice", "balls in the practice nets");
+    PracticeOptions practiceOptions;
+    practiceOptions.echoLog = true;
+    practice->add_option("--seed", practiceOptions.seed, "seed of the run")->check(CLI::NonNegativeNumber);
+    practice->add_option("--bot", practiceOptions.bot, "random, or a list of green, orange, red, again, machine");
+    practice->add_option("--balls", practiceOptions.balls, "how many balls")->check(CLI::Range(1, 1000));
+    practice->add_flag("--json", json, "print one JSON object");
+    practice->add_option("--data-dir", practiceOptions.dataDir, "where saves and preferences live");
 
     WindowOptions window;
     ScreenshotOptions shot;
@@ -74,6 +95,10 @@ int main(int argc, char** argv) {
         if (fast->count() > 0) options.fastScale = fastScale;
         if (!options.dataDir.empty() && options.dataDir.back() != '/') options.dataDir += '/';
         return RunQuick(options, json);
+    }
+    if (practice->parsed()) {
+        if (!practiceOptions.dataDir.empty() && practiceOptions.dataDir.back() != '/') practiceOptions.dataDir += '/';
+        return RunPracticeNets(practiceOptions, json);
     }
     if (!size.empty()) {
         int w = 0, h = 0;

@@ -123,6 +123,7 @@ std::shared_ptr<const AnimatorController> BatterController() {
     c->states = {{"Hitter_Idle", "Stance", 1.0f, ""}, {"Swing", "Swing", 1.0f, "Speed"}};
     c->defaultState = "Hitter_Idle";
     c->transitions = {OnTrigger("", "Hitter_Idle", "Init"), OnTrigger("Hitter_Idle", "Swing", "Hit", 0.05f),
+                      OnTrigger("Hitter_Idle", "Swing", "isHitting", 0.05f),
                       AtEnd("Swing", "Hitter_Idle", 0.4f)};
     return c;
 }

@@ -15,6 +15,7 @@ void RegisterGameScenes(engine::SceneManager& scenes);
 
 void BuildMenuScene(engine::Scene& scene);
 void BuildGameScene(engine::Scene& scene);
+void BuildPracticeScene(engine::Scene& scene);
 
 // What "Game" builds on the shared match scene: the quick-match HUD and QuickMatchManager.
 MatchSceneDef QuickMatchSceneDef();

@@ -16,6 +16,7 @@ void DeliveryProbe::OnCollisionEnter(engine::SceneObject& other) {
     if (bounced || !other.CompareTag("FirstTarget")) return;
     bounced = true;
     bounceTime = time().timeAsDouble();
+    bouncePoint = object().position();
 }
 
 void DeliveryProbe::OnTriggerEnter(engine::SceneObject& other) {

@@ -16,6 +16,7 @@ public:
 
     bool bounced = false;
     double bounceTime = 0.0;
+    engine::Vec3 bouncePoint{0.0f};
     // Tag of each volume entered after the bounce, with milliseconds of scaled time since it.
     std::vector<std::pair<std::string, double>> entries;
     bool Entered(const std::string& tag) const;

@@ -135,7 +135,8 @@ TEST(CricketCommandTest, JsonReportOfAPerfectMatch) {
 
 TEST(CricketCommandTest, BadOptionsGetOneLineAndExitCodeTwo) {
     const char* cases[] = {"sim quick --seed x", "sim quick --bot aim:5", "sim quick --fast-scale 0",
-                           "sim quick --colour red", "sim quick --bot wild"};
+                           "sim quick --colour red", "sim quick --bot wild", "sim practice --bot purple",
+                           "sim practice --balls 0"};
     for (const char* args : cases) {
         std::string out;
         EXPECT_EQ(RunCommand(std::string(args) + " 2>&1", out), 2) << args << ": " << out;

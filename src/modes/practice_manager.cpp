@@ -1,0 +1,54 @@
+#include "modes/practice_manager.h"
+
+#include "platform/input.h"
+
+using namespace engine;
+
+namespace {
+
+void PutBack(Rigidbody& body, SceneObject* parent, Vec3 localPosition) {
+    body.SetVelocity(Vec3(0.0f));
+    body.object().SetParent(parent, false);
+    body.object().SetLocalPosition(localPosition);
+}
+
+}  // namespace
+
+PracticeManager::PracticeManager() {
+    Declare("NextBall", &PracticeManager::NextBall);
+    Declare("ResetMachine", &PracticeManager::ResetMachine);
+}
+
+void PracticeManager::Start() {
+    ballParent = ball->object().parent();
+    ballLocalPosition = ball->object().localPosition();
+    machineParent = machineBall->object().parent();
+    machineLocalPosition = machineBall->object().localPosition();
+}
+
+void PracticeManager::Update() {
+    // The launcher throws on the same key down; its ball comes back like the pitcher's.
+    if (input().GetKeyDown(Key::Space)) {
+        ++machineLaunches;
+        CancelInvoke("ResetMachine");
+        Invoke("ResetMachine", secondsPerBall);
+    }
+}
+
+void PracticeManager::OnRelease() {
+    ++releases;
+    CancelInvoke("NextBall");
+    Invoke("NextBall", secondsPerBall);
+}
+
+void PracticeManager::NextBall() {
+    ball->SetKinematic(true);
+    PutBack(*ball, ballParent, ballLocalPosition);
+    pitcher->SetTrigger("Init");
+}
+
+void PracticeManager::ResetMachine() {
+    PutBack(*machineBall, machineParent, machineLocalPosition);
+    // It hangs again until the next launch, as it did before the first.
+    machineBall->SetUseGravity(false);
+}

@@ -1,0 +1,178 @@
+// The practice scene "Practice", the nets: a pitcher bowls at a batter when a colour is chosen,
+// which also lays out three marker stacks for that colour; a throw-down machine on the Space key
+// lobs a second ball with its flight path drawn. Nothing is scored; every ball comes back.
+#include <array>
+#include <string>
+
+#include "camera/ball_launcher2.h"
+#include "camera/camera_controller.h"
+#include "core/pitcher_anim.h"
+#include "core/select_possibility.h"
+#include "core/start_anim.h"
+#include "modes/practice_manager.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "scenes/figures.h"
+#include "scenes/match_layout.h"
+#include "scenes/practice_scene.h"
+#include "scenes/scene_kit.h"
+#include "scenes/scenes.h"
+
+using namespace engine;
+
+namespace scenes {
+
+namespace {
+
+constexpr float kPitcherZ = 60.0f;
+// The pitcher's push, 50 x the distance from him to this point for one step, sends the ball on
+// level at about 39 units a second: under the ground's gravity it pitches some 12 short of the
+// batter and reaches him on the bounce.
+constexpr Vec3 kPushTarget{1.3f, 0.0f, 13.0f};
+// The batter starts his swing when the ball gets here.
+constexpr float kSwingStartZ = 4.0f;
+constexpr Vec3 kMachinePosition{3.0f, 2.5f, 34.0f};
+constexpr Vec3 kMachineTarget{0.2f, 0.0f, 7.0f};
+// The ground's own gravity, so the pitcher's balls fly alike whether or not the machine has thrown.
+constexpr float kMachineGravity = -9.81f;
+constexpr float kMachineArc = 6.0f;
+
+Rigidbody* PracticeBall(Scene& scene, const std::string& name, SceneObject* parent, Vec3 localPosition,
+                        Color color) {
+    SceneObject* obj = scene.CreateObject(name, parent);
+    obj->SetTag("ball");
+    obj->SetLocalPosition(localPosition);
+    obj->AddComponent<MeshRenderer>(MeshRendererDef{MeshKind::Sphere, Vec3(layout::kBallRadius * 2), color});
+    ColliderDef shape;
+    shape.shape = ShapeType::Sphere;
+    shape.radius = layout::kBallRadius;
+    shape.restitution = 0.5f;
+    obj->AddComponent<Collider>(shape);
+    RigidbodyDef body;
+    body.mass = layout::kBallMass;
+    body.continuous = true;
+    obj->AddComponent<TrailRenderer>(0.25f, 0.3f, Color{1, 1, 1, 0.6f});
+    return obj->AddComponent<Rigidbody>(body);
+}
+
+void BuildNets(Scene& scene) {
+    Box(scene, "Ground", {0, -0.25f, 30}, {120, 0.3f, 140}, {0.22f, 0.52f, 0.2f, 1}, true);
+    // The nets' strip: the pitch of the first bounce.
+    Box(scene, "NetsPitch", {0, -0.1f, 30}, {10, 0.2f, 76}, {0.74f, 0.68f, 0.5f, 1}, true)->SetTag("FirstTarget");
+    for (float x : {-6.0f, 6.0f})
+        Box(scene, "SideNet", {x, 6, 30}, {0.1f, 12, 76}, {0.85f, 0.85f, 0.9f, 0.25f}, false);
+    Box(scene, "BackNet", {0, 6, -8}, {12, 12, 0.1f}, {0.85f, 0.85f, 0.9f, 0.25f}, false);
+    for (float x : {-0.38f, 0.0f, 0.38f})
+        Box(scene, "Stump", {x, layout::kStumpHeight / 2, 0}, {0.16f, layout::kStumpHeight, 0.16f},
+            {0.95f, 0.88f, 0.7f, 1}, false);
+}
+
+// Three marker stacks and the six arrangements a colour chooses from, each row a little further up.
+void BuildMarkers(Scene& scene, SelectPossibility& select) {
+    const std::array<Color, 3> colors{{{0.9f, 0.3f, 0.2f, 1}, {0.95f, 0.8f, 0.2f, 1}, {0.2f, 0.5f, 0.9f, 1}}};
+    SceneObject** stacks[3] = {&select.stack1, &select.stack2, &select.stack3};
+    for (int i = 0; i < 3; ++i)
+        *stacks[i] = Box(scene, "Stack" + std::to_string(i + 1), {(i - 1) * 2.0f, 0.3f, 20.0f}, {0.5f, 0.6f, 0.5f},
+                         colors[static_cast<size_t>(i)], false);
+    SceneObject** rows[6][3] = {
+        {&select.pos1_1, &select.pos1_2, &select.pos1_3}, {&select.pos2_1, &select.pos2_2, &select.pos2_3},
+        {&select.pos3_1, &select.pos3_2, &select.pos3_3}, {&select.pos4_1, &select.pos4_2, &select.pos4_3},
+        {&select.pos5_1, &select.pos5_2, &select.pos5_3}, {&select.pos6_1, &select.pos6_2, &select.pos6_3},
+    };
+    SceneObject* presets = scene.CreateObject("MarkerRows");
+    for (int r = 0; r < 6; ++r)
+        for (int i = 0; i < 3; ++i) {
+            SceneObject* p = scene.CreateObject("Pos" + std::to_string(r + 1) + "_" + std::to_string(i + 1), presets);
+            // Rows fan out as they come nearer the batter: greens are wide and far, reds tight and close.
+            p->SetPosition({(i - 1) * (3.2f - 0.4f * r), 0.3f, 24.0f - 2.5f * r});
+            *rows[r][i] = p;
+        }
+}
+
+}  // namespace
+
+void BuildPracticeScene(Scene& scene) {
+    BuildNets(scene);
+    Figure batter = BuildBatter(scene, {-1.1f, 0, 1.2f}, {0, 90, 0});
+    Figure pitcher = BuildBowler(scene, {0.9f, 0, kPitcherZ}, {0, 180, 0});
+    Rigidbody* ball = PracticeBall(scene, "Ball", pitcher.rightHand, {0, -0.25f, 0}, {0.75f, 0.08f, 0.1f, 1});
+    ball->SetKinematic(true);
+
+    SceneObject* cameraObj = scene.CreateObject("PracticeCamera");
+    Camera* camera = cameraObj->AddComponent<Camera>();
+    camera->fieldOfView = 42.0f;
+    camera->farClip = 400.0f;
+    SceneObject* anchor = scene.CreateObject("CameraAnchor");
+    anchor->SetPosition(ball->object().position());
+    cameraObj->SetPosition(anchor->position() + layout::kCameraOffset);
+    cameraObj->LookAt(ball->object().position());
+    auto* cameraController = cameraObj->AddComponent<CameraController>();
+    cameraController->target = anchor;
+    cameraController->targetBall = &ball->object();
+    cameraController->camX = layout::kCameraOffset.x;
+    cameraController->camY = layout::kCameraOffset.y;
+    cameraController->camZ = layout::kCameraOffset.z;
+    cameraController->lookAtBall = true;
+
+    // The pitcher's release pushes the ball down the nets and turns the camera onto it.
+    SceneObject* pushTarget = scene.CreateObject("PushTarget");
+    pushTarget->SetPosition(kPushTarget);
+    auto* release = pitcher.root->AddComponent<Pitcher_Anim>();
+    release->cameraController = cameraController;
+    release->ball = &ball->object();
+    release->target = pushTarget;
+
+    SceneObject* machine = Box(scene, "Machine", kMachinePosition, {0.8f, 0.8f, 1.2f}, {0.3f, 0.3f, 0.35f, 1}, false);
+    Rigidbody* machineBall = PracticeBall(scene, "MachineBall", machine, {0, 0, -0.9f}, {0.95f, 0.95f, 0.9f, 1});
+    SceneObject* machineTarget = scene.CreateObject("MachineTarget");
+    machineTarget->SetPosition(kMachineTarget);
+    auto* launcher = machine->AddComponent<BallLauncher2>();
+    launcher->ball = machineBall;
+    launcher->target = machineTarget;
+    launcher->gravity = kMachineGravity;
+    launcher->h = kMachineArc;
+    launcher->debugPath = true;
+
+    SceneObject* nets = scene.CreateObject("Practice");
+    auto* practice = nets->AddComponent<PracticeManager>();
+    practice->ball = ball;
+    practice->pitcher = pitcher.animator;
+    practice->machineBall = machineBall;
+    auto* events = pitcher.root->AddComponent<EventBinding>();
+    events->Bind("Throw", [practice] { practice->OnRelease(); });
+    events->Bind("InitialCamera", [cameraController] { cameraController->InitialCamera(); });
+
+    TriggerBox(scene, "SwingStartVolume", "Untagged", {0, 3, kSwingStartZ}, {8, 8, 0.4f})
+        ->AddComponent<StartAnim>()
+        ->hitter = batter.animator;
+
+    auto* select = nets->AddComponent<SelectPossibility>();
+    select->start = true;
+    select->hitter = batter.animator;
+    select->pitcher = pitcher.animator;
+    // The furthest arrangement until a colour is chosen.
+    select->state = 6;
+    BuildMarkers(scene, *select);
+
+    SceneObject* canvas = UiNode(scene, "Canvas", nullptr, Stretch());
+    Label(scene, "Hint", canvas, Anchored({0.5f, 0.0f}, {0, 40}, {1400, 70}),
+          "Pick a colour to bowl. Space: the machine throws one down.", 40, palette::kText);
+    SceneObject* colours = UiNode(scene, "Colours", canvas, Anchored({0.5f, 1.0f}, {0, -40}, {1200, 170}));
+    const std::array<std::pair<const char*, Color>, 3> choices{{{kPracticeColours[0], {0.15f, 0.6f, 0.3f, 1}},
+                                                               {kPracticeColours[1], {0.9f, 0.55f, 0.15f, 1}},
+                                                               {kPracticeColours[2], {0.8f, 0.2f, 0.2f, 1}}}};
+    for (int i = 0; i < 3; ++i) {
+        const char* colour = choices[static_cast<size_t>(i)].first;
+        Button* b = ButtonNode(scene, colour, colours, Anchored({i * 0.5f, 0.5f}, {0, 0}, {360, 150}), colour,
+                               choices[static_cast<size_t>(i)].second, 56);
+        b->onClick = [select, colour] { select->HitStart(colour); };
+    }
+    Button* again = ButtonNode(scene, "BowlAgain", canvas, Anchored({1.0f, 1.0f}, {-40, -40}, {320, 150}),
+                               "AGAIN", palette::kButton, 52);
+    again->onClick = [release] { release->ActiveApplyRootMotion(); };
+    Button* menu = ButtonNode(scene, "MenuButton", canvas, Anchored({0.0f, 0.0f}, {40, 40}, {240, 110}), "MENU",
+                              palette::kButtonAlt, 44);
+    menu->onClick = [menu] { menu->object().context().scenes->LoadScene(kMenuScene); };
+}
+
+}  // namespace scenes

@@ -1,0 +1,79 @@
+// The practice nets, played headless: the colour controls lay out the markers and start the
+// pitcher, the batter swings at what comes, the machine lobs onto its target along the solved arc,
+// and every ball comes back for the next.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "sim/practice_sim.h"
+#include "test_support.h"
+
+using namespace engine;
+
+namespace {
+
+PracticeResult Practise(const std::string& bot, int balls, unsigned seed, const testing_support::TempDir& dir) {
+    PracticeOptions options;
+    options.bot = bot;
+    options.balls = balls;
+    options.seed = seed;
+    options.dataDir = dir.path();
+    std::string error;
+    std::optional<PracticeResult> result = RunPractice(options, error);
+    EXPECT_TRUE(result) << error;
+    return result ? *result : PracticeResult{};
+}
+
+// The marker rows of the nets come nearer the batter row by row.
+float RowZ(int row) { return 24.0f - 2.5f * static_cast<float>(row - 1); }
+
+TEST(PracticeTest, ColoursLayOutTheirRowAndThePitcherBowlsAtASwingingBatter) {
+    testing_support::TempDir dir;
+    for (unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        PracticeResult r = Practise("green,orange,red,again", 8, seed, dir);
+        ASSERT_EQ(r.balls.size(), 8u);
+        for (size_t i = 0; i < r.balls.size(); ++i) {
+            const PracticeBallReport& b = r.balls[i];
+            SCOPED_TRACE(b.control + " ball " + std::to_string(i + 1));
+            // Rows by state: green 0 or 1 (rows 1, 2), orange 2 or 3 (rows 2, 3), red 5 (row 5).
+            const int row[] = {1, 2, 2, 3, 4, 5, 6};
+            if (b.control == "green") {
+                EXPECT_TRUE(b.state == 0 || b.state == 1);
+            } else if (b.control == "orange") {
+                EXPECT_TRUE(b.state == 2 || b.state == 3);
+            } else {
+                EXPECT_EQ(b.state, 5);
+            }
+            ASSERT_EQ(b.markers.size(), 3u);
+            for (Vec3 m : b.markers) EXPECT_FLOAT_EQ(m.z, RowZ(row[b.state]));
+            EXPECT_TRUE(b.released);
+            ASSERT_TRUE(b.bounce);
+            // Pitched on the nets' strip, short of the batter, and he swung at it.
+            EXPECT_LT(std::abs(b.bounce->x), 5.0f);
+            EXPECT_GT(b.bounce->z, 3.0f);
+            EXPECT_LT(b.bounce->z, 30.0f);
+            EXPECT_TRUE(b.batterSwung);
+        }
+    }
+}
+
+TEST(PracticeTest, MachineLobsOntoItsTargetInTheSolvedTimeEveryTime) {
+    testing_support::TempDir dir;
+    PracticeResult r = Practise("machine", 3, 1, dir);
+    ASSERT_EQ(r.balls.size(), 3u);
+    for (const PracticeBallReport& b : r.balls) {
+        ASSERT_TRUE(b.bounce && b.target && b.solvedMs);
+        // It touches down a ball's radius above the target, a moment before the solved time.
+        EXPECT_LT(std::hypot(b.bounce->x - b.target->x, b.bounce->z - b.target->z), 0.3f);
+        EXPECT_NEAR(*b.bounceMs, *b.solvedMs, 0.03 * *b.solvedMs);
+    }
+}
+
+TEST(PracticeTest, SameSeedPractisesTheSame) {
+    testing_support::TempDir dir;
+    EXPECT_EQ(PracticeJson(Practise("random", 6, 4, dir)), PracticeJson(Practise("random", 6, 4, dir)));
+}
+
+}  // namespace
