@@ -167,7 +167,7 @@ void BuildPracticeScene(Scene& scene) {
                                choices[static_cast<size_t>(i)].second, 56);
         b->onClick = [select, colour] { select->HitStart(colour); };
     }
-    Button* again = ButtonNode(scene, "BowlAgain", canvas, Anchored({1.0f, 1.0f}, {-40, -40}, {320, 150}),
+    Button* again = ButtonNode(scene, "BowlAgain", canvas, Anchored({1.0f, 1.0f}, {-40, -240}, {320, 150}),
                                "AGAIN", palette::kButton, 52);
     again->onClick = [release] { release->ActiveApplyRootMotion(); };
     Button* menu = ButtonNode(scene, "MenuButton", canvas, Anchored({0.0f, 0.0f}, {40, 40}, {240, 110}), "MENU",
