@@ -543,6 +543,27 @@ TEST_F(PhysicsTest, KinematicBodyPushesADynamicOne) {
     EXPECT_EQ(box.log->entries, std::vector<std::string>{"hit Pusher"});
 }
 
+TEST_F(PhysicsTest, KinematicBodyMovedWhileNothingIsDynamicPushesAtItsOwnSpeed) {
+    Built pusher{}, box{};
+    Load([&](Scene& s) {
+        RigidbodyDef kinematic = Floating(true);
+        pusher = Make(s, "Pusher", Vec3(-3.0f, 0.0f, 0.0f), Box(Vec3(0.5f)), &kinematic);
+        box = Make(s, "Box", Vec3(0.0f), Box(Vec3(0.5f)), &kinematic);
+        SceneObject* p = pusher.object;
+        p->AddComponent<EveryFrame>([p] { p->Translate(Vec3(0.05f, 0.0f, 0.0f)); });
+    });
+    // A second of steps with nothing dynamic, then the box is let go just ahead of the pusher.
+    app.Step(50);
+    ASSERT_LT(pusher.object->position().x, -0.5f);
+    box.body->SetKinematic(false);
+    app.Step(30);
+    // The push comes from the pusher's speed over one step (2.5 units a second), not from all
+    // the ground it covered while nothing was simulated.
+    EXPECT_GT(box.body->velocity().x, 1.0f);
+    EXPECT_LT(box.body->velocity().x, 4.0f);
+    EXPECT_EQ(box.log->entries, std::vector<std::string>{"hit Pusher"});
+}
+
 TEST_F(PhysicsTest, DestroyedObjectGetsNoEvents) {
     Built ball{}, zone{}, second{};
     std::vector<std::string> ballHeard;

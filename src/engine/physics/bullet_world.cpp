@@ -312,6 +312,7 @@ Vec3 BulletWorld::Impl::SolidCentre(const PhysicsObject& po, const Collider* sol
 }
 
 void BulletWorld::Impl::SyncMembership() {
+    anyDynamic_ = false;
     for (auto& owned : objects_) {
         PhysicsObject& po = *owned;
         bool active = Active(po);
@@ -320,6 +321,7 @@ void BulletWorld::Impl::SyncMembership() {
             AddToWorld(po);
         else if (!active && po.inWorld)
             RemoveFromWorld(po);
+        anyDynamic_ = anyDynamic_ || (po.inWorld && po.kind == BodyKind::Dynamic);
     }
 }
 
@@ -535,7 +537,12 @@ void BulletWorld::Impl::Step(float dt) {
         MoveKinematics(static_cast<float>(i + 1) / static_cast<float>(substeps));
         ApplyDrag(h);
         // No internal substeps: we run them ourselves to look at triggers and contacts in between.
-        world_.stepSimulation(h, 0);
+        // With the ball in the bowler's hand and the stumps standing nothing is dynamic, and a
+        // full step would only find that out.
+        if (anyDynamic_)
+            world_.stepSimulation(h, 0);
+        else
+            world_.StepWithoutDynamicBodies(h);
         PlaceTriggers(true);
         DetectTriggers();
         DetectContacts();

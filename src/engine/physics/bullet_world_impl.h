@@ -14,6 +14,23 @@
 
 namespace engine {
 
+// Bullet's world, with the step for the times when no body in it is dynamic.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    // What stepSimulation(h, 0) changes when nothing is dynamic, and only that: the kinematic
+    // bodies' velocities and last poses, which the next real step reads, and the broadphase,
+    // which follows them. There are no contacts to find, solve or integrate: Bullet pairs a
+    // kinematic body with dynamic bodies only.
+    void StepWithoutDynamicBodies(btScalar h) {
+        saveKinematicState(h);
+        releasePredictiveContacts();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1.0f);
+        performDiscreteCollisionDetection();
+    }
+};
+
 struct BulletWorld::Impl {
     explicit Impl(Context* context);
     ~Impl();
@@ -76,7 +93,9 @@ struct BulletWorld::Impl {
     btCollisionDispatcher dispatcher_{&config_};
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
-    btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+    DynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+    // Whether any body in the world is dynamic this step.
+    bool anyDynamic_ = false;
 
     struct PlacedTrigger {
         const PhysicsObject* owner;
