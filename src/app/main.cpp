@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/mode_commands.h"
 #include "app/window_app.h"
 #include "sim/practice_sim.h"
 #include "sim/quick_match_sim.h"
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
     CLI::App* sim = app.add_subcommand("sim", "play headless, driven by a bot");
     sim->require_subcommand(1, 1);
     CLI::App* quick = sim->add_subcommand("quick", "a whole quick match");
+    std::function<int()> runModeCommand;
+    AddModeCommands(*sim, runModeCommand);
 
     QuickMatchOptions options;
     // Warnings (an unknown team, a damaged preferences file) reach the player on stderr.
@@ -91,6 +94,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (runModeCommand) return runModeCommand();
     if (quick->parsed()) {
         if (fast->count() > 0) options.fastScale = fastScale;
         if (!options.dataDir.empty() && options.dataDir.back() != '/') options.dataDir += '/';

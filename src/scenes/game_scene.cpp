@@ -21,6 +21,7 @@ void BuildGameScene(Scene& scene) { BuildMatchScene(scene, QuickMatchSceneDef())
 void RegisterGameScenes(SceneManager& scenes) {
     scenes.Register(kMenuScene, BuildMenuScene);
     scenes.Register(kGameScene, BuildGameScene);
+    scenes.Register(kChallengesScene, BuildChallengesScene);
     scenes.Register(kPracticeScene, BuildPracticeScene);
 }
 

@@ -1,12 +1,230 @@
-// The "Menu" scene: for now a title and the way into a quick match.
-#include "core/static_manager.h"
+// The "Menu" scene: title screen with the ball stock, gold and big buttons; the team choice (eight
+// teams); the challenge choice (36 tiles, opened and starred from the stored progress); the
+// settings panel; and the sound board. Every match is two taps from the title screen.
+#include "scenes/menu_scene.h"
+
+#include <string>
+
+#include "modes/challenge_db.h"
+#include "modes/team_db.h"
+#include "platform/audio.h"
 #include "platform/render.h"
+#include "platform/ui.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
+#include "scenes/sound_bank.h"
+#include "ui/level_opener.h"
+#include "ui/menu_manager.h"
+#include "ui/set_game_level.h"
+#include "ui/sound_manager_controller.h"
+#include "ui/ui_controller.h"
 
 using namespace engine;
 
 namespace scenes {
+
+namespace {
+
+constexpr Color kStar{1.0f, 0.82f, 0.2f, 1.0f};
+constexpr Color kTile{0.1f, 0.3f, 0.52f, 0.95f};
+
+struct Screens {
+    SceneObject* title = nullptr;
+    SceneObject* teams = nullptr;
+    SceneObject* challenges = nullptr;
+    void Show(SceneObject* screen) const {
+        for (SceneObject* s : {title, teams, challenges}) s->SetActive(s == screen);
+    }
+};
+
+// Every control clicks before it acts.
+void Bind(Button* button, SoundManagerController* sounds, std::function<void()> action) {
+    button->onClick = [sounds, action = std::move(action)] {
+        sounds->ClickSound();
+        action();
+    };
+}
+
+SoundManagerController* BuildSoundBoard(Scene& scene) {
+    const SoundBank& bank = Sounds();
+    SceneObject* boardObj = scene.CreateObject("SoundBoard");
+    auto* board = boardObj->AddComponent<SoundManagerController>();
+    auto source = [&](const char* name, const AudioClipPtr& clip, bool loop) {
+        return scene.CreateObject(name, boardObj)->AddComponent<AudioSource>(clip, 1.0f, loop);
+    };
+    board->crowdWaiting = source("CrowdWaiting", bank.crowdLoop, true);
+    board->crowdCheering = source("CrowdCheering", bank.cheer, false);
+    board->hit = source("Hit", bank.batHit, false);
+    board->click = source("Click", bank.click, false);
+    board->menuSound = source("MenuSound", bank.menuTheme, true);
+    board->droppingWicket = source("DroppingWicket", bank.stumpsDown, false);
+    return board;
+}
+
+void BuildTopBar(Scene& scene, SceneObject* canvas, UIController* ui, SoundManagerController* sounds) {
+    SceneObject* bar = UiNode(scene, "TopBar", canvas, Anchored({0.5f, 0}, {0, 20}, {1860, 110}));
+    Panel(scene, "BallStock", bar, Anchored({0, 0.5f}, {0, 0}, {430, 100}), palette::kPanel);
+    Label(scene, "BallsCaption", bar, Anchored({0, 0.5f}, {20, 0}, {170, 90}), "BALLS", 36, palette::kMuted,
+          TextAlign::Left);
+    ui->text_BallCount = Label(scene, "BallCount", bar, Anchored({0, 0.5f}, {170, 0}, {90, 90}), "10", 56,
+                               palette::kText);
+    Button* use = ButtonNode(scene, "UseBallButton", bar, Anchored({0, 0.5f}, {280, 0}, {140, 84}), "USE",
+                             palette::kButton, 38);
+    Bind(use, sounds, [ui] { ui->UseBall(); });
+
+    Panel(scene, "GoldPanel", bar, Anchored({1, 0.5f}, {0, 0}, {330, 100}), palette::kPanel);
+    Label(scene, "GoldCaption", bar, Anchored({1, 0.5f}, {-170, 0}, {140, 90}), "GOLD", 36, kStar, TextAlign::Left);
+    ui->goldText = Label(scene, "Gold", bar, Anchored({1, 0.5f}, {-20, 0}, {150, 90}), "500", 50, palette::kText,
+                         TextAlign::Right);
+}
+
+void BuildTitleScreen(Scene& scene, SceneObject* screen, const Screens& screens, UIController* ui,
+                      SoundManagerController* sounds, SceneObject* settings, LevelOpener* opener) {
+    Label(scene, "Title", screen, Anchored({0.5f, 0}, {0, 170}, {1200, 180}), "CRICKET", 170, palette::kAccent);
+    Label(scene, "Subtitle", screen, Anchored({0.5f, 0}, {0, 340}, {1200, 60}), "Face the bowler. Time your shot.", 44,
+          palette::kMuted);
+    Button* quick = ButtonNode(scene, "QuickMatchButton", screen, Anchored({0.5f, 0}, {-330, 450}, {620, 170}),
+                               "QUICK MATCH", palette::kButton, 66);
+    Bind(quick, sounds, [screens] { screens.Show(screens.teams); });
+    Button* challenges = ButtonNode(scene, "ChallengesButton", screen, Anchored({0.5f, 0}, {330, 450}, {620, 170}),
+                                    "CHALLENGES", palette::kPanelLight, 66);
+    Bind(challenges, sounds, [screens, opener] {
+        screens.Show(screens.challenges);
+        opener->Starts();
+    });
+    // The practice nets, where that scene is part of the build.
+    if (screen->context().scenes->HasScene(kPracticeScene)) {
+        Button* practice = ButtonNode(scene, "PracticeButton", screen, Anchored({0.5f, 0}, {0, 660}, {620, 130}),
+                                      "PRACTICE NETS", palette::kPanelLight, 52);
+        Bind(practice, sounds, [practice] { practice->object().context().scenes->LoadScene(kPracticeScene); });
+    }
+    Button* gear = ButtonNode(scene, "SettingsButton", screen, Anchored({0, 1}, {30, -30}, {300, 110}), "SETTINGS",
+                              palette::kPanelLight, 40);
+    Bind(gear, sounds, [ui, settings] { ui->OpenCloseSettingPanel(settings); });
+    Button* exit = ButtonNode(scene, "ExitButton", screen, Anchored({1, 1}, {-30, -30}, {220, 110}), "EXIT",
+                              palette::kButtonAlt, 40);
+    Bind(exit, sounds, [ui] { ui->ExitApp(); });
+}
+
+void BackButton(Scene& scene, SceneObject* screen, const Screens& screens, SoundManagerController* sounds) {
+    Button* back = ButtonNode(scene, "BackButton", screen, Anchored({0, 0}, {30, 150}, {220, 100}), "< BACK",
+                              palette::kButtonAlt, 40);
+    Bind(back, sounds, [screens] { screens.Show(screens.title); });
+}
+
+void BuildTeamScreen(Scene& scene, SceneObject* screen, const Screens& screens, MenuManager* menu,
+                     SoundManagerController* sounds) {
+    BackButton(scene, screen, screens, sounds);
+    Label(scene, "Heading", screen, Anchored({0.5f, 0}, {0, 160}, {1000, 90}), "CHOOSE YOUR TEAM", 70, palette::kAccent);
+    TeamDb db;
+    for (std::size_t i = 0; i < db.teams.size(); ++i) {
+        const std::string name = db.teams[i].teamName;
+        const float x = (static_cast<float>(i % 4) - 1.5f) * 450.0f;
+        const float y = 330.0f + static_cast<float>(i / 4) * 290.0f;
+        Button* b = ButtonNode(scene, name, screen, Anchored({0.5f, 0}, {x, y}, {420, 250}), name,
+                               i % 2 ? palette::kPanelLight : palette::kButton, 46);
+        Bind(b, sounds, [menu, name] { menu->LoadGame(name); });
+    }
+}
+
+void BuildChallengeScreen(Scene& scene, SceneObject* screen, const Screens& screens, MenuManager* menu,
+                          LevelOpener* opener, UIController* ui, SoundManagerController* sounds) {
+    BackButton(scene, screen, screens, sounds);
+    Label(scene, "Heading", screen, Anchored({0.5f, 0}, {0, 160}, {1000, 90}), "CHALLENGES", 70, palette::kAccent);
+    SceneObject* grid = UiNode(scene, "Grid", screen, Anchored({0.5f, 0}, {0, 250}, {1836, 816}));
+    ChallengeDb db;
+    opener->buttons.clear();
+    for (int i = 0; i < ChallengeDb::kCount; ++i) {
+        const float x = static_cast<float>(i % 6) * 306.0f;
+        const float y = static_cast<float>(i / 6) * 136.0f;
+        // Children in the order the menus address them: 0 the number, 1 to 3 the stars.
+        SceneObject* tile = UiNode(scene, std::string(SetGameLevel::kTilePrefix) + std::to_string(i) + ")", grid,
+                                   Anchored({0, 0}, {x, y}, {298, 128}));
+        tile->AddComponent<Image>(kTile);
+        Button* button = tile->AddComponent<Button>();
+        button->SetInteractable(false);
+        Label(scene, "Text", tile, Anchored({0, 0.5f}, {6, 0}, {64, 110}), "", 44, palette::kAccent);
+        for (int s = 1; s <= 3; ++s)
+            Panel(scene, "Star" + std::to_string(s), tile, Anchored({0, 0}, {8.0f + (s - 1) * 20.0f, 8}, {16, 16}), kStar)
+                ->object()
+                .SetActive(false);
+        std::vector<std::string> lines = TileLines(db.challenges[static_cast<std::size_t>(i)].targetStr);
+        for (std::size_t l = 0; l < lines.size(); ++l)
+            Label(scene, "Goal" + std::to_string(l + 1), tile,
+                  Anchored({0, 0}, {76, 14.0f + static_cast<float>(l) * 34.0f}, {216, 32}), lines[l], 24,
+                  palette::kText, TextAlign::Left);
+        tile->AddComponent<SetGameLevel>();
+        Bind(button, sounds, [menu, i] { menu->LoadChallenge(i); });
+        menu->challengeButtons.push_back(tile);
+        opener->buttons.push_back(tile);
+        ui->levels.push_back(tile);
+    }
+}
+
+void BuildSettingsPanel(Scene& scene, SceneObject* panel, UIController* ui, SoundManagerController* sounds) {
+    Label(scene, "Heading", panel, Anchored({0.5f, 0}, {0, 30}, {700, 90}), "SETTINGS", 64, palette::kAccent);
+    Label(scene, "QualityCaption", panel, Anchored({0, 0}, {50, 160}, {260, 80}), "QUALITY", 40, palette::kMuted,
+          TextAlign::Left);
+    SceneObject* quality = UiNode(scene, "Quality", panel, Anchored({0, 0}, {330, 160}, {420, 80}));
+    quality->AddComponent<Image>(palette::kPanelLight);
+    ui->dropdownQuality = quality->AddComponent<Dropdown>(std::vector<std::string>{"LOW", "MEDIUM", "HIGH"});
+    Text* shown = Label(scene, "Caption", quality, Stretch(), "LOW", 40);
+    Dropdown* dropdown = ui->dropdownQuality;
+    dropdown->onValueChanged = [ui, dropdown, shown](int value) {
+        shown->SetText(dropdown->options()[static_cast<std::size_t>(value)]);
+        ui->ChangeQuality(dropdown);
+    };
+
+    auto slider = [&](const char* name, const char* caption, float y) {
+        Label(scene, std::string(name) + "Caption", panel, Anchored({0, 0}, {50, y}, {260, 80}), caption, 40,
+              palette::kMuted, TextAlign::Left);
+        SceneObject* obj = UiNode(scene, name, panel, Anchored({0, 0}, {330, y + 20}, {420, 40}));
+        obj->AddComponent<Image>(palette::kPanelLight);
+        return obj->AddComponent<Slider>(0.0f, 1.0f, 1.0f);
+    };
+    ui->slider_Music = slider("Music", "MUSIC", 280);
+    ui->slider_Sound = slider("Sound", "SOUND", 400);
+    Slider* music = ui->slider_Music;
+    Slider* sound = ui->slider_Sound;
+    music->onValueChanged = [ui, music](float) { ui->ChangeMusic(music); };
+    sound->onValueChanged = [ui, sound](float) { ui->ChangeSound(sound); };
+
+    Button* close = ButtonNode(scene, "CloseButton", panel, Anchored({0.5f, 1}, {0, -30}, {360, 100}), "DONE",
+                               palette::kButton, 44);
+    Bind(close, sounds, [ui, panel] { ui->OpenCloseSettingPanel(panel); });
+}
+
+}  // namespace
+
+std::vector<std::string> TileLines(const std::string& text, std::size_t width) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        std::string word = text.substr(start, end - start);
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        start = end + 1;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+MenuBehaviours FindMenuBehaviours(Scene& scene) {
+    MenuBehaviours found;
+    for (auto& owned : scene.objects()) {
+        if (!found.ui) found.ui = owned->GetComponent<UIController>();
+        if (!found.menu) found.menu = owned->GetComponent<MenuManager>();
+        if (!found.levelOpener) found.levelOpener = owned->GetComponent<LevelOpener>();
+        if (!found.sounds) found.sounds = owned->GetComponent<SoundManagerController>();
+    }
+    return found;
+}
 
 void BuildMenuScene(Scene& scene) {
     SceneObject* cameraObj = scene.CreateObject("MenuCamera");
@@ -15,17 +233,29 @@ void BuildMenuScene(Scene& scene) {
     cameraObj->LookAt({0, 0, 30});
     Box(scene, "Ground", {0, -0.25f, 30}, {460, 0.3f, 460}, {0.22f, 0.52f, 0.2f, 1}, false);
 
+    SoundManagerController* sounds = BuildSoundBoard(scene);
+    SceneObject* managers = scene.CreateObject("Managers");
+    auto* ui = managers->AddComponent<UIController>();
+    ui->musicPlayer = managers->AddComponent<AudioSource>(Sounds().menuTheme, 1.0f, true);
+    ui->musicPlayer->Play();
+    auto* menu = managers->AddComponent<MenuManager>();
+    menu->goldenStar = kGoldenStarSprite;
+
     SceneObject* canvas = UiNode(scene, "Canvas", nullptr, Stretch());
-    Panel(scene, "Backdrop", canvas, Anchored({0.5f, 0.5f}, {0, 0}, {1100, 640}), palette::kPanel);
-    Label(scene, "Title", canvas, Anchored({0.5f, 0.5f}, {0, -200}, {1000, 160}), "CRICKET", 150, palette::kAccent);
-    Label(scene, "Subtitle", canvas, Anchored({0.5f, 0.5f}, {0, -80}, {1000, 60}), "Face the bowler. Time your shot.",
-          44, palette::kMuted);
-    Button* play = ButtonNode(scene, "QuickMatchButton", canvas, Anchored({0.5f, 0.5f}, {0, 110}, {620, 150}),
-                              "QUICK MATCH", palette::kButton, 64);
-    play->onClick = [play] {
-        if (StaticManager::selectedTeam.empty()) StaticManager::selectedTeam = "Bayside Comets";
-        play->object().context().scenes->LoadScene("Game");
-    };
+    Screens screens;
+    screens.title = UiNode(scene, "TitleScreen", canvas, Stretch());
+    screens.teams = UiNode(scene, "TeamScreen", canvas, Stretch());
+    screens.challenges = UiNode(scene, "ChallengeScreen", canvas, Stretch());
+    auto* opener = screens.challenges->AddComponent<LevelOpener>();
+    BuildTopBar(scene, canvas, ui, sounds);
+
+    Image* settings = Panel(scene, "SettingsPanel", canvas, Anchored({0.5f, 0.5f}, {0, 40}, {820, 640}), palette::kPanel);
+    BuildTitleScreen(scene, screens.title, screens, ui, sounds, &settings->object(), opener);
+    BuildTeamScreen(scene, screens.teams, screens, menu, sounds);
+    BuildChallengeScreen(scene, screens.challenges, screens, menu, opener, ui, sounds);
+    BuildSettingsPanel(scene, &settings->object(), ui, sounds);
+    settings->object().SetActive(false);
+    screens.Show(screens.title);
 }
 
 }  // namespace scenes

@@ -15,9 +15,12 @@ void RegisterGameScenes(engine::SceneManager& scenes);
 
 void BuildMenuScene(engine::Scene& scene);
 void BuildGameScene(engine::Scene& scene);
+void BuildChallengesScene(engine::Scene& scene);
 void BuildPracticeScene(engine::Scene& scene);
 
 // What "Game" builds on the shared match scene: the quick-match HUD and QuickMatchManager.
 MatchSceneDef QuickMatchSceneDef();
+// What "Challenges" builds on it: the challenge HUD and ChallengeManager.
+MatchSceneDef ChallengeSceneDef();
 
 }  // namespace scenes

@@ -59,6 +59,19 @@ SoundBank Build() {
     s.crowdLoop = Make("CrowdLoop", 3.0f, [](float t, Noise& n) {
         return 0.12f * n.Next() * (0.8f + 0.2f * std::sin(2 * kPi * 0.5f * t));
     });
+    s.click = Make("Click", 0.05f, [](float t, Noise& n) {
+        return std::exp(-t * 120.0f) * (0.5f * std::sin(2 * kPi * 2400 * t) + 0.2f * n.Next());
+    });
+    // Four bars of a plucked arpeggio over a soft fifth.
+    s.menuTheme = Make("MenuTheme", 8.0f, [](float t, Noise&) {
+        static const float kNotes[] = {261.6f, 329.6f, 392.0f, 523.3f, 392.0f, 329.6f, 293.7f, 349.2f};
+        const float beat = 0.25f;
+        const int step = static_cast<int>(t / beat) % 32;
+        const float since = std::fmod(t, beat);
+        float pluck = std::exp(-since * 9.0f) * std::sin(2 * kPi * kNotes[step % 8] * t);
+        float pad = 0.3f * (std::sin(2 * kPi * 130.8f * t) + std::sin(2 * kPi * 196.0f * t));
+        return 0.18f * pluck + 0.05f * pad;
+    });
     return s;
 }
 

@@ -11,6 +11,8 @@ struct SoundBank {
     engine::AudioClipPtr cheer;       // crowd roar
     engine::AudioClipPtr groan;       // crowd's falling "ooh"
     engine::AudioClipPtr crowdLoop;   // murmur of a waiting crowd
+    engine::AudioClipPtr click;       // a menu control pressed
+    engine::AudioClipPtr menuTheme;   // the menu's music, looped
 };
 
 const SoundBank& Sounds();

@@ -17,18 +17,13 @@
 #include "platform/ui.h"
 #include "scenes/match_hud.h"
 #include "scenes/scenes.h"
-#include "sim/delivery_probe.h"
+#include "sim/delivery_json.h"
+#include "sim/match_driver.h"
 #include "ui/game_ui_manager.h"
 
 using namespace engine;
 
 namespace {
-
-// Taps here start a delivery; no control lies under it.
-constexpr Vec2 kNeutralTap{960.0f, 1040.0f};
-// Far beyond any real match (about 105 deliveries of a few seconds each), so a hang is reported.
-constexpr long kMaxFrames = 60L * 60 * 60;
-constexpr long kMaxFramesPerDelivery = 60L * 60;
 
 std::string LabelText(SceneObject* root, const std::string& path) {
     if (!root) return "";
@@ -43,22 +38,6 @@ int ToInt(const std::string& s) {
     } catch (...) {
         return 0;
     }
-}
-
-bool WantsPress(BotAim aim, const Ball& ball, const DeliveryProbe& probe, float pressDelay, double now) {
-    if (ball.isHit) return false;
-    switch (aim) {
-        case BotAim::One: return probe.bounced && ball.point == Point::One;
-        case BotAim::Two: return probe.bounced && ball.point == Point::Two;
-        case BotAim::Three: return probe.bounced && ball.point == Point::Three;
-        case BotAim::Four: return probe.bounced && ball.point == Point::Four;
-        case BotAim::Six: return probe.bounced && ball.point == Point::Six;
-        case BotAim::Late: return probe.Entered("Point0") && !probe.Entered("wickets");
-        case BotAim::Early: return !probe.bounced && ball.object().parent() == nullptr;
-        case BotAim::Random: return probe.bounced && now - probe.bounceTime >= pressDelay;
-        case BotAim::None: return false;
-    }
-    return false;
 }
 
 }  // namespace
@@ -87,63 +66,12 @@ std::optional<QuickMatchResult> RunQuickMatch(const QuickMatchOptions& options, 
         return std::nullopt;
     }
     if (options.fastScale) game->timeScaleOfFastBall = *options.fastScale;
-    Ball* ball = game->ball;
-    DeliveryProbe* probe = ball->object().AddComponent<DeliveryProbe>();
-
     QuickMatchResult result;
-    bool deliveryOpen = false;
-    SimDelivery current;
-    BotAim aim = BotAim::None;
-    float pressDelay = 0.0f;
-    bool pressQueued = false;
-    match->onResult = [&](int runs, bool out) {
-        current.runs = runs;
-        current.out = out;
-        current.zone = PointName(ball->point);
-        current.zoneEntries = probe->entries;
-        result.deliveries.push_back(current);
-        deliveryOpen = false;
-    };
-
-    long deliveryFrames = 0;
-    while (StaticManager::isPaused != kMatchOver) {
-        if (result.frames > kMaxFrames) {
-            error = "the match did not finish within " + std::to_string(kMaxFrames) + " frames";
-            return std::nullopt;
-        }
-        if (!deliveryOpen && StaticManager::isPaused == kWaitingForTap) {
-            app.Tap(kNeutralTap);
-            app.Step();
-            ++result.frames;
-            if (options.afterFrame) options.afterFrame();
-            if (StaticManager::isPaused != kRunning) continue;
-            probe->Reset();
-            current = SimDelivery{};
-            aim = bot->Next();
-            current.aim = BotAimName(aim);
-            current.timeScale = app.engine().time().timeScale();
-            pressDelay = aim == BotAim::Random ? bot->RandomPressDelay() : 0.0f;
-            pressQueued = false;
-            deliveryOpen = true;
-            deliveryFrames = 0;
-            continue;
-        }
-        if (deliveryOpen && !pressQueued &&
-            WantsPress(aim, *ball, *probe, pressDelay, app.engine().time().timeAsDouble())) {
-            pressQueued = app.Click(scenes::kRightHitButtonPath);
-        }
-        bool pressedBefore = StaticManager::isPressed;
-        app.Step();
-        ++result.frames;
-        if (options.afterFrame) options.afterFrame();
-        // A press before the bounce has no bounce to count from and stays null.
-        if (deliveryOpen && !pressedBefore && StaticManager::isPressed && probe->bounced)
-            current.pressMs = (app.engine().time().timeAsDouble() - probe->bounceTime) * 1000.0;
-        if (deliveryOpen && ++deliveryFrames > kMaxFramesPerDelivery) {
-            error = "delivery " + std::to_string(result.deliveries.size() + 1) + " did not end";
-            return std::nullopt;
-        }
-    }
+    MatchPlay play;
+    if (!PlayMatch(app, *game, *bot, options.afterFrame, play, error)) return std::nullopt;
+    result.deliveries = std::move(play.deliveries);
+    result.frames = play.frames;
+    result.reports = play.reports;
 
     result.team = match->currentTeam ? match->currentTeam->teamName : options.team;
     result.opponent = match->bowlerTeam ? match->bowlerTeam->teamName : "";
@@ -155,7 +83,6 @@ std::optional<QuickMatchResult> RunQuickMatch(const QuickMatchOptions& options, 
     result.overs = LabelText(hud->topRightUI, "Row2/OversNum");
     result.targetOvers = LabelText(hud->topRightUI, "Row2/TargetOvers");
     result.bowler = LabelText(hud->topRightUI, "Row3/BowlerName");
-    result.reports = match->reports;
     result.interstitialRequests = hud->AdsManager ? hud->AdsManager->interstitialRequests : 0;
     for (SceneObject* row : hud->playersInTable) {
         SimScorecardRow r;
@@ -170,7 +97,6 @@ std::optional<QuickMatchResult> RunQuickMatch(const QuickMatchOptions& options, 
     }
     result.scaledSeconds = app.engine().time().timeAsDouble();
     result.realSeconds = app.engine().time().realtimeSinceStartup();
-    match->onResult = nullptr;
     return result;
 }
 
@@ -187,21 +113,7 @@ std::string QuickMatchJson(const QuickMatchResult& r) {
     j["overs"] = r.overs;
     j["interstitialRequests"] = r.interstitialRequests;
     j["reports"] = r.reports;
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const SimDelivery& d : r.deliveries) {
-        nlohmann::ordered_json e;
-        e["zone"] = d.zone;
-        e["runs"] = d.runs;
-        e["out"] = d.out;
-        e["timeScale"] = d.timeScale;
-        e["pressMs"] = d.pressMs ? nlohmann::ordered_json(std::round(*d.pressMs * 10.0) / 10.0) : nlohmann::ordered_json();
-        e["aim"] = d.aim;
-        nlohmann::ordered_json entries = nlohmann::ordered_json::array();
-        for (auto& [tag, ms] : d.zoneEntries) entries.push_back({tag, std::round(ms * 10.0) / 10.0});
-        e["zoneEntries"] = entries;
-        list.push_back(e);
-    }
-    j["deliveries"] = list;
+    j["deliveries"] = DeliveriesJson(r.deliveries);
     return j.dump();
 }
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A delivery played in the real window under Xvfb: click QUICK MATCH at the menu, tap the ground
+# A delivery played in the real window under Xvfb: click QUICK MATCH and a team at the menu, tap the ground
 # to call the ball, press a hit key, and read the game's own log saying the delivery was reported.
 # Usage: played_delivery.sh PATH/TO/cricket
 set -uo pipefail
@@ -34,8 +34,11 @@ if [ -z "$window" ]; then
   echo "no window appeared"; cat "$work/out.log"; exit 1
 fi
 sleep 3
-# QUICK MATCH sits at the middle of the 1920x1080 layout, 110 below its centre: (960, 650).
-xdotool mousemove --window "$window" 640 433 click 1
+# In the 1920x1080 layout QUICK MATCH is centred at (630, 535), and on the team screen it opens
+# the first team, Bayside Comets, is centred at (285, 455); the window shows the layout at 2/3.
+xdotool mousemove --window "$window" 420 357 click 1
+sleep 1
+xdotool mousemove --window "$window" 190 303 click 1
 sleep 3
 xdotool windowfocus --sync "$window" 2>/dev/null
 # Space is a tap on the ground: the bowler runs in; then the left hit key.

@@ -1,0 +1,119 @@
+#include "app/mode_commands.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "modes/challenge_db.h"
+#include "platform/clock.h"
+#include "sim/bot.h"
+#include "sim/challenge_sim.h"
+#include "sim/menu_sim.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What makes `dir` unusable as the data directory, or "" when it can be used (created if need be).
+std::string DataDirProblem(const std::string& dir) {
+    fs::path path(dir);
+    if (path.filename().empty()) path = path.parent_path();
+    std::error_code ec;
+    if (fs::exists(path, ec)) {
+        if (!fs::is_directory(path, ec)) return dir + " is a file, not a folder";
+        if (::access(path.c_str(), W_OK | X_OK) != 0) return dir + " cannot be written";
+        return "";
+    }
+    fs::path parent = path.parent_path();
+    if (parent.empty()) parent = ".";
+    if (!fs::is_directory(parent, ec)) return dir + " cannot be made: its parent folder " + parent.string() + " does not exist";
+    if (::access(parent.c_str(), W_OK | X_OK) != 0) return dir + " cannot be made in " + parent.string();
+    return "";
+}
+
+const CLI::Validator kDataDir(DataDirProblem, "DIR");
+
+const CLI::Validator kBotStyle(
+    [](const std::string& style) {
+        std::string error;
+        return Bot::Parse(style, 1, error) ? std::string() : error;
+    },
+    "STYLE");
+
+const CLI::Validator kLocalTime(
+    [](const std::string& text) {
+        return engine::WallClock::ParseLocalTime(text) ? std::string()
+                                                        : "\"" + text + "\" is not a local time YYYY-MM-DDTHH:MM[:SS]";
+    },
+    "ISO-TIME");
+
+std::string WithSeparator(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+void AddChallenge(CLI::App& sim, std::function<int()>& run) {
+    CLI::App* cmd = sim.add_subcommand("challenge", "one challenge of the catalogue");
+    auto options = std::make_shared<ChallengeOptions>();
+    auto json = std::make_shared<bool>(false);
+    options->echoLog = true;
+    cmd->add_option("--index", options->index, "the challenge, 0 to 35")
+        ->required()
+        ->check(CLI::Range(0, ChallengeDb::kCount - 1));
+    cmd->add_option("--seed", options->seed, "seed of the run")->check(CLI::NonNegativeNumber);
+    cmd->add_option("--bot", options->bot, "random, perfect, never or aim:LIST (1,2,3,4,6,late,early,none)")
+        ->check(kBotStyle);
+    cmd->add_option("--data-dir", options->dataDir, "where progress and preferences live")->check(kDataDir);
+    cmd->add_flag("--json", *json, "print one JSON object");
+    cmd->callback([&run, options, json] {
+        run = [options, json] {
+            options->dataDir = WithSeparator(options->dataDir);
+            std::string error;
+            std::optional<ChallengeResult> result = RunChallenge(*options, error);
+            if (!result) {
+                std::cerr << "cricket: " << error << "\n";
+                return 1;
+            }
+            std::cout << (*json ? ChallengeJson(*result) + "\n" : ChallengeText(*result));
+            return 0;
+        };
+    });
+}
+
+void AddMenu(CLI::App& sim, std::function<int()>& run) {
+    CLI::App* cmd = sim.add_subcommand("menu", "the main menu: ball stock, gold, settings");
+    auto options = std::make_shared<MenuOptions>();
+    auto now = std::make_shared<std::string>();
+    auto json = std::make_shared<bool>(false);
+    options->echoLog = true;
+    cmd->add_option("--data-dir", options->dataDir, "where progress and preferences live")->check(kDataDir);
+    cmd->add_option("--now", *now, "the local wall clock at the start (default: the real clock)")->check(kLocalTime);
+    cmd->add_option("--seconds", options->seconds, "seconds of game time to run")->check(CLI::Range(0.0, 86400.0));
+    cmd->add_option("--use-ball", options->useBall, "presses of the ball-spending control")
+        ->check(CLI::Range(0, 1000));
+    cmd->add_flag("--json", *json, "print one JSON object");
+    cmd->callback([&run, options, now, json] {
+        run = [options, now, json] {
+            options->dataDir = WithSeparator(options->dataDir);
+            if (!now->empty()) options->now = engine::WallClock::ParseLocalTime(*now);
+            std::string error;
+            std::optional<MenuResult> result = RunMenu(*options, error);
+            if (!result) {
+                std::cerr << "cricket: " << error << "\n";
+                return 1;
+            }
+            std::cout << (*json ? MenuJson(*result) + "\n" : MenuText(*result));
+            return 0;
+        };
+    });
+}
+
+}  // namespace
+
+void AddModeCommands(CLI::App& sim, std::function<int()>& run) {
+    AddChallenge(sim, run);
+    AddMenu(sim, run);
+}

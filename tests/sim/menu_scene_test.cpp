@@ -1,0 +1,174 @@
+// The real "Menu" scene driven by taps: from the title screen to every match in two taps, the
+// team and challenge choices, back buttons, the settings panel and the ball-spending control.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/static_manager.h"
+#include "engine/backends/headless/headless_app.h"
+#include "engine/prefs/prefs_store.h"
+#include "engine/runtime/runtime.h"
+#include "modes/challenge_manager.h"
+#include "modes/save_system.h"
+#include "modes/team_db.h"
+#include "modes/challenge_db.h"
+#include "engine/audio/audio_output.h"
+#include "platform/clock.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+#include "scenes/menu_scene.h"
+#include "scenes/scenes.h"
+#include "test_support.h"
+#include "ui/game_ui_manager.h"
+#include "ui/menu_manager.h"
+#include "ui/ui_controller.h"
+
+using namespace engine;
+
+namespace {
+
+class MenuSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StaticManager::ResetToDefaults();
+        app.engine().clock().Set(*WallClock::ParseLocalTime("2026-12-23T10:00"));
+        scenes::RegisterGameScenes(app.engine().runtime());
+    }
+    void Load() {
+        app.LoadScene(scenes::kMenuScene);
+        menu = scenes::FindMenuBehaviours(app.scene());
+    }
+    // A tap on a control, and the frame that handles it.
+    bool Tap(const std::string& path) {
+        if (!app.Click(path)) return false;
+        app.Step();
+        return true;
+    }
+    bool Shown(const std::string& path) {
+        SceneObject* o = app.scene().FindPath(path);
+        return o && o->activeInHierarchy();
+    }
+    std::string Active() { return app.context().scenes->ActiveSceneName(); }
+
+    testing_support::TempDir dir;
+    HeadlessApp app{EngineConfig{dir.path(), 5, false}};
+    scenes::MenuBehaviours menu;
+};
+
+TEST_F(MenuSceneTest, EveryTeamStartsAQuickMatchInTwoTaps) {
+    Load();
+    ASSERT_TRUE(menu.ui && menu.menu && menu.levelOpener && menu.sounds);
+    EXPECT_TRUE(Shown(scenes::kTitleScreenPath));
+    EXPECT_FALSE(Shown(scenes::kTeamScreenPath));
+    EXPECT_FALSE(Shown(scenes::kChallengeScreenPath));
+    EXPECT_FALSE(Shown(scenes::kSettingsPanelPath));
+    TeamDb db;
+    for (const Team& team : db.teams) {
+        SCOPED_TRACE(team.teamName);
+        Load();
+        ASSERT_TRUE(Tap(scenes::kQuickMatchButtonPath));
+        EXPECT_FALSE(Shown(scenes::kTitleScreenPath));
+        ASSERT_TRUE(Tap(std::string(scenes::kTeamScreenPath) + "/" + team.teamName));
+        EXPECT_EQ(Active(), scenes::kGameScene);
+        EXPECT_EQ(StaticManager::selectedTeam, team.teamName);
+    }
+}
+
+TEST_F(MenuSceneTest, OpenChallengesStartInTwoTapsAndClosedOnesDoNothing) {
+    Load();
+    ASSERT_EQ(menu.menu->challengeButtons.size(), 36u);
+    ASSERT_TRUE(Tap(scenes::kChallengesButtonPath));
+    EXPECT_TRUE(Shown(scenes::kChallengeScreenPath));
+    // Tiles are numbered from 1 and list their goal.
+    SceneObject* tile = menu.menu->challengeButtons[4];
+    EXPECT_EQ(tile->Find("Text")->GetComponent<Text>()->text(), "5");
+    EXPECT_EQ(tile->Find("Goal1")->GetComponent<Text>()->text(), "Hit 21 runs in an");
+    SceneObject* closed = menu.menu->challengeButtons[18];
+    EXPECT_FALSE(closed->GetComponent<Button>()->interactable());
+    ASSERT_TRUE(Tap(closed->Path()));
+    EXPECT_EQ(Active(), scenes::kMenuScene);
+
+    ASSERT_TRUE(Tap(menu.menu->challengeButtons[17]->Path()));
+    EXPECT_EQ(Active(), scenes::kChallengesScene);
+    EXPECT_EQ(StaticManager::selectedChallengeIndex, 17);
+    ASSERT_NE(StaticManager::challengeManager, nullptr);
+    EXPECT_EQ(StaticManager::gameMode, 2);
+    EXPECT_EQ(StaticManager::gameUIManager->ChallengeTargetText->text(), "Hit 4 in 3rd and 6th ball.");
+    EXPECT_TRUE(StaticManager::gameUIManager->ChallengeTargetText->object().activeInHierarchy());
+}
+
+TEST_F(MenuSceneTest, BackButtonsReturnToTheTitleScreen) {
+    Load();
+    ASSERT_TRUE(Tap(scenes::kQuickMatchButtonPath));
+    ASSERT_TRUE(Tap(scenes::kTeamBackButtonPath));
+    EXPECT_TRUE(Shown(scenes::kTitleScreenPath));
+    EXPECT_FALSE(Shown(scenes::kTeamScreenPath));
+    ASSERT_TRUE(Tap(scenes::kChallengesButtonPath));
+    ASSERT_TRUE(Tap(scenes::kChallengeBackButtonPath));
+    EXPECT_TRUE(Shown(scenes::kTitleScreenPath));
+    EXPECT_FALSE(Shown(scenes::kChallengeScreenPath));
+}
+
+TEST_F(MenuSceneTest, TheSettingsPanelChangesAndStoresTheSettings) {
+    Load();
+    ASSERT_TRUE(Tap(scenes::kSettingsButtonPath));
+    ASSERT_TRUE(Shown(scenes::kSettingsPanelPath));
+    ASSERT_TRUE(Tap(scenes::kQualityDropdownPath));
+    EXPECT_EQ(app.engine().render().qualityLevel(), 1);
+    EXPECT_EQ(app.engine().prefs().GetInt("Quality"), 1);
+    // A press at the left end of the music slider turns the music off.
+    Rect music = app.scene().FindPath(scenes::kMusicSliderPath)->GetComponent<RectTransform>()->ScreenRect();
+    app.Tap({music.x + 1.0f, music.y + music.height / 2});
+    app.Step();
+    EXPECT_LT(app.engine().prefs().GetFloat("Music", 1.0f), 0.05f);
+    EXPECT_LT(menu.ui->musicPlayer->volume(), 0.05f);
+    ASSERT_TRUE(Tap(scenes::kSettingsCloseButtonPath));
+    EXPECT_FALSE(Shown(scenes::kSettingsPanelPath));
+
+    // The next visit to the menu starts from what was stored.
+    Load();
+    EXPECT_EQ(app.engine().render().qualityLevel(), 1);
+    EXPECT_LT(menu.ui->slider_Music->value(), 0.05f);
+}
+
+TEST_F(MenuSceneTest, TheBallControlSpendsBallsAndEveryControlClicks) {
+    Load();
+    const std::size_t before = app.engine().audio().played().size();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Tap(scenes::kUseBallButtonPath));
+    EXPECT_EQ(app.scene().FindPath(scenes::kBallCountPath)->GetComponent<Text>()->text(), "7");
+    EXPECT_EQ(app.engine().prefs().GetInt("BallCount"), 7);
+    int clicks = 0;
+    const auto& played = app.engine().audio().played();
+    for (std::size_t i = before; i < played.size(); ++i) clicks += played[i].clip == "Click";
+    EXPECT_EQ(clicks, 3);
+    app.StepSeconds(0.2);
+    EXPECT_EQ(app.scene().FindPath(scenes::kGoldPath)->GetComponent<Text>()->text(), "500");
+}
+
+TEST_F(MenuSceneTest, ProgressFromEarlierWinsOpensAndStarsTiles) {
+    StaticManager::goldenIndexes = std::make_unique<GoldenIndexList>();
+    StaticManager::goldenIndexes->Add(2);
+    StaticManager::goldenIndexes->Add(20);
+    ASSERT_TRUE(SaveSystem::SaveChallengeIndex(app.engine().files(), app.engine().log()));
+    StaticManager::goldenIndexes.reset();
+    Load();
+    for (int i = 0; i < 36; ++i) {
+        SceneObject* tile = menu.menu->challengeButtons[static_cast<std::size_t>(i)];
+        EXPECT_EQ(tile->GetComponent<Button>()->interactable(), i < 20) << i;
+        EXPECT_EQ(tile->GetComponent<Image>()->sprite() == scenes::kGoldenStarSprite, i == 2) << i;
+    }
+}
+
+TEST(TileLinesTest, SplitsAtSpacesWithinTheWidth) {
+    EXPECT_EQ(scenes::TileLines("Hit three 4 and three 6 in an over without any out."),
+              (std::vector<std::string>{"Hit three 4 and", "three 6 in an over", "without any out."}));
+    EXPECT_EQ(scenes::TileLines("Hit 6 in first ball."), (std::vector<std::string>{"Hit 6 in first", "ball."}));
+    ChallengeDb db;
+    for (const Challenge& c : db.challenges) {
+        std::vector<std::string> lines = scenes::TileLines(c.targetStr);
+        EXPECT_LE(lines.size(), 3u) << c.targetStr;
+        for (const std::string& l : lines) EXPECT_LE(l.size(), 19u) << c.targetStr;
+    }
+}
+
+}  // namespace
