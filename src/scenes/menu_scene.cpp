@@ -168,12 +168,8 @@ void BuildSettingsPanel(Scene& scene, SceneObject* panel, UIController* ui, Soun
     SceneObject* quality = UiNode(scene, "Quality", panel, Anchored({0, 0}, {330, 160}, {420, 80}));
     quality->AddComponent<Image>(palette::kPanelLight);
     ui->dropdownQuality = quality->AddComponent<Dropdown>(std::vector<std::string>{"LOW", "MEDIUM", "HIGH"});
-    Text* shown = Label(scene, "Caption", quality, Stretch(), "LOW", 40);
     Dropdown* dropdown = ui->dropdownQuality;
-    dropdown->onValueChanged = [ui, dropdown, shown](int value) {
-        shown->SetText(dropdown->options()[static_cast<std::size_t>(value)]);
-        ui->ChangeQuality(dropdown);
-    };
+    dropdown->onValueChanged = [ui, dropdown](int) { ui->ChangeQuality(dropdown); };
 
     auto slider = [&](const char* name, const char* caption, float y) {
         Label(scene, std::string(name) + "Caption", panel, Anchored({0, 0}, {50, y}, {260, 80}), caption, 40,
