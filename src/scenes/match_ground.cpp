@@ -128,25 +128,23 @@ void BuildMatchCamera(Scene& scene, MatchGround& g, const Figure& bowler, SceneO
     bowler.root->AddComponent<EventBinding>()->Bind("InitialCamera",
                                                     [controller = g.camera] { controller->InitialCamera(); });
 
+    // The rope: a ball reaching it stops the camera following (OutsideTrigger on the ball), and a
+    // ball over it stops the camera watching (OutTrigger on the rope's volumes). The camera keeps
+    // turning toward the ball all the while.
     ballObj->AddComponent<OutsideTrigger>()->cameraController = g.camera;
     SceneObject* rope = scene.CreateObject("RopeVolumes");
-    for (int i = 0; i < 36; ++i) {
-        float a = i * 6.2831853f / 36.0f;
+    // Twelve chords of the circle are enough: every volume tested is work in every physics step.
+    for (int i = 0; i < 12; ++i) {
+        float a = i * 6.2831853f / 12.0f;
         Vec3 c = layout::kGroundCenter + Vec3(layout::kRopeRadius * std::sin(a), 80.0f, layout::kRopeRadius * std::cos(a));
-        SceneObject* slab = TriggerBox(scene, "RopeVolume", "outsideTrigger", c, {28, 160, 10}, rope);
+        SceneObject* slab = TriggerBox(scene, "RopeVolume", "outsideTrigger", c, {80, 160, 12}, rope);
         slab->SetEulerAngles({0, glm::degrees(a), 0});
+        slab->AddComponent<OutTrigger>()->cameraController = g.camera;
     }
-    SceneObject* bowl = TriggerBox(scene, "GroundVolume", "Untagged", layout::kGroundCenter + Vec3{0, 70, 0},
-                                   {2 * layout::kRopeRadius + 60, 140, 2 * layout::kRopeRadius + 60});
-    bowl->AddComponent<OutTrigger>()->cameraController = g.camera;
 }
 
-// Around the batter: the swing-speed slab, the pads, and the keeper who takes what gets past.
+// Around the batter: the pads, and the keeper who takes what gets past.
 void BuildBattingEnd(Scene& scene, SceneObject* ballObj) {
-    SceneObject* swingSpeed = TriggerBox(scene, "SwingSpeedVolume", "Untagged", {0, 4, layout::kSwingSpeedZ},
-                                         {14, 12, 0.3f});
-    swingSpeed->AddComponent<silinecek>()->animSpeed = layout::kSwingSpeed;
-
     // Brakes the ball only with the "isLBW" option on.
     TriggerBox(scene, "PadsVolume", "Untagged", {-0.3f, 1.6f, (layout::kPadsNearZ + layout::kPadsFarZ) / 2},
                {2.6f, 3.2f, layout::kPadsNearZ - layout::kPadsFarZ})
@@ -177,8 +175,10 @@ MatchGround BuildMatchGround(Scene& scene) {
 
     // Scoring zones along the approach, in the order the ball meets them: early shots run
     // singles, well-timed ones go for four and six, late ones are out.
-    for (const layout::Zone& z : layout::kZones)
-        TriggerBox(scene, z.tag, z.tag, {0, 4, (z.nearZ + z.farZ) / 2}, {14, 12, z.farZ - z.nearZ});
+    for (const layout::Zone& z : layout::kZones) {
+        SceneObject* zone = TriggerBox(scene, z.tag, z.tag, {0, 4, (z.nearZ + z.farZ) / 2}, {14, 12, z.farZ - z.nearZ});
+        if (z.tag == layout::kSwingSpeedZone) zone->AddComponent<silinecek>()->animSpeed = layout::kSwingSpeed;
+    }
     TriggerBox(scene, "Trigger", "Trigger", {0, 4, layout::kSwingZ}, {14, 12, 0.3f});
     TriggerBox(scene, "Late", "Late", {0, 4, layout::kLateZ}, {14, 12, 0.3f});
     TriggerBox(scene, "WicketsVolume", "wickets", {0, 4, (layout::kWicketsFrontZ + layout::kWicketsBackZ) / 2},

@@ -2,6 +2,7 @@
 // Where things stand on the match ground. Units are about 4 to the metre; the batter's stumps
 // stand on z = 0 and the bowler runs in from +z.
 #include <array>
+#include <string_view>
 
 #include "platform/maths.h"
 
@@ -72,9 +73,9 @@ constexpr std::array<RunTarget, 5> kRunTargets{{
 // the pitch at the ball's height.
 constexpr Vec3 kCameraOffset{0.0f, 9.0f, 30.0f};
 
-// The ball passes this slab before the batter's own swing point, so an unpressed batter's swing
-// runs a little quicker as the ball arrives.
-constexpr float kSwingSpeedZ = 9.0f;
+// The ball passes this zone before the batter's own swing point: there an unpressed batter's
+// swing is set to run a little quicker as the ball arrives.
+constexpr std::string_view kSwingSpeedZone = "Point3";
 constexpr float kSwingSpeed = 1.25f;
 // The pads, just in front of the stumps and inside the wickets volume: a ball braked here has
 // already ended its delivery, and a hit ball has been sent off toward its target before it gets here.
@@ -84,8 +85,7 @@ constexpr float kPadsFarZ = -0.3f;
 constexpr Vec3 kKeeperPosition{0.0f, 0.0f, -9.0f};
 constexpr float kKeeperTakeNearZ = -1.5f;
 constexpr float kKeeperTakeFarZ = -4.0f;
-// The camera stops following a ball that reaches the rope, and stops watching it once it leaves
-// the ground.
+// The camera stops following a ball that reaches the rope, and stops watching it once it is over.
 constexpr float kRopeRadius = 150.0f;
 constexpr Vec3 kGroundCenter{0.0f, 0.0f, 30.0f};
 

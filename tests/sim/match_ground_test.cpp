@@ -1,6 +1,7 @@
 // What the match ground does around the delivery cycle, in the real scene "Game": the camera turns
 // to the ball at the release and follows it, the keeper takes what gets past the stumps, the pads
-// brake the ball only with the "isLBW" option, and none of it keeps a delivery from ending.
+// brake the ball only with the "isLBW" option, an unpressed batter swings quicker, and none of it
+// keeps a delivery from ending.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -86,12 +87,15 @@ TEST(MatchGroundTest, CameraTurnsToTheBallAtTheReleaseAndFollowsItEveryDelivery)
     }
 }
 
-TEST(MatchGroundTest, KeeperTakesOnlyABallThatGetsPastTheStumps) {
+TEST(MatchGroundTest, KeeperTakesOnlyABallThatGetsPastTheStumpsAndTheSwingQuickensOnlyUnpressed) {
     GameRun run;
     SceneObject& gloves = run.Find("Keeper/" + std::string(HumanoidFigure::kRightHand) + "/BallInGloves");
-    const Point four = Point::Four;
-    ASSERT_TRUE(run.PlayDelivery(&four));
+    Animator& batter = *run.Find("Batter").GetComponent<Animator>();
+    // Pressed in the first zone, before the ball reaches the swing-speed zone.
+    const Point one = Point::One;
+    ASSERT_TRUE(run.PlayDelivery(&one));
     EXPECT_FALSE(gloves.activeSelf());
+    EXPECT_EQ(batter.GetFloat("Speed"), 1.0f);
 
     bool shown = false;
     run.app.Tap(kOpenSpace);
@@ -103,6 +107,7 @@ TEST(MatchGroundTest, KeeperTakesOnlyABallThatGetsPastTheStumps) {
         },
         kDeliveryFrames));
     EXPECT_TRUE(shown);
+    EXPECT_EQ(batter.GetFloat("Speed"), 1.25f);
 }
 
 struct LbwCase {
