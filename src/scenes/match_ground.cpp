@@ -61,7 +61,8 @@ void BuildStadium(Scene& scene) {
 std::vector<Rigidbody*> BuildStumps(Scene& scene) {
     std::vector<Rigidbody*> pieces;
     SceneObject* set = scene.CreateObject("Wickets");
-    auto piece = [&](const std::string& name, Vec3 center, ColliderDef shape, Vec3 size, Color color, MeshKind mesh) {
+    auto piece = [&](const std::string& name, Vec3 center, ColliderDef shape, Vec3 size, Color color,
+                     MeshKind mesh) {
         SceneObject* obj = scene.CreateObject(name, set);
         obj->SetPosition(center);
         obj->AddComponent<MeshRenderer>(MeshRendererDef{mesh, size, color});
@@ -77,8 +78,9 @@ std::vector<Rigidbody*> BuildStumps(Scene& scene) {
         c.shape = ShapeType::Cylinder;
         c.halfExtents = {layout::kStumpRadius, layout::kStumpHeight / 2, layout::kStumpRadius};
         c.restitution = 0.2f;
-        piece("Stump" + std::to_string(i + 1), {(i - 1) * layout::kStumpSpacing, layout::kStumpHeight / 2, 0}, c,
-              {layout::kStumpRadius * 2, layout::kStumpHeight, layout::kStumpRadius * 2}, wood, MeshKind::Cylinder);
+        piece("Stump" + std::to_string(i + 1), {(i - 1) * layout::kStumpSpacing, layout::kStumpHeight / 2, 0},
+              c, {layout::kStumpRadius * 2, layout::kStumpHeight, layout::kStumpRadius * 2}, wood,
+              MeshKind::Cylinder);
     }
     for (int i = 0; i < 2; ++i) {
         ColliderDef c;
@@ -96,7 +98,6 @@ SceneObject* Marker(Scene& scene, const std::string& name, SceneObject* parent, 
     obj->SetPosition(position);
     return obj;
 }
-
 
 // The match camera and what turns it: the bowler's release (Pitcher_Anim), the start of each
 // delivery, the rope and the edge of the ground.
@@ -136,7 +137,8 @@ void BuildMatchCamera(Scene& scene, MatchGround& g, const Figure& bowler, SceneO
     // Twelve chords of the circle are enough: every volume tested is work in every physics step.
     for (int i = 0; i < 12; ++i) {
         float a = i * 6.2831853f / 12.0f;
-        Vec3 c = layout::kGroundCenter + Vec3(layout::kRopeRadius * std::sin(a), 80.0f, layout::kRopeRadius * std::cos(a));
+        Vec3 c = layout::kGroundCenter +
+                 Vec3(layout::kRopeRadius * std::sin(a), 80.0f, layout::kRopeRadius * std::cos(a));
         SceneObject* slab = TriggerBox(scene, "RopeVolume", "outsideTrigger", c, {80, 160, 12}, rope);
         slab->SetEulerAngles({0, glm::degrees(a), 0});
         slab->AddComponent<OutTrigger>()->cameraController = g.camera;
@@ -176,18 +178,22 @@ MatchGround BuildMatchGround(Scene& scene) {
     // Scoring zones along the approach, in the order the ball meets them: early shots run
     // singles, well-timed ones go for four and six, late ones are out.
     for (const layout::Zone& z : layout::kZones) {
-        SceneObject* zone = TriggerBox(scene, z.tag, z.tag, {0, 4, (z.nearZ + z.farZ) / 2}, {14, 12, z.farZ - z.nearZ});
-        if (z.tag == layout::kSwingSpeedZone) zone->AddComponent<silinecek>()->animSpeed = layout::kSwingSpeed;
+        SceneObject* zone =
+            TriggerBox(scene, z.tag, z.tag, {0, 4, (z.nearZ + z.farZ) / 2}, {14, 12, z.farZ - z.nearZ});
+        if (z.tag == layout::kSwingSpeedZone)
+            zone->AddComponent<silinecek>()->animSpeed = layout::kSwingSpeed;
     }
     TriggerBox(scene, "Trigger", "Trigger", {0, 4, layout::kSwingZ}, {14, 12, 0.3f});
     TriggerBox(scene, "Late", "Late", {0, 4, layout::kLateZ}, {14, 12, 0.3f});
-    TriggerBox(scene, "WicketsVolume", "wickets", {0, 4, (layout::kWicketsFrontZ + layout::kWicketsBackZ) / 2},
+    TriggerBox(scene, "WicketsVolume", "wickets",
+               {0, 4, (layout::kWicketsFrontZ + layout::kWicketsBackZ) / 2},
                {6, 12, layout::kWicketsFrontZ - layout::kWicketsBackZ});
     g.stumps = BuildStumps(scene);
 
     g.pitchSpots = scene.CreateObject("PitchSpots");
     for (int i = 0; i < static_cast<int>(layout::kPitchSpotX.size()); ++i)
-        Marker(scene, "Spot" + std::to_string(i + 1), g.pitchSpots, {layout::kPitchSpotX[i], 0, layout::kPitchSpotZ});
+        Marker(scene, "Spot" + std::to_string(i + 1), g.pitchSpots,
+               {layout::kPitchSpotX[i], 0, layout::kPitchSpotZ});
     g.stumpPoints = scene.CreateObject("StumpPoints");
     int aimIndex = 0;
     for (float y : layout::kStumpAimY)
@@ -196,8 +202,9 @@ MatchGround BuildMatchGround(Scene& scene) {
 
     SceneObject* targets = scene.CreateObject("RunTargets");
     for (int i = 0; i < 5; ++i)
-        g.runTargets[static_cast<size_t>(i)] = Marker(
-            scene, "Target" + std::to_string(layout::kRunTargets[i].runs), targets, layout::kRunTargets[i].position);
+        g.runTargets[static_cast<size_t>(i)] =
+            Marker(scene, "Target" + std::to_string(layout::kRunTargets[i].runs), targets,
+                   layout::kRunTargets[i].position);
 
     Figure bowler = BuildBowler(scene, {0.9f, 0, layout::kBowlerZ}, {0, 180, 0});
     Figure batter = BuildBatter(scene, {-1.1f, 0, 1.2f}, {0, 90, 0});

@@ -1,6 +1,8 @@
 // The practice scene "Practice", the nets: a pitcher bowls at a batter when a colour is chosen,
 // which also lays out three marker stacks for that colour; a throw-down machine on the Space key
 // lobs a second ball with its flight path drawn. Nothing is scored; every ball comes back.
+#include "scenes/practice_scene.h"
+
 #include <array>
 #include <string>
 
@@ -14,7 +16,6 @@
 #include "platform/render.h"
 #include "scenes/figures.h"
 #include "scenes/match_layout.h"
-#include "scenes/practice_scene.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 
@@ -58,7 +59,8 @@ Rigidbody* PracticeBall(Scene& scene, const std::string& name, SceneObject* pare
 void BuildNets(Scene& scene) {
     Box(scene, "Ground", {0, -0.25f, 30}, {120, 0.3f, 140}, {0.22f, 0.52f, 0.2f, 1}, true);
     // The nets' strip: the pitch of the first bounce.
-    Box(scene, "NetsPitch", {0, -0.1f, 30}, {10, 0.2f, 76}, {0.74f, 0.68f, 0.5f, 1}, true)->SetTag("FirstTarget");
+    Box(scene, "NetsPitch", {0, -0.1f, 30}, {10, 0.2f, 76}, {0.74f, 0.68f, 0.5f, 1}, true)
+        ->SetTag("FirstTarget");
     for (float x : {-6.0f, 6.0f})
         Box(scene, "SideNet", {x, 6, 30}, {0.1f, 12, 76}, {0.85f, 0.85f, 0.9f, 0.25f}, false);
     Box(scene, "BackNet", {0, 6, -8}, {12, 12, 0.1f}, {0.85f, 0.85f, 0.9f, 0.25f}, false);
@@ -72,8 +74,8 @@ void BuildMarkers(Scene& scene, SelectPossibility& select) {
     const std::array<Color, 3> colors{{{0.9f, 0.3f, 0.2f, 1}, {0.95f, 0.8f, 0.2f, 1}, {0.2f, 0.5f, 0.9f, 1}}};
     SceneObject** stacks[3] = {&select.stack1, &select.stack2, &select.stack3};
     for (int i = 0; i < 3; ++i)
-        *stacks[i] = Box(scene, "Stack" + std::to_string(i + 1), {(i - 1) * 2.0f, 0.3f, 20.0f}, {0.5f, 0.6f, 0.5f},
-                         colors[static_cast<size_t>(i)], false);
+        *stacks[i] = Box(scene, "Stack" + std::to_string(i + 1), {(i - 1) * 2.0f, 0.3f, 20.0f},
+                         {0.5f, 0.6f, 0.5f}, colors[static_cast<size_t>(i)], false);
     SceneObject** rows[6][3] = {
         {&select.pos1_1, &select.pos1_2, &select.pos1_3}, {&select.pos2_1, &select.pos2_2, &select.pos2_3},
         {&select.pos3_1, &select.pos3_2, &select.pos3_3}, {&select.pos4_1, &select.pos4_2, &select.pos4_3},
@@ -82,7 +84,8 @@ void BuildMarkers(Scene& scene, SelectPossibility& select) {
     SceneObject* presets = scene.CreateObject("MarkerRows");
     for (int r = 0; r < 6; ++r)
         for (int i = 0; i < 3; ++i) {
-            SceneObject* p = scene.CreateObject("Pos" + std::to_string(r + 1) + "_" + std::to_string(i + 1), presets);
+            SceneObject* p =
+                scene.CreateObject("Pos" + std::to_string(r + 1) + "_" + std::to_string(i + 1), presets);
             // Rows fan out as they come nearer the batter: greens are wide and far, reds tight and close.
             p->SetPosition({(i - 1) * (3.2f - 0.4f * r), 0.3f, 24.0f - 2.5f * r});
             *rows[r][i] = p;
@@ -122,8 +125,10 @@ void BuildPracticeScene(Scene& scene) {
     release->ball = &ball->object();
     release->target = pushTarget;
 
-    SceneObject* machine = Box(scene, "Machine", kMachinePosition, {0.8f, 0.8f, 1.2f}, {0.3f, 0.3f, 0.35f, 1}, false);
-    Rigidbody* machineBall = PracticeBall(scene, "MachineBall", machine, {0, 0, -0.9f}, {0.95f, 0.95f, 0.9f, 1});
+    SceneObject* machine =
+        Box(scene, "Machine", kMachinePosition, {0.8f, 0.8f, 1.2f}, {0.3f, 0.3f, 0.35f, 1}, false);
+    Rigidbody* machineBall =
+        PracticeBall(scene, "MachineBall", machine, {0, 0, -0.9f}, {0.95f, 0.95f, 0.9f, 1});
     SceneObject* machineTarget = scene.CreateObject("MachineTarget");
     machineTarget->SetPosition(kMachineTarget);
     auto* launcher = machine->AddComponent<BallLauncher2>();
@@ -158,9 +163,10 @@ void BuildPracticeScene(Scene& scene) {
     Label(scene, "Hint", canvas, Anchored({0.5f, 0.0f}, {0, 40}, {1400, 70}),
           "Pick a colour to bowl. Space: the machine throws one down.", 40, palette::kText);
     SceneObject* colours = UiNode(scene, "Colours", canvas, Anchored({0.5f, 1.0f}, {0, -40}, {1200, 170}));
-    const std::array<std::pair<const char*, Color>, 3> choices{{{kPracticeColours[0], {0.15f, 0.6f, 0.3f, 1}},
-                                                               {kPracticeColours[1], {0.9f, 0.55f, 0.15f, 1}},
-                                                               {kPracticeColours[2], {0.8f, 0.2f, 0.2f, 1}}}};
+    const std::array<std::pair<const char*, Color>, 3> choices{
+        {{kPracticeColours[0], {0.15f, 0.6f, 0.3f, 1}},
+         {kPracticeColours[1], {0.9f, 0.55f, 0.15f, 1}},
+         {kPracticeColours[2], {0.8f, 0.2f, 0.2f, 1}}}};
     for (int i = 0; i < 3; ++i) {
         const char* colour = choices[static_cast<size_t>(i)].first;
         Button* b = ButtonNode(scene, colour, colours, Anchored({i * 0.5f, 0.5f}, {0, 0}, {360, 150}), colour,
@@ -170,8 +176,8 @@ void BuildPracticeScene(Scene& scene) {
     Button* again = ButtonNode(scene, "BowlAgain", canvas, Anchored({1.0f, 1.0f}, {-40, -240}, {320, 150}),
                                "AGAIN", palette::kButton, 52);
     again->onClick = [release] { release->ActiveApplyRootMotion(); };
-    Button* menu = ButtonNode(scene, "MenuButton", canvas, Anchored({0.0f, 0.0f}, {40, 40}, {240, 110}), "MENU",
-                              palette::kButtonAlt, 44);
+    Button* menu = ButtonNode(scene, "MenuButton", canvas, Anchored({0.0f, 0.0f}, {40, 40}, {240, 110}),
+                              "MENU", palette::kButtonAlt, 44);
     menu->onClick = [menu] { menu->object().context().scenes->LoadScene(kMenuScene); };
 }
 

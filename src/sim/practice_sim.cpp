@@ -1,9 +1,8 @@
 #include "sim/practice_sim.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <iomanip>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 
@@ -125,9 +124,9 @@ std::optional<PracticeResult> RunPractice(const PracticeOptions& options, std::s
             launchedAt = time();
         } else {
             const int releasesBefore = practice->releases;
-            const std::string path = ball.control == "again"
-                                         ? std::string(scenes::kPracticeAgainPath)
-                                         : std::string(scenes::kPracticeColoursPath) + ColourName(ball.control);
+            const std::string path = ball.control == "again" ? std::string(scenes::kPracticeAgainPath)
+                                                             : std::string(scenes::kPracticeColoursPath) +
+                                                                   ColourName(ball.control);
             if (!app.Click(path)) {
                 error = "the control " + path + " could not be pressed";
                 return std::nullopt;
@@ -136,7 +135,8 @@ std::optional<PracticeResult> RunPractice(const PracticeOptions& options, std::s
             ball.state = select->state;
             for (SceneObject* stack : {select->stack1, select->stack2, select->stack3})
                 ball.markers.push_back(stack->position());
-            ball.released = app.RunUntil([&] { return practice->releases > releasesBefore; }, kMaxFramesPerBall);
+            ball.released =
+                app.RunUntil([&] { return practice->releases > releasesBefore; }, kMaxFramesPerBall);
             launchedAt = time();
         }
         // Until the ball is back where it waits, noting the bounce and the batter's swing.
@@ -200,8 +200,8 @@ std::string PracticeText(const PracticeResult& r) {
             continue;
         }
         if (b.control == "machine")
-            out << "aimed at " << VectorText(*b.target) << ", solved in " << std::fixed << std::setprecision(0)
-                << *b.solvedMs << " ms; ";
+            out << "aimed at " << VectorText(*b.target) << ", solved in " << std::fixed
+                << std::setprecision(0) << *b.solvedMs << " ms; ";
         else
             out << "state " << b.state << "; " << (b.batterSwung ? "batter swung; " : "no swing; ");
         if (b.bounce)

@@ -1,9 +1,9 @@
 #pragma once
 // A tiny match scene for the delivery cycle: a pitch, the scoring volumes along a straight
-// approach, five stump pieces, a bowler and a batter with small animators, the ball, run targets,
-// the bare HUD with its GameUIManager and a QuickMatchManager. The approach runs along -z at
-// x = 2, beside the stumps, so a ball driven straight down it meets every volume in order and
-// never touches a stump.
+// approach, five stump pieces, a bowler and a batter with small animators, the ball and run
+// targets, wired by the game's own WireMatch to the real HUD and a QuickMatchManager. The approach
+// runs along -z at x = 2, beside the stumps, so a ball driven straight down it meets every volume
+// in order and never touches a stump.
 #include <cstdint>
 #include <functional>
 #include <memory>

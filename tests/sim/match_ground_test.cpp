@@ -34,12 +34,15 @@ struct GameRun {
         scenes::RegisterGameScenes(app.engine().runtime());
         app.LoadScene(scenes::kGameScene);
         game = StaticManager::gameManager;
-        camera = app.engine().runtime().ActiveScene().FindPath("MatchCamera")->GetComponent<CameraController>();
+        camera =
+            app.engine().runtime().ActiveScene().FindPath("MatchCamera")->GetComponent<CameraController>();
     }
 
     Ball& ball() { return *game->ball; }
     Rigidbody& ballRb() { return *ball().object().GetComponent<Rigidbody>(); }
-    SceneObject& Find(const std::string& path) { return *app.engine().runtime().ActiveScene().FindPath(path); }
+    SceneObject& Find(const std::string& path) {
+        return *app.engine().runtime().ActiveScene().FindPath(path);
+    }
     bool Released() { return ball().object().parent() == nullptr; }
 
     // Taps, presses a hit button while the ball is in zone `pressIn` (never when null), and plays
@@ -50,7 +53,8 @@ struct GameRun {
         if (StaticManager::isPaused != kRunning) return false;
         bool pressed = false, released = false;
         for (int frame = 0; frame < kDeliveryFrames; ++frame) {
-            if (StaticManager::isPaused == kWaitingForTap || StaticManager::isPaused == kMatchOver) return true;
+            if (StaticManager::isPaused == kWaitingForTap || StaticManager::isPaused == kMatchOver)
+                return true;
             if (!released && Released()) {
                 released = true;
                 if (atRelease) atRelease();

@@ -13,7 +13,8 @@ using namespace engine;
 
 namespace {
 
-PracticeResult Practise(const std::string& bot, int balls, unsigned seed, const testing_support::TempDir& dir) {
+PracticeResult Practise(const std::string& bot, int balls, unsigned seed,
+                        const testing_support::TempDir& dir) {
     PracticeOptions options;
     options.bot = bot;
     options.balls = balls;
