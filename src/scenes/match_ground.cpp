@@ -161,7 +161,9 @@ void BuildBattingEnd(Scene& scene, SceneObject* ballObj) {
     keeper.root->AddComponent<BallCatcher>()->inBall = gloved;
     // The keeper's eyes stay on the ball.
     keeper.root->Find(HumanoidFigure::kHead)->AddComponent<Pitcher>()->target = ballObj;
-    TriggerBox(scene, "KeeperTakeVolume", "Untagged",
+    // Also where the camera stops following a ball that got past the stumps, rather than chase it
+    // through the batter; it watches the keeper take it from down the pitch.
+    TriggerBox(scene, "KeeperTakeVolume", "outsideTrigger",
                {0, 4, (layout::kKeeperTakeNearZ + layout::kKeeperTakeFarZ) / 2},
                {8, 12, layout::kKeeperTakeNearZ - layout::kKeeperTakeFarZ})
         ->AddComponent<StartAnim>()

@@ -100,6 +100,7 @@ TEST(MatchGroundTest, KeeperTakesOnlyABallThatGetsPastTheStumpsAndTheSwingQuicke
     ASSERT_TRUE(run.PlayDelivery(&one));
     EXPECT_FALSE(gloves.activeSelf());
     EXPECT_EQ(batter.GetFloat("Speed"), 1.0f);
+    EXPECT_TRUE(run.camera->isFollow);
 
     bool shown = false;
     run.app.Tap(kOpenSpace);
@@ -112,6 +113,8 @@ TEST(MatchGroundTest, KeeperTakesOnlyABallThatGetsPastTheStumpsAndTheSwingQuicke
         kDeliveryFrames));
     EXPECT_TRUE(shown);
     EXPECT_EQ(batter.GetFloat("Speed"), 1.25f);
+    // The camera stopped at the stumps instead of chasing the ball through the batter.
+    EXPECT_FALSE(run.camera->isFollow);
 }
 
 struct LbwCase {
