@@ -13,6 +13,7 @@
 #include "modes/practice_manager.h"
 #include "platform/animation.h"
 #include "platform/input.h"
+#include "platform/log.h"
 #include "scenes/practice_scene.h"
 #include "scenes/scenes.h"
 #include "sim/delivery_probe.h"
@@ -157,6 +158,8 @@ std::optional<PracticeResult> RunPractice(const PracticeOptions& options, std::s
         }
         result.balls.push_back(ball);
     }
+    for (const LogEntry& entry : app.engine().context().log->entries())
+        if (entry.level != LogLevel::Info) ++result.warnings;
     return result;
 }
 
@@ -186,6 +189,7 @@ std::string PracticeJson(const PracticeResult& r) {
     }
     j["balls"] = list;
     j["frames"] = r.frames;
+    j["warnings"] = r.warnings;
     return j.dump();
 }
 

@@ -35,6 +35,8 @@ struct PracticeBallReport {
 struct PracticeResult {
     std::vector<PracticeBallReport> balls;
     long frames = 0;
+    // Warnings and errors the log took during the run (an animation event nobody receives, ...).
+    int warnings = 0;
 };
 
 // Returns nothing and sets `error` for a bad bot style or ball count, or a ball that never came back.

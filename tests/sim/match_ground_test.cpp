@@ -89,6 +89,8 @@ TEST(MatchGroundTest, CameraTurnsToTheBallAtTheReleaseAndFollowsItEveryDelivery)
         // Between release and report the camera went with the ball, tens of units down the pitch.
         EXPECT_GT(glm::length(cameraObj.position() - atRelease), 20.0f);
     }
+    // Every animation event of the figures found its receiver.
+    EXPECT_FALSE(run.app.engine().context().log->Contains("has no receiver"));
 }
 
 TEST(MatchGroundTest, KeeperTakesOnlyABallThatGetsPastTheStumpsAndTheSwingQuickensOnlyUnpressed) {

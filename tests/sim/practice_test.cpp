@@ -35,6 +35,8 @@ TEST(PracticeTest, ColoursLayOutTheirRowAndThePitcherBowlsAtASwingingBatter) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         PracticeResult r = Practise("green,orange,red,again", 8, seed, dir);
         ASSERT_EQ(r.balls.size(), 8u);
+        // Every animation event and control of the nets found its receiver.
+        EXPECT_EQ(r.warnings, 0);
         for (size_t i = 0; i < r.balls.size(); ++i) {
             const PracticeBallReport& b = r.balls[i];
             SCOPED_TRACE(b.control + " ball " + std::to_string(i + 1));
