@@ -1,6 +1,9 @@
 #include "render/font.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -11,6 +14,68 @@
 #include <stb_truetype.h>
 
 namespace render {
+
+namespace {
+
+// Squared distance transform of one row or column (Felzenszwalb and Huttenlocher): f holds 0 on
+// feature cells and a large value elsewhere; d gets each cell's squared distance to the nearest.
+void Transform1D(const float* f, float* d, int n, std::vector<int>& v, std::vector<float>& z) {
+    v.resize(static_cast<size_t>(n));
+    z.resize(static_cast<size_t>(n) + 1);
+    int k = 0;
+    v[0] = 0;
+    z[0] = -1e20f;
+    z[1] = 1e20f;
+    for (int q = 1; q < n; ++q) {
+        float s;
+        while (true) {
+            int p = v[static_cast<size_t>(k)];
+            s = ((f[q] + static_cast<float>(q * q)) - (f[p] + static_cast<float>(p * p))) / static_cast<float>(2 * q - 2 * p);
+            if (s > z[static_cast<size_t>(k)] || k == 0) break;
+            --k;
+        }
+        if (s <= z[static_cast<size_t>(k)]) {
+            // Only reached at k == 0: the new parabola replaces the first one.
+            v[0] = q;
+            z[0] = -1e20f;
+            z[1] = 1e20f;
+            continue;
+        }
+        ++k;
+        v[static_cast<size_t>(k)] = q;
+        z[static_cast<size_t>(k)] = s;
+        z[static_cast<size_t>(k) + 1] = 1e20f;
+    }
+    k = 0;
+    for (int q = 0; q < n; ++q) {
+        while (z[static_cast<size_t>(k) + 1] < static_cast<float>(q)) ++k;
+        int p = v[static_cast<size_t>(k)];
+        d[q] = static_cast<float>((q - p) * (q - p)) + f[p];
+    }
+}
+
+// Squared distance from every cell to the nearest cell where `inside` equals `target`.
+std::vector<float> DistanceSquared(const std::vector<unsigned char>& inside, int w, int h, bool target) {
+    const float far = 1e10f;
+    std::vector<float> grid(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < grid.size(); ++i) grid[i] = (inside[i] != 0) == target ? 0.0f : far;
+    std::vector<float> f(static_cast<size_t>(std::max(w, h))), d(f.size());
+    std::vector<int> v;
+    std::vector<float> z;
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < h; ++y) f[static_cast<size_t>(y)] = grid[static_cast<size_t>(y) * w + x];
+        Transform1D(f.data(), d.data(), h, v, z);
+        for (int y = 0; y < h; ++y) grid[static_cast<size_t>(y) * w + x] = d[static_cast<size_t>(y)];
+    }
+    for (int y = 0; y < h; ++y) {
+        float* row = &grid[static_cast<size_t>(y) * w];
+        std::copy(row, row + w, f.begin());
+        Transform1D(f.data(), row, w, v, z);
+    }
+    return grid;
+}
+
+}  // namespace
 
 unsigned NextCodepoint(const std::string& s, size_t& i) {
     auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
@@ -50,10 +115,12 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
     font->descent_ = static_cast<float>(descent) * font->scale_;
     font->lineGap_ = static_cast<float>(gap) * font->scale_;
 
-    // Latin-1 and the few symbols the screens use.
+    // ASCII and the few symbols and accents the screens use; baking every glyph of Latin-1
+    // would cost start-up time for letters no name here has.
     std::vector<unsigned> codepoints;
     for (unsigned c = 32; c < 127; ++c) codepoints.push_back(c);
-    for (unsigned c = 160; c < 256; ++c) codepoints.push_back(c);
+    for (unsigned c : {0xE9u, 0xE8u, 0xE1u, 0xF3u, 0xFCu, 0xF6u, 0xE4u, 0xF1u, 0xE7u, 0xB7u, 0xB0u})
+        codepoints.push_back(c);
     for (unsigned c : {0x2013u, 0x2014u, 0x2022u, 0x2026u, 0x2190u, 0x2192u, 0x2605u, 0x2606u, 0x25B2u, 0x25BCu,
                        0x2713u, 0x00D7u})
         codepoints.push_back(c);
@@ -71,8 +138,37 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
         int glyph = stbtt_FindGlyphIndex(info.get(), static_cast<int>(cp));
         if (glyph == 0 && cp != ' ') continue;
         Bitmap b{cp, nullptr, 0, 0, 0, 0};
-        b.pixels = stbtt_GetGlyphSDF(info.get(), font->scale_, glyph, kPadding, onEdge, distanceScale, &b.width,
-                                     &b.height, &b.xoff, &b.yoff);
+        // Rasterise at twice the size, then measure distances on that grid: much quicker than
+        // stb_truetype's exact distance field, and as sharp once sampled down.
+        constexpr int kOver = 2;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetGlyphBitmapBox(info.get(), glyph, font->scale_ * kOver, font->scale_ * kOver, &x0, &y0, &x1, &y1);
+        if (x1 > x0 && y1 > y0) {
+            const int pad = kPadding * kOver;
+            const int gw = x1 - x0, gh = y1 - y0;
+            const int w = gw + 2 * pad, h = gh + 2 * pad;
+            std::vector<unsigned char> coverage(static_cast<size_t>(w) * h, 0);
+            stbtt_MakeGlyphBitmap(info.get(), &coverage[static_cast<size_t>(pad) * w + pad], gw, gh, w,
+                                  font->scale_ * kOver, font->scale_ * kOver, glyph);
+            for (unsigned char& c : coverage) c = c >= 128 ? 1 : 0;
+            std::vector<float> toInside = DistanceSquared(coverage, w, h, true);
+            std::vector<float> toOutside = DistanceSquared(coverage, w, h, false);
+            b.width = (w + kOver - 1) / kOver;
+            b.height = (h + kOver - 1) / kOver;
+            b.xoff = x0 / kOver - kPadding;
+            b.yoff = y0 / kOver - kPadding;
+            b.pixels = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(b.width) * b.height));
+            for (int y = 0; y < b.height; ++y)
+                for (int x = 0; x < b.width; ++x) {
+                    int sx = std::min(x * kOver + kOver / 2, w - 1), sy = std::min(y * kOver + kOver / 2, h - 1);
+                    size_t i = static_cast<size_t>(sy) * w + sx;
+                    // Positive inside, in output pixels.
+                    float dist = (std::sqrt(toOutside[i]) - std::sqrt(toInside[i])) / kOver;
+                    float value = onEdge + dist * distanceScale;
+                    b.pixels[static_cast<size_t>(y) * b.width + x] =
+                        static_cast<unsigned char>(std::clamp(value, 0.0f, 255.0f));
+                }
+        }
         int advance = 0, bearing = 0;
         stbtt_GetGlyphHMetrics(info.get(), glyph, &advance, &bearing);
         Glyph g;
@@ -107,7 +203,7 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
                             b.pixels + static_cast<size_t>(row) * static_cast<size_t>(b.width),
                             static_cast<size_t>(b.width));
         }
-        if (b.pixels) stbtt_FreeSDF(b.pixels, nullptr);
+        std::free(b.pixels);
     }
     return font;
 }

@@ -19,10 +19,10 @@ public:
     // Loads and bakes; null (and a message) when the file is missing or unreadable.
     static std::unique_ptr<Font> Load(const std::string& path, std::string& error);
 
-    static constexpr float kBakeSize = 48.0f;
-    static constexpr int kAtlasSize = 1024;
+    static constexpr float kBakeSize = 40.0f;
+    static constexpr int kAtlasSize = 512;
     // Distance-field spread in texels around each glyph.
-    static constexpr int kPadding = 6;
+    static constexpr int kPadding = 5;
 
     const std::vector<unsigned char>& atlas() const { return atlas_; }
     // Null for a code point the font lacks (callers fall back to '?').

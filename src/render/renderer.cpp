@@ -42,9 +42,11 @@ constexpr float kFogDensity = 1.0f / 520.0f;
 GlRenderer::Instance MakeInstance(const Mat4& model, Color color, const engine::Material* material) {
     GlRenderer::Instance i;
     std::memcpy(i.model, glm::value_ptr(model), sizeof i.model);
-    i.color[0] = color.r;
-    i.color[1] = color.g;
-    i.color[2] = color.b;
+    // Colours are authored in sRGB; the shader lights them in linear space (gamma 2 is close
+    // enough to the 2.2 curve and cheap to undo with a square root).
+    i.color[0] = color.r * color.r;
+    i.color[1] = color.g * color.g;
+    i.color[2] = color.b * color.b;
     i.color[3] = color.a;
     i.uv[0] = material ? material->mainTextureOffset.x : 0.0f;
     i.uv[1] = material ? material->mainTextureOffset.y : 0.0f;
@@ -366,16 +368,6 @@ void GlRenderer::DrawCamera(engine::Camera& camera, engine::RenderState& state, 
     if (first) {
         glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glUseProgram(skyProgram_);
-        SetMat4(skyProgram_, "uInverseViewProjection", glm::inverse(viewProjection));
-        SetVec3(skyProgram_, "uLightDirection", kToSun);
-        SetVec3(skyProgram_, "uHorizon", kHorizon);
-        SetVec3(skyProgram_, "uZenith", kZenith);
-        glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats_.drawCalls;
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
@@ -404,6 +396,21 @@ void GlRenderer::DrawCamera(engine::Camera& camera, engine::RenderState& state, 
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glDisable(GL_BLEND);
     DrawBatches(batches_, false);
+    if (first) {
+        // The sky goes behind the world at the far plane, after it, so the depth test leaves
+        // only the uncovered pixels to shade.
+        glDepthMask(GL_FALSE);
+        glUseProgram(skyProgram_);
+        SetMat4(skyProgram_, "uInverseViewProjection", glm::inverse(viewProjection));
+        SetVec3(skyProgram_, "uLightDirection", kToSun);
+        SetVec3(skyProgram_, "uHorizon", kHorizon);
+        SetVec3(skyProgram_, "uZenith", kZenith);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.drawCalls;
+        glDepthMask(GL_TRUE);
+        glUseProgram(litProgram_);
+    }
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

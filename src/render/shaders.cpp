@@ -64,29 +64,34 @@ float Shadow(vec3 n) {
     vec3 p = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = 0.0015 + 0.002 * (1.0 - max(dot(n, uLightDirection), 0.0));
+    // Four taps half a texel apart: a soft edge at a quarter of the cost of a 3x3 filter.
     float lit = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x) {
-            float d = texture(uShadowMap, p.xy + vec2(float(x), float(y)) * uShadowTexel).r;
-            lit += p.z - bias > d ? 0.0 : 1.0;
-        }
-    return lit / 9.0;
+    float z = p.z - bias;
+    lit += z > texture(uShadowMap, p.xy + vec2(-0.5, -0.5) * uShadowTexel).r ? 0.0 : 0.25;
+    lit += z > texture(uShadowMap, p.xy + vec2(0.5, -0.5) * uShadowTexel).r ? 0.0 : 0.25;
+    lit += z > texture(uShadowMap, p.xy + vec2(-0.5, 0.5) * uShadowTexel).r ? 0.0 : 0.25;
+    lit += z > texture(uShadowMap, p.xy + vec2(0.5, 0.5) * uShadowTexel).r ? 0.0 : 0.25;
+    return lit;
 }
 
 void main() {
     vec3 n = normalize(vNormal);
+    // Instance colours arrive already in linear space; textures are sRGB, squared as a close,
+    // cheap stand-in for the 2.2 curve.
     vec4 base = vColor;
-    if (uTextured != 0) base *= texture(uMainTexture, vUv);
-    // Colours are authored in sRGB; light them in linear space.
-    vec3 albedo = pow(base.rgb, vec3(2.2));
+    if (uTextured != 0) {
+        vec4 t = texture(uMainTexture, vUv);
+        base *= vec4(t.rgb * t.rgb, t.a);
+    }
     // Wrapped diffuse keeps the shadowed side soft instead of black.
-    float diffuse = clamp((dot(n, uLightDirection) + 0.25) / 1.25, 0.0, 1.0);
+    float diffuse = clamp((dot(n, uLightDirection) + 0.25) * 0.8, 0.0, 1.0);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vec3 color = albedo * (uSunColor * diffuse * Shadow(n) + ambient);
-    float distance = length(vWorld - uCameraPosition);
-    float fog = 1.0 - exp(-pow(distance * uFogDensity, 2.0));
-    color = mix(color, uFogColor, clamp(fog, 0.0, 1.0));
-    fragColor = vec4(pow(clamp(color, 0.0, 1.0), vec3(1.0 / 2.2)), base.a);
+    vec3 color = base.rgb * (uSunColor * diffuse * Shadow(n) + ambient);
+    vec3 toEye = vWorld - uCameraPosition;
+    float d2 = dot(toEye, toEye) * uFogDensity * uFogDensity;
+    color = mix(color, uFogColor, 1.0 - exp(-d2));
+    // Back to sRGB for the screen.
+    fragColor = vec4(sqrt(clamp(color, 0.0, 1.0)), base.a);
 }
 )"};
 
@@ -113,7 +118,7 @@ void main() {
     // One triangle over the whole screen.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vNdc = p;
-    gl_Position = vec4(p, 0.9999, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )",
                                R"(
@@ -127,11 +132,14 @@ void main() {
     vec4 a = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
     vec4 b = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-    float up = clamp(dir.y, 0.0, 1.0);
-    vec3 color = mix(uHorizon, uZenith, pow(up, 0.55));
+    float up = sqrt(clamp(dir.y, 0.0, 1.0));
+    vec3 color = mix(uHorizon, uZenith, up);
     float sun = max(dot(dir, uLightDirection), 0.0);
-    color += vec3(1.0, 0.9, 0.7) * (pow(sun, 600.0) * 2.0 + pow(sun, 12.0) * 0.12);
-    fragColor = vec4(pow(clamp(color, 0.0, 1.0), vec3(1.0 / 2.2)), 1.0);
+    float glow = sun * sun;
+    glow *= glow;
+    glow *= glow;
+    color += vec3(1.0, 0.9, 0.7) * (glow * 0.12 + smoothstep(0.9995, 0.9998, sun) * 2.0);
+    fragColor = vec4(sqrt(clamp(color, 0.0, 1.0)), 1.0);
 }
 )"};
 
