@@ -64,9 +64,14 @@ int RunWindow(const WindowOptions& options) {
     engine.runtime().LoadSceneNow("Menu");
 
     int reported = 0;
+    std::string sceneName;
     // One call per displayed frame; a browser would call the same body from its frame callback.
     auto frame = [&]() -> bool {
         if (!engine.RunFrame()) return false;
+        if (engine.runtime().ActiveSceneName() != sceneName) {
+            sceneName = engine.runtime().ActiveSceneName();
+            engine.log().Info("scene: " + sceneName);
+        }
         if (StaticManager::numOfPlayedBalls != reported) {
             reported = StaticManager::numOfPlayedBalls;
             if (reported > 0) engine.log().Info("delivery reported: " + std::to_string(reported) + " played");

@@ -33,25 +33,25 @@ window="$(timeout 20 xdotool search --sync --name '^Cricket$' | head -1)"
 if [ -z "$window" ]; then
   echo "no window appeared"; cat "$work/out.log"; exit 1
 fi
-sleep 3
+wait_for() {
+  for _ in $(seq 150); do grep -q "$1" "$work/out.log" && return 0; sleep 0.1; done
+  echo "never saw \"$1\""; cat "$work/out.log"; exit 1
+}
+wait_for "scene: Menu"
+sleep 1
 # In the 1920x1080 layout QUICK MATCH is centred at (630, 535), and on the team screen it opens
 # the first team, Bayside Comets, is centred at (285, 455); the window shows the layout at 2/3.
 xdotool mousemove --window "$window" 420 357 click 1
 sleep 1
 xdotool mousemove --window "$window" 190 303 click 1
-sleep 3
+wait_for "scene: Game"
+sleep 1
 xdotool windowfocus --sync "$window" 2>/dev/null
 # Space is a tap on the ground: the bowler runs in; then the left hit key.
 xdotool key --window "$window" space
 sleep 1.8
 xdotool key --window "$window" Left
-for _ in $(seq 100); do
-  grep -q "delivery reported: 1 played" "$work/out.log" && break
-  sleep 0.1
-done
-if ! grep -q "delivery reported: 1 played" "$work/out.log"; then
-  echo "the delivery was not reported"; cat "$work/out.log"; exit 1
-fi
+wait_for "delivery reported: 1 played"
 # Closing the window (SDL turns the signal into a quit) ends the game cleanly.
 kill -TERM "$game_pid"
 wait "$game_pid"
