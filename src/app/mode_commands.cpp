@@ -29,7 +29,8 @@ std::string DataDirProblem(const std::string& dir) {
     }
     fs::path parent = path.parent_path();
     if (parent.empty()) parent = ".";
-    if (!fs::is_directory(parent, ec)) return dir + " cannot be made: its parent folder " + parent.string() + " does not exist";
+    if (!fs::is_directory(parent, ec))
+        return dir + " cannot be made: its parent folder " + parent.string() + " does not exist";
     if (::access(parent.c_str(), W_OK | X_OK) != 0) return dir + " cannot be made in " + parent.string();
     return "";
 }
@@ -45,8 +46,9 @@ const CLI::Validator kBotStyle(
 
 const CLI::Validator kLocalTime(
     [](const std::string& text) {
-        return engine::WallClock::ParseLocalTime(text) ? std::string()
-                                                        : "\"" + text + "\" is not a local time YYYY-MM-DDTHH:MM[:SS]";
+        return engine::WallClock::ParseLocalTime(text)
+                   ? std::string()
+                   : "\"" + text + "\" is not a local time YYYY-MM-DDTHH:MM[:SS]";
     },
     "ISO-TIME");
 
@@ -90,8 +92,10 @@ void AddMenu(CLI::App& sim, std::function<int()>& run) {
     auto json = std::make_shared<bool>(false);
     options->echoLog = true;
     cmd->add_option("--data-dir", options->dataDir, "where progress and preferences live")->check(kDataDir);
-    cmd->add_option("--now", *now, "the local wall clock at the start (default: the real clock)")->check(kLocalTime);
-    cmd->add_option("--seconds", options->seconds, "seconds of game time to run")->check(CLI::Range(0.0, 86400.0));
+    cmd->add_option("--now", *now, "the local wall clock at the start (default: the real clock)")
+        ->check(kLocalTime);
+    cmd->add_option("--seconds", options->seconds, "seconds of game time to run")
+        ->check(CLI::Range(0.0, 86400.0));
     cmd->add_option("--use-ball", options->useBall, "presses of the ball-spending control")
         ->check(CLI::Range(0, 1000));
     cmd->add_flag("--json", *json, "print one JSON object");

@@ -11,7 +11,8 @@ public:
     // `allowedOut` at or above this means any number of outs.
     static constexpr int kNoOutLimit = 999;
 
-    Challenge(Challenges challengeMode, std::string targetStr, int inBallNumber, int allowedOut, std::vector<int> target)
+    Challenge(Challenges challengeMode, std::string targetStr, int inBallNumber, int allowedOut,
+              std::vector<int> target)
         : challengeMode(challengeMode),
           targetStr(std::move(targetStr)),
           inBallNumber(inBallNumber),
@@ -19,8 +20,8 @@ public:
           target(std::move(target)) {}
 
     bool operator==(const Challenge& o) const {
-        return challengeMode == o.challengeMode && targetStr == o.targetStr && inBallNumber == o.inBallNumber &&
-               allowedOut == o.allowedOut && target == o.target;
+        return challengeMode == o.challengeMode && targetStr == o.targetStr &&
+               inBallNumber == o.inBallNumber && allowedOut == o.allowedOut && target == o.target;
     }
 
     Challenges challengeMode;

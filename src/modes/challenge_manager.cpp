@@ -24,7 +24,8 @@ void ChallengeManager::Start() {
                       "; playing challenge 0");
         StaticManager::selectedChallengeIndex = 0;
     }
-    currentChallenge = challengeDb.challenges[static_cast<std::size_t>(StaticManager::selectedChallengeIndex)];
+    currentChallenge =
+        challengeDb.challenges[static_cast<std::size_t>(StaticManager::selectedChallengeIndex)];
     // Reached without the menu, a win must still add to what is stored rather than replace it.
     if (!StaticManager::goldenIndexes) SaveSystem::LoadChallengeIndex(files(), log());
     StaticManager::gameUIManager->PlaceChallengeInfosToUI(currentChallenge.targetStr);
@@ -68,7 +69,8 @@ int ChallengeManager::CheckTarget() const {
                 if (count != c.target[i + 1]) return kLost;
             }
             return kWon;
-        case Challenges::TargetRun: return totalRun > c.target.front() ? kWon : kLost;
+        case Challenges::TargetRun:
+            return totalRun > c.target.front() ? kWon : kLost;
         case Challenges::BallPoint:
             for (int k = 0; k < c.inBallNumber; ++k) {
                 const int want = c.target[static_cast<std::size_t>(k)];
@@ -77,7 +79,8 @@ int ChallengeManager::CheckTarget() const {
                     return kLost;
             }
             return kWon;
-        case Challenges::ExactTargetRun: return totalRun == c.target.front() ? kWon : kLost;
+        case Challenges::ExactTargetRun:
+            return totalRun == c.target.front() ? kWon : kLost;
     }
     return kUndecided;
 }

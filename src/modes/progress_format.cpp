@@ -79,7 +79,8 @@ public:
     bool Int(std::int32_t& out) {
         if (left() < 4) return false;
         std::uint32_t u = 0;
-        for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes_[pos_ + i])) << (8 * i);
+        for (int i = 0; i < 4; ++i)
+            u |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes_[pos_ + i])) << (8 * i);
         pos_ += 4;
         out = static_cast<std::int32_t>(u);
         return true;
@@ -145,7 +146,8 @@ std::optional<GoldenIndexList> Read(std::string_view bytes, std::string& fault) 
         return std::nullopt;
     }
     if (size < 0 || size > length) {
-        fault = "its item count " + std::to_string(size) + " does not fit an array of " + std::to_string(length);
+        fault =
+            "its item count " + std::to_string(size) + " does not fit an array of " + std::to_string(length);
         return std::nullopt;
     }
     std::vector<int> items;

@@ -17,7 +17,8 @@ constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
 
 // Moves the damaged file to the first free numbered backup beside it; returns the backup's path,
 // or "" when it could be neither moved nor copied.
-std::string KeepAside(const engine::Files& files, const std::string& path, const std::optional<std::string>& content) {
+std::string KeepAside(const engine::Files& files, const std::string& path,
+                      const std::optional<std::string>& content) {
     std::string backup;
     for (int n = 1;; ++n) {
         backup = path + ".corrupt-" + std::to_string(n);
@@ -38,7 +39,8 @@ bool SaveSystem::SaveChallengeIndex(const engine::Files& files, engine::Log& log
     const std::string path = Path(files);
     std::string error;
     if (files.WriteFileAtomically(path, progress_format::Write(list), &error)) return true;
-    log.Error("progress: could not save " + path + " (" + error + "); the last completed challenge is not stored");
+    log.Error("progress: could not save " + path + " (" + error +
+              "); the last completed challenge is not stored");
     return false;
 }
 

@@ -10,8 +10,10 @@ constexpr int kSeededSides = 6;
 }  // namespace
 
 const Team* Match::ChooseWinner(engine::Random& random) {
-    if (teams.size() >= 2) winner = teams[static_cast<std::size_t>(random.Range(0, 2))];
-    else if (teams.size() == 1) winner = teams.front();
+    if (teams.size() >= 2)
+        winner = teams[static_cast<std::size_t>(random.Range(0, 2))];
+    else if (teams.size() == 1)
+        winner = teams.front();
     return winner;
 }
 

@@ -66,40 +66,46 @@ void BuildTopBar(Scene& scene, SceneObject* canvas, UIController* ui, SoundManag
     Panel(scene, "BallStock", bar, Anchored({0, 0.5f}, {0, 0}, {430, 100}), palette::kPanel);
     Label(scene, "BallsCaption", bar, Anchored({0, 0.5f}, {20, 0}, {170, 90}), "BALLS", 36, palette::kMuted,
           TextAlign::Left);
-    ui->text_BallCount = Label(scene, "BallCount", bar, Anchored({0, 0.5f}, {170, 0}, {90, 90}), "10", 56,
-                               palette::kText);
+    ui->text_BallCount =
+        Label(scene, "BallCount", bar, Anchored({0, 0.5f}, {170, 0}, {90, 90}), "10", 56, palette::kText);
     Button* use = ButtonNode(scene, "UseBallButton", bar, Anchored({0, 0.5f}, {280, 0}, {140, 84}), "USE",
                              palette::kButton, 38);
     Bind(use, sounds, [ui] { ui->UseBall(); });
 
     Panel(scene, "GoldPanel", bar, Anchored({1, 0.5f}, {0, 0}, {330, 100}), palette::kPanel);
-    Label(scene, "GoldCaption", bar, Anchored({1, 0.5f}, {-170, 0}, {140, 90}), "GOLD", 36, kStar, TextAlign::Left);
-    ui->goldText = Label(scene, "Gold", bar, Anchored({1, 0.5f}, {-20, 0}, {150, 90}), "500", 50, palette::kText,
-                         TextAlign::Right);
+    Label(scene, "GoldCaption", bar, Anchored({1, 0.5f}, {-170, 0}, {140, 90}), "GOLD", 36, kStar,
+          TextAlign::Left);
+    ui->goldText = Label(scene, "Gold", bar, Anchored({1, 0.5f}, {-20, 0}, {150, 90}), "500", 50,
+                         palette::kText, TextAlign::Right);
 }
 
 void BuildTitleScreen(Scene& scene, SceneObject* screen, const Screens& screens, UIController* ui,
                       SoundManagerController* sounds, SceneObject* settings, LevelOpener* opener) {
-    Label(scene, "Title", screen, Anchored({0.5f, 0}, {0, 170}, {1200, 180}), "CRICKET", 170, palette::kAccent);
-    Label(scene, "Subtitle", screen, Anchored({0.5f, 0}, {0, 340}, {1200, 60}), "Face the bowler. Time your shot.", 44,
-          palette::kMuted);
-    Button* quick = ButtonNode(scene, "QuickMatchButton", screen, Anchored({0.5f, 0}, {-330, 450}, {620, 170}),
-                               "QUICK MATCH", palette::kButton, 66);
+    Label(scene, "Title", screen, Anchored({0.5f, 0}, {0, 170}, {1200, 180}), "CRICKET", 170,
+          palette::kAccent);
+    Label(scene, "Subtitle", screen, Anchored({0.5f, 0}, {0, 340}, {1200, 60}),
+          "Face the bowler. Time your shot.", 44, palette::kMuted);
+    Button* quick =
+        ButtonNode(scene, "QuickMatchButton", screen, Anchored({0.5f, 0}, {-330, 450}, {620, 170}),
+                   "QUICK MATCH", palette::kButton, 66);
     Bind(quick, sounds, [screens] { screens.Show(screens.teams); });
-    Button* challenges = ButtonNode(scene, "ChallengesButton", screen, Anchored({0.5f, 0}, {330, 450}, {620, 170}),
-                                    "CHALLENGES", palette::kPanelLight, 66);
+    Button* challenges =
+        ButtonNode(scene, "ChallengesButton", screen, Anchored({0.5f, 0}, {330, 450}, {620, 170}),
+                   "CHALLENGES", palette::kPanelLight, 66);
     Bind(challenges, sounds, [screens, opener] {
         screens.Show(screens.challenges);
         opener->Starts();
     });
     // The practice nets, where that scene is part of the build.
     if (screen->context().scenes->HasScene(kPracticeScene)) {
-        Button* practice = ButtonNode(scene, "PracticeButton", screen, Anchored({0.5f, 0}, {0, 660}, {620, 130}),
-                                      "PRACTICE NETS", palette::kPanelLight, 52);
-        Bind(practice, sounds, [practice] { practice->object().context().scenes->LoadScene(kPracticeScene); });
+        Button* practice =
+            ButtonNode(scene, "PracticeButton", screen, Anchored({0.5f, 0}, {0, 660}, {620, 130}),
+                       "PRACTICE NETS", palette::kPanelLight, 52);
+        Bind(practice, sounds,
+             [practice] { practice->object().context().scenes->LoadScene(kPracticeScene); });
     }
-    Button* gear = ButtonNode(scene, "SettingsButton", screen, Anchored({0, 1}, {30, -30}, {300, 110}), "SETTINGS",
-                              palette::kPanelLight, 40);
+    Button* gear = ButtonNode(scene, "SettingsButton", screen, Anchored({0, 1}, {30, -30}, {300, 110}),
+                              "SETTINGS", palette::kPanelLight, 40);
     Bind(gear, sounds, [ui, settings] { ui->OpenCloseSettingPanel(settings); });
     Button* exit = ButtonNode(scene, "ExitButton", screen, Anchored({1, 1}, {-30, -30}, {220, 110}), "EXIT",
                               palette::kButtonAlt, 40);
@@ -115,7 +121,8 @@ void BackButton(Scene& scene, SceneObject* screen, const Screens& screens, Sound
 void BuildTeamScreen(Scene& scene, SceneObject* screen, const Screens& screens, MenuManager* menu,
                      SoundManagerController* sounds) {
     BackButton(scene, screen, screens, sounds);
-    Label(scene, "Heading", screen, Anchored({0.5f, 0}, {0, 160}, {1000, 90}), "CHOOSE YOUR TEAM", 70, palette::kAccent);
+    Label(scene, "Heading", screen, Anchored({0.5f, 0}, {0, 160}, {1000, 90}), "CHOOSE YOUR TEAM", 70,
+          palette::kAccent);
     TeamDb db;
     for (std::size_t i = 0; i < db.teams.size(); ++i) {
         const std::string name = db.teams[i].teamName;
@@ -130,7 +137,8 @@ void BuildTeamScreen(Scene& scene, SceneObject* screen, const Screens& screens, 
 void BuildChallengeScreen(Scene& scene, SceneObject* screen, const Screens& screens, MenuManager* menu,
                           LevelOpener* opener, UIController* ui, SoundManagerController* sounds) {
     BackButton(scene, screen, screens, sounds);
-    Label(scene, "Heading", screen, Anchored({0.5f, 0}, {0, 160}, {1000, 90}), "CHALLENGES", 70, palette::kAccent);
+    Label(scene, "Heading", screen, Anchored({0.5f, 0}, {0, 160}, {1000, 90}), "CHALLENGES", 70,
+          palette::kAccent);
     SceneObject* grid = UiNode(scene, "Grid", screen, Anchored({0.5f, 0}, {0, 250}, {1836, 816}));
     ChallengeDb db;
     opener->buttons.clear();
@@ -138,14 +146,15 @@ void BuildChallengeScreen(Scene& scene, SceneObject* screen, const Screens& scre
         const float x = static_cast<float>(i % 6) * 306.0f;
         const float y = static_cast<float>(i / 6) * 136.0f;
         // Children in the order the menus address them: 0 the number, 1 to 3 the stars.
-        SceneObject* tile = UiNode(scene, std::string(SetGameLevel::kTilePrefix) + std::to_string(i) + ")", grid,
-                                   Anchored({0, 0}, {x, y}, {298, 128}));
+        SceneObject* tile = UiNode(scene, std::string(SetGameLevel::kTilePrefix) + std::to_string(i) + ")",
+                                   grid, Anchored({0, 0}, {x, y}, {298, 128}));
         tile->AddComponent<Image>(kTile);
         Button* button = tile->AddComponent<Button>();
         button->SetInteractable(false);
         Label(scene, "Text", tile, Anchored({0, 0.5f}, {6, 0}, {64, 110}), "", 44, palette::kAccent);
         for (int s = 1; s <= 3; ++s)
-            Panel(scene, "Star" + std::to_string(s), tile, Anchored({0, 0}, {8.0f + (s - 1) * 20.0f, 8}, {16, 16}), kStar)
+            Panel(scene, "Star" + std::to_string(s), tile,
+                  Anchored({0, 0}, {8.0f + (s - 1) * 20.0f, 8}, {16, 16}), kStar)
                 ->object()
                 .SetActive(false);
         std::vector<std::string> lines = TileLines(db.challenges[static_cast<std::size_t>(i)].targetStr);
@@ -163,8 +172,8 @@ void BuildChallengeScreen(Scene& scene, SceneObject* screen, const Screens& scre
 
 void BuildSettingsPanel(Scene& scene, SceneObject* panel, UIController* ui, SoundManagerController* sounds) {
     Label(scene, "Heading", panel, Anchored({0.5f, 0}, {0, 30}, {700, 90}), "SETTINGS", 64, palette::kAccent);
-    Label(scene, "QualityCaption", panel, Anchored({0, 0}, {50, 160}, {260, 80}), "QUALITY", 40, palette::kMuted,
-          TextAlign::Left);
+    Label(scene, "QualityCaption", panel, Anchored({0, 0}, {50, 160}, {260, 80}), "QUALITY", 40,
+          palette::kMuted, TextAlign::Left);
     SceneObject* quality = UiNode(scene, "Quality", panel, Anchored({0, 0}, {330, 160}, {420, 80}));
     quality->AddComponent<Image>(palette::kPanelLight);
     ui->dropdownQuality = quality->AddComponent<Dropdown>(std::vector<std::string>{"LOW", "MEDIUM", "HIGH"});
@@ -245,7 +254,8 @@ void BuildMenuScene(Scene& scene) {
     auto* opener = screens.challenges->AddComponent<LevelOpener>();
     BuildTopBar(scene, canvas, ui, sounds);
 
-    Image* settings = Panel(scene, "SettingsPanel", canvas, Anchored({0.5f, 0.5f}, {0, 40}, {820, 640}), palette::kPanel);
+    Image* settings =
+        Panel(scene, "SettingsPanel", canvas, Anchored({0.5f, 0.5f}, {0, 40}, {820, 640}), palette::kPanel);
     BuildTitleScreen(scene, screens.title, screens, ui, sounds, &settings->object(), opener);
     BuildTeamScreen(scene, screens.teams, screens, menu, sounds);
     BuildChallengeScreen(scene, screens.challenges, screens, menu, opener, ui, sounds);

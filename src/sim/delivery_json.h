@@ -1,7 +1,6 @@
 #pragma once
 // The deliveries of a simulated match as the `sim` commands print them.
 #include <nlohmann/json.hpp>
-
 #include <vector>
 
 #include "sim/quick_match_sim.h"

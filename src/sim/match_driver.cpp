@@ -21,15 +21,24 @@ constexpr long kMaxFramesPerDelivery = 60L * 60;
 bool WantsPress(BotAim aim, const Ball& ball, const DeliveryProbe& probe, float pressDelay, double now) {
     if (ball.isHit) return false;
     switch (aim) {
-        case BotAim::One: return probe.bounced && ball.point == Point::One;
-        case BotAim::Two: return probe.bounced && ball.point == Point::Two;
-        case BotAim::Three: return probe.bounced && ball.point == Point::Three;
-        case BotAim::Four: return probe.bounced && ball.point == Point::Four;
-        case BotAim::Six: return probe.bounced && ball.point == Point::Six;
-        case BotAim::Late: return probe.Entered("Point0") && !probe.Entered("wickets");
-        case BotAim::Early: return !probe.bounced && ball.object().parent() == nullptr;
-        case BotAim::Random: return probe.bounced && now - probe.bounceTime >= pressDelay;
-        case BotAim::None: return false;
+        case BotAim::One:
+            return probe.bounced && ball.point == Point::One;
+        case BotAim::Two:
+            return probe.bounced && ball.point == Point::Two;
+        case BotAim::Three:
+            return probe.bounced && ball.point == Point::Three;
+        case BotAim::Four:
+            return probe.bounced && ball.point == Point::Four;
+        case BotAim::Six:
+            return probe.bounced && ball.point == Point::Six;
+        case BotAim::Late:
+            return probe.Entered("Point0") && !probe.Entered("wickets");
+        case BotAim::Early:
+            return !probe.bounced && ball.object().parent() == nullptr;
+        case BotAim::Random:
+            return probe.bounced && now - probe.bounceTime >= pressDelay;
+        case BotAim::None:
+            return false;
     }
     return false;
 }

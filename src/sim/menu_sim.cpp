@@ -1,7 +1,6 @@
 #include "sim/menu_sim.h"
 
 #include <nlohmann/json.hpp>
-
 #include <sstream>
 
 #include "core/static_manager.h"

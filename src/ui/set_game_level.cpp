@@ -9,7 +9,8 @@ using namespace engine;
 namespace {
 
 void RemoveAll(std::string& s, const std::string& part) {
-    for (std::size_t at = s.find(part); at != std::string::npos; at = s.find(part, at)) s.erase(at, part.size());
+    for (std::size_t at = s.find(part); at != std::string::npos; at = s.find(part, at))
+        s.erase(at, part.size());
 }
 
 }  // namespace

@@ -16,8 +16,10 @@ SoundManagerController::SoundManagerController() {
 }
 
 void SoundManagerController::Start() {
-    if (scenes().ActiveSceneName() == "MainMenu") MenuSound();
-    else CrowdWaiting();
+    if (scenes().ActiveSceneName() == "MainMenu")
+        MenuSound();
+    else
+        CrowdWaiting();
 }
 
 void SoundManagerController::MenuSound() { menuSound->Play(); }

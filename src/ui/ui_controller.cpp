@@ -112,6 +112,8 @@ void UIController::ChangeSound(Slider* slider) {
     prefs().SetFloat("Sound", slider->value());
 }
 
-void UIController::OpenCloseSettingPanel(SceneObject* panel) { panel->SetActive(!panel->activeInHierarchy()); }
+void UIController::OpenCloseSettingPanel(SceneObject* panel) {
+    panel->SetActive(!panel->activeInHierarchy());
+}
 
 void UIController::ExitApp() { context().app->Quit(); }

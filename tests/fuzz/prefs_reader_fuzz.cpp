@@ -59,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     std::error_code ec;
-    for (auto& entry : std::filesystem::directory_iterator(dir, ec)) std::filesystem::remove(entry.path(), ec);
+    for (auto& entry : std::filesystem::directory_iterator(dir, ec))
+        std::filesystem::remove(entry.path(), ec);
     return 0;
 }

@@ -37,9 +37,14 @@ TEST(ChallengeDbTest, HoldsTheThirtySixEntriesInTwoHalves) {
         EXPECT_EQ(c.inBallNumber, 6);
         EXPECT_EQ(c.allowedOut, i < 18 ? 999 : 0);
         switch (c.challengeMode) {
-            case Challenges::NumPoint: EXPECT_EQ(c.target.size() % 2, 0u); break;
-            case Challenges::BallPoint: EXPECT_EQ(c.target.size(), 6u); break;
-            default: EXPECT_EQ(c.target.size(), 1u);
+            case Challenges::NumPoint:
+                EXPECT_EQ(c.target.size() % 2, 0u);
+                break;
+            case Challenges::BallPoint:
+                EXPECT_EQ(c.target.size(), 6u);
+                break;
+            default:
+                EXPECT_EQ(c.target.size(), 1u);
         }
         if (i >= 18) {
             const Challenge& first = db.challenges[static_cast<std::size_t>(i - 18)];
@@ -84,8 +89,10 @@ protected:
     void Play(const std::vector<int>& results) {
         for (int r : results) {
             StartDelivery();
-            if (r == 0) manager->OutPlayer();
-            else manager->HitPlayer(r);
+            if (r == 0)
+                manager->OutPlayer();
+            else
+                manager->HitPlayer(r);
         }
     }
     std::string ResultShown() const {
@@ -205,7 +212,8 @@ TEST_F(ChallengeTest, AWinIsStoredBeforeTheNextTapAndRepeatedWinsStoreTheIndexAg
         // Read back as a later run of the game would.
         StaticManager::goldenIndexes.reset();
         SaveSystem::LoadChallengeIndex(app.engine().files(), app.engine().log());
-        EXPECT_EQ(StaticManager::goldenIndexes->items(), std::vector<int>(static_cast<std::size_t>(round), 11));
+        EXPECT_EQ(StaticManager::goldenIndexes->items(),
+                  std::vector<int>(static_cast<std::size_t>(round), 11));
     }
 }
 

@@ -74,15 +74,18 @@ protected:
             ui->goldText = scene.CreateObject("Gold", root)->AddComponent<Text>("-");
             ui->musicPlayer = scene.CreateObject("Music", root)->AddComponent<AudioSource>();
             ui->musicPlayer->SetVolume(0.5f);
-            ui->dropdownQuality =
-                scene.CreateObject("Quality", root)->AddComponent<Dropdown>(std::vector<std::string>{"0", "1", "2", "3"});
-            ui->slider_Music = scene.CreateObject("MusicSlider", root)->AddComponent<Slider>(0.0f, 1.0f, 0.5f);
-            ui->slider_Sound = scene.CreateObject("SoundSlider", root)->AddComponent<Slider>(0.0f, 1.0f, 0.5f);
+            ui->dropdownQuality = scene.CreateObject("Quality", root)
+                                      ->AddComponent<Dropdown>(std::vector<std::string>{"0", "1", "2", "3"});
+            ui->slider_Music =
+                scene.CreateObject("MusicSlider", root)->AddComponent<Slider>(0.0f, 1.0f, 0.5f);
+            ui->slider_Sound =
+                scene.CreateObject("SoundSlider", root)->AddComponent<Slider>(0.0f, 1.0f, 0.5f);
             for (const char* name : {"Tile (0)", "Tile (1)"}) {
                 SceneObject* tile = scene.CreateObject(name, root);
                 scene.CreateObject("Text", tile);
                 // As built: the first star shown, the other two hidden.
-                for (int s = 1; s <= 3; ++s) scene.CreateObject("Star" + std::to_string(s), tile)->SetActive(s == 1);
+                for (int s = 1; s <= 3; ++s)
+                    scene.CreateObject("Star" + std::to_string(s), tile)->SetActive(s == 1);
                 ui->levels.push_back(tile);
             }
             panel = scene.CreateObject("Settings", root);
@@ -96,7 +99,9 @@ protected:
         long_pref::Set(prefs(), "lastBallUse", lastUse);
     }
     std::string Shown() const { return ui->text_BallCount->text(); }
-    bool StarShown(int tile, int star) const { return ui->levels[static_cast<std::size_t>(tile)]->Child(star)->activeSelf(); }
+    bool StarShown(int tile, int star) const {
+        return ui->levels[static_cast<std::size_t>(tile)]->Child(star)->activeSelf();
+    }
 
     testing_support::TempDir dir;
     HeadlessApp app{EngineConfig{dir.path(), 3, false}};

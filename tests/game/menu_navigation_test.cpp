@@ -49,13 +49,15 @@ protected:
     std::vector<int> Open() const {
         std::vector<int> out;
         for (int i = 0; i < 36; ++i)
-            if (menu->challengeButtons[static_cast<std::size_t>(i)]->GetComponent<Button>()->interactable()) out.push_back(i);
+            if (menu->challengeButtons[static_cast<std::size_t>(i)]->GetComponent<Button>()->interactable())
+                out.push_back(i);
         return out;
     }
     std::vector<int> Starred() const {
         std::vector<int> out;
         for (int i = 0; i < 36; ++i)
-            if (menu->challengeButtons[static_cast<std::size_t>(i)]->GetComponent<Image>()->sprite() == "golden_star")
+            if (menu->challengeButtons[static_cast<std::size_t>(i)]->GetComponent<Image>()->sprite() ==
+                "golden_star")
                 out.push_back(i);
         return out;
     }
@@ -85,8 +87,10 @@ TEST_F(MenuNavigationTest, ChallengeButtonsOpenAndStarFromTheStoredProgress) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.completed.empty()) std::filesystem::remove(SaveSystem::Path(app.engine().files()));
-        else StoreProgress(c.completed);
+        if (c.completed.empty())
+            std::filesystem::remove(SaveSystem::Path(app.engine().files()));
+        else
+            StoreProgress(c.completed);
         app.LoadScene("Menu");
         ASSERT_NE(StaticManager::goldenIndexes, nullptr);
         EXPECT_EQ(StaticManager::goldenIndexes->items(), c.completed);
@@ -201,7 +205,8 @@ TEST(SoundManagerControllerTest, StartsTheAmbienceOfItsSceneAndPlaysEachCue) {
     EXPECT_EQ(playedSince(mark), std::vector<std::string>{"crowdWaiting"});
 
     mark = app.engine().audio().played().size();
-    for (const char* cue : {"SoundOHit", "Cheering", "Cheering", "ClickSound", "DroppingWicketSound", "MenuSound"})
+    for (const char* cue :
+         {"SoundOHit", "Cheering", "Cheering", "ClickSound", "DroppingWicketSound", "MenuSound"})
         board->CallMethod(cue);
     EXPECT_EQ(playedSince(mark), (std::vector<std::string>{"hit", "crowdCheering", "crowdCheering", "click",
                                                            "droppingWicket", "menuSound"}));

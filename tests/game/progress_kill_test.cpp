@@ -2,7 +2,6 @@
 // it with SIGKILL, a few hundred times. The progress file must always read as a whole list, the
 // one before the interrupted save or the one after it, and once written it never goes missing.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>

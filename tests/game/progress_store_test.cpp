@@ -42,16 +42,19 @@ public:
 };
 
 // Header, class record, member values, array, end.
-std::string ExpectedFile(const std::vector<int>& items, int capacity, int version, std::optional<int> size = {}) {
+std::string ExpectedFile(const std::vector<int>& items, int capacity, int version,
+                         std::optional<int> size = {}) {
     Stream s;
     s.Byte(0).Int(1).Int(-1).Int(1).Int(0);
-    s.Byte(4).Int(1).Str("System.Collections.Generic.List`1[[System.Int32, mscorlib, Version=4.0.0.0, "
-                          "Culture=neutral, PublicKeyToken=b77a5c561934e089]]");
+    s.Byte(4).Int(1).Str(
+        "System.Collections.Generic.List`1[[System.Int32, mscorlib, Version=4.0.0.0, "
+        "Culture=neutral, PublicKeyToken=b77a5c561934e089]]");
     s.Int(3).Str("_items").Str("_size").Str("_version");
     s.Byte(7).Byte(0).Byte(0).Byte(8).Byte(8).Byte(8);
     s.Byte(9).Int(2).Int(size.value_or(static_cast<int>(items.size()))).Int(version);
     s.Byte(15).Int(2).Int(capacity).Byte(8);
-    for (int i = 0; i < capacity; ++i) s.Int(i < static_cast<int>(items.size()) ? items[static_cast<std::size_t>(i)] : 0);
+    for (int i = 0; i < capacity; ++i)
+        s.Int(i < static_cast<int>(items.size()) ? items[static_cast<std::size_t>(i)] : 0);
     s.Byte(11);
     return s.bytes;
 }
@@ -138,7 +141,8 @@ TEST_F(ProgressStoreTest, ReadAcceptsAnyArrayAtLeastAsLongAsTheList) {
         SCOPED_TRACE(capacity);
         std::vector<int> items(static_cast<std::size_t>(std::min(capacity, 3)), 17);
         std::string fault;
-        auto list = progress_format::Read(ExpectedFile(items, capacity, static_cast<int>(items.size())), fault);
+        auto list =
+            progress_format::Read(ExpectedFile(items, capacity, static_cast<int>(items.size())), fault);
         ASSERT_TRUE(list) << fault;
         EXPECT_EQ(list->items(), items);
         EXPECT_EQ(list->capacity(), capacity);
@@ -213,7 +217,8 @@ TEST_F(ProgressStoreTest, TheFileNameIsAppendedToTheDataPathString) {
     EXPECT_EQ(ReadAll(dir.path() + "data/challenges.cricket"), ExpectedFile({2}, 4, 1));
     // Nothing but the file itself is left behind.
     std::vector<std::string> names;
-    for (auto& e : std::filesystem::directory_iterator(dir.path() + "data/")) names.push_back(e.path().filename());
+    for (auto& e : std::filesystem::directory_iterator(dir.path() + "data/"))
+        names.push_back(e.path().filename());
     EXPECT_EQ(names, std::vector<std::string>{"challenges.cricket"});
 }
 

@@ -1,11 +1,12 @@
 // The tournament bracket: its shape in both modes, the seeded sides, and picking a winner.
+#include "modes/tournament.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 #include <string>
 
-#include "modes/tournament.h"
 #include "platform/random.h"
 
 namespace {

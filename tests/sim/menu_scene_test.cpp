@@ -1,22 +1,23 @@
 // The real "Menu" scene driven by taps: from the title screen to every match in two taps, the
 // team and challenge choices, back buttons, the settings panel and the ball-spending control.
+#include "scenes/menu_scene.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "core/static_manager.h"
+#include "engine/audio/audio_output.h"
 #include "engine/backends/headless/headless_app.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/runtime/runtime.h"
+#include "modes/challenge_db.h"
 #include "modes/challenge_manager.h"
 #include "modes/save_system.h"
 #include "modes/team_db.h"
-#include "modes/challenge_db.h"
-#include "engine/audio/audio_output.h"
 #include "platform/clock.h"
 #include "platform/render.h"
 #include "platform/ui.h"
-#include "scenes/menu_scene.h"
 #include "scenes/scenes.h"
 #include "test_support.h"
 #include "ui/game_ui_manager.h"
@@ -162,7 +163,8 @@ TEST_F(MenuSceneTest, ProgressFromEarlierWinsOpensAndStarsTiles) {
 TEST(TileLinesTest, SplitsAtSpacesWithinTheWidth) {
     EXPECT_EQ(scenes::TileLines("Hit three 4 and three 6 in an over without any out."),
               (std::vector<std::string>{"Hit three 4 and", "three 6 in an over", "without any out."}));
-    EXPECT_EQ(scenes::TileLines("Hit 6 in first ball."), (std::vector<std::string>{"Hit 6 in first", "ball."}));
+    EXPECT_EQ(scenes::TileLines("Hit 6 in first ball."),
+              (std::vector<std::string>{"Hit 6 in first", "ball."}));
     ChallengeDb db;
     for (const Challenge& c : db.challenges) {
         std::vector<std::string> lines = scenes::TileLines(c.targetStr);

@@ -2,9 +2,7 @@
 // losses as the challenge rules say, the stored progress opening and starring challenges, the
 // ball stock refilling on the set clock, damaged saves, and bad options.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -55,8 +53,8 @@ std::vector<int> Range(int first, int last) {
 class ModeCommandsTest : public ::testing::Test {
 protected:
     nlohmann::json Challenge(int index, const std::string& bot) {
-        return Json("sim challenge --index " + std::to_string(index) + " --seed 3 --bot " + bot + " --data-dir " +
-                    dir.path());
+        return Json("sim challenge --index " + std::to_string(index) + " --seed 3 --bot " + bot +
+                    " --data-dir " + dir.path());
     }
     nlohmann::json Menu(const std::string& now, const std::string& extra = "") {
         return Json("sim menu --data-dir " + dir.path() + " --now " + now + " " + extra);
@@ -70,12 +68,12 @@ TEST_F(ModeCommandsTest, ChallengesAreWonAndLostAsTheirRulesSay) {
         const char* bot;
         const char* result;
     } cases[] = {
-        {13, "aim:6,1", "won"},         // "Hit 6 in first ball."
+        {13, "aim:6,1", "won"},  // "Hit 6 in first ball."
         {13, "aim:4,6", "lost"},
-        {31, "aim:6,late", "lost"},     // the same without any out: outs fell after the six
-        {3, "aim:6", "won"},            // more than 30 runs
-        {0, "aim:4,4,4,4,1,1", "lost"}, // three 4s wanted, four hit
-        {12, "aim:2,2,1,1,1,1", "won"}, // two 2s and singles
+        {31, "aim:6,late", "lost"},      // the same without any out: outs fell after the six
+        {3, "aim:6", "won"},             // more than 30 runs
+        {0, "aim:4,4,4,4,1,1", "lost"},  // three 4s wanted, four hit
+        {12, "aim:2,2,1,1,1,1", "won"},  // two 2s and singles
     };
     std::vector<int> wins;
     for (const Case& c : cases) {
@@ -156,10 +154,12 @@ TEST_F(ModeCommandsTest, TheBallStockRefillsOnTheSetWallClock) {
 
 TEST_F(ModeCommandsTest, DamagedSavesNeverStopTheGameFromStarting) {
     {
-        std::ofstream(dir.path() + "challenges.cricket", std::ios::binary) << std::string("\0\1\0\0\0garbage", 12);
+        std::ofstream(dir.path() + "challenges.cricket", std::ios::binary)
+            << std::string("\0\1\0\0\0garbage", 12);
         std::ofstream(dir.path() + "prefs.json") << "{\"version\": 1, \"values\": {\"BallCount\": ";
     }
-    CommandRun r = Cricket("sim menu --json --now 2026-12-23T10:00 --data-dir " + dir.path() + " 2>/dev/null");
+    CommandRun r =
+        Cricket("sim menu --json --now 2026-12-23T10:00 --data-dir " + dir.path() + " 2>/dev/null");
     ASSERT_EQ(r.code, 0) << r.out;
     nlohmann::json j = nlohmann::json::parse(r.out);
     EXPECT_EQ(j["ballCount"], 10);
@@ -167,7 +167,8 @@ TEST_F(ModeCommandsTest, DamagedSavesNeverStopTheGameFromStarting) {
     EXPECT_TRUE(std::filesystem::exists(dir.path() + "challenges.cricket.corrupt-1"));
     EXPECT_TRUE(std::filesystem::exists(dir.path() + "prefs.json.corrupt-1"));
     // The warnings reach the player, one line each.
-    CommandRun warned = Cricket("sim menu --now 2026-12-23T10:00 --data-dir " + dir.path() + " 2>&1 >/dev/null");
+    CommandRun warned =
+        Cricket("sim menu --now 2026-12-23T10:00 --data-dir " + dir.path() + " 2>&1 >/dev/null");
     EXPECT_EQ(warned.out, "");
     std::ofstream(dir.path() + "challenges.cricket") << "not a list";
     warned = Cricket("sim challenge --index 5 --bot never --data-dir " + dir.path() + " 2>&1 >/dev/null");
@@ -202,8 +203,8 @@ TEST_F(ModeCommandsTest, BadOptionsGetOneLineNamingThemAndExitCodeTwo) {
     }
     if (geteuid() != 0) {
         std::filesystem::create_directory(dir.path() + "locked");
-        std::filesystem::permissions(dir.path() + "locked", std::filesystem::perms::owner_read |
-                                                                std::filesystem::perms::owner_exec);
+        std::filesystem::permissions(dir.path() + "locked",
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         CommandRun r = Cricket("sim menu --data-dir " + dir.path() + "locked 2>&1");
         EXPECT_EQ(r.code, 2) << r.out;
         std::filesystem::permissions(dir.path() + "locked", std::filesystem::perms::owner_all);

@@ -1,7 +1,6 @@
-#include <ctime>
-
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <regex>
 
 #include "platform/clock.h"
