@@ -107,10 +107,14 @@ void Engine::UpdatePhase() {
 }
 
 void Engine::RenderPhase() {
-    std::vector<Camera*> cameras = render_.cameras();
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // A copy, as hooks may add or remove cameras; kept between frames so it needs no allocation.
+    // Cameras are few: an insertion sort keeps equal depths in their order without a buffer.
+    cameraOrder_.assign(render_.cameras().begin(), render_.cameras().end());
+    for (size_t i = 1; i < cameraOrder_.size(); ++i)
+        for (size_t j = i; j > 0 && cameraOrder_[j]->depth < cameraOrder_[j - 1]->depth; --j)
+            std::swap(cameraOrder_[j], cameraOrder_[j - 1]);
     Renderer& renderer = backend_.renderer();
-    for (Camera* camera : cameras) {
+    for (Camera* camera : cameraOrder_) {
         if (!camera->IsActiveAndEnabled()) continue;
         runtime_->TickRender(*camera, true);
         // A pre-render hook may have switched its own camera off.

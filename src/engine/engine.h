@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/application.h"
 #include "platform/clock.h"
@@ -102,6 +103,7 @@ private:
     std::unique_ptr<Runtime> runtime_;
     double fixedAccumulator_ = 0.0;
     bool frameClampLogged_ = false;
+    std::vector<Camera*> cameraOrder_;
 };
 
 }  // namespace engine

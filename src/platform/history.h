@@ -1,9 +1,9 @@
 #pragma once
 // The recent end of a record that would otherwise grow for the whole run (the log, the sounds
 // played, the ad calls): at most `capacity` entries, the oldest dropped first.
-#include <cstddef>
 #include <algorithm>
-#include <deque>
+#include <cstddef>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -13,48 +13,99 @@ template <class T>
 class RecentHistory {
 public:
     using value_type = T;
-    using const_iterator = typename std::deque<T>::const_iterator;
-    using iterator = const_iterator;
     static constexpr std::size_t kDefaultCapacity = 1024;
+
+    // Walks the kept entries oldest first.
+    class const_iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const T*;
+        using reference = const T&;
+
+        const_iterator() = default;
+        reference operator*() const { return (*history_)[index_]; }
+        pointer operator->() const { return &(*history_)[index_]; }
+        reference operator[](difference_type n) const { return (*history_)[Offset(n)]; }
+        const_iterator& operator++() { ++index_; return *this; }
+        const_iterator operator++(int) { const_iterator old = *this; ++index_; return old; }
+        const_iterator& operator--() { --index_; return *this; }
+        const_iterator operator--(int) { const_iterator old = *this; --index_; return old; }
+        const_iterator& operator+=(difference_type n) { index_ = Offset(n); return *this; }
+        const_iterator& operator-=(difference_type n) { index_ = Offset(-n); return *this; }
+        friend const_iterator operator+(const_iterator it, difference_type n) { return it += n; }
+        friend const_iterator operator+(difference_type n, const_iterator it) { return it += n; }
+        friend const_iterator operator-(const_iterator it, difference_type n) { return it -= n; }
+        friend difference_type operator-(const const_iterator& a, const const_iterator& b) {
+            return static_cast<difference_type>(a.index_) - static_cast<difference_type>(b.index_);
+        }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.index_ == b.index_; }
+        friend bool operator!=(const const_iterator& a, const const_iterator& b) { return a.index_ != b.index_; }
+        friend bool operator<(const const_iterator& a, const const_iterator& b) { return a.index_ < b.index_; }
+        friend bool operator>(const const_iterator& a, const const_iterator& b) { return a.index_ > b.index_; }
+        friend bool operator<=(const const_iterator& a, const const_iterator& b) { return a.index_ <= b.index_; }
+        friend bool operator>=(const const_iterator& a, const const_iterator& b) { return a.index_ >= b.index_; }
+
+    private:
+        friend class RecentHistory;
+        const_iterator(const RecentHistory* history, std::size_t index) : history_(history), index_(index) {}
+        std::size_t Offset(difference_type n) const {
+            return static_cast<std::size_t>(static_cast<difference_type>(index_) + n);
+        }
+        const RecentHistory* history_ = nullptr;
+        std::size_t index_ = 0;
+    };
+    using iterator = const_iterator;
 
     explicit RecentHistory(std::size_t capacity = kDefaultCapacity) : capacity_(capacity > 0 ? capacity : 1) {}
 
+    // Once full, the newest entry takes the oldest one's place: no allocation in steady use.
     void push_back(T entry) {
-        if (entries_.size() == capacity_) entries_.pop_front();
-        entries_.push_back(std::move(entry));
+        if (ring_.size() < capacity_) {
+            ring_.push_back(std::move(entry));
+        } else {
+            ring_[head_] = std::move(entry);
+            head_ = (head_ + 1) % ring_.size();
+        }
         ++total_;
     }
     std::size_t capacity() const { return capacity_; }
     void SetCapacity(std::size_t capacity) {
+        std::vector<T> kept(begin() + static_cast<std::ptrdiff_t>(size() - std::min(size(), capacity > 0 ? capacity : 1)),
+                            end());
         capacity_ = capacity > 0 ? capacity : 1;
-        while (entries_.size() > capacity_) entries_.pop_front();
+        ring_ = std::move(kept);
+        head_ = 0;
     }
 
     // The entries kept, oldest first.
-    std::size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
-    const_iterator begin() const { return entries_.begin(); }
-    const_iterator end() const { return entries_.end(); }
-    const T& operator[](std::size_t i) const { return entries_[i]; }
-    const T& front() const { return entries_.front(); }
-    const T& back() const { return entries_.back(); }
+    std::size_t size() const { return ring_.size(); }
+    bool empty() const { return ring_.empty(); }
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, ring_.size()); }
+    const T& operator[](std::size_t i) const { return ring_[(head_ + i) % ring_.size()]; }
+    const T& front() const { return (*this)[0]; }
+    const T& back() const { return (*this)[ring_.size() - 1]; }
 
     // Entries ever recorded, kept or dropped: a mark to read what came after it with Since.
     std::size_t total() const { return total_; }
     // The kept entries recorded after `mark`, an earlier total().
     std::vector<T> Since(std::size_t mark) const {
-        std::size_t dropped = total_ - entries_.size();
+        std::size_t dropped = total_ - ring_.size();
         std::size_t first = mark > dropped ? mark - dropped : 0;
-        if (first > entries_.size()) first = entries_.size();
-        return std::vector<T>(entries_.begin() + static_cast<long>(first), entries_.end());
+        if (first > ring_.size()) first = ring_.size();
+        return std::vector<T>(begin() + static_cast<std::ptrdiff_t>(first), end());
     }
 
     friend bool operator==(const RecentHistory& a, const std::vector<T>& b) {
-        return a.entries_.size() == b.size() && std::equal(b.begin(), b.end(), a.entries_.begin());
+        return a.size() == b.size() && std::equal(b.begin(), b.end(), a.begin());
     }
 
 private:
-    std::deque<T> entries_;
+    // Oldest entry at head_ once the ring is full; in push order before that.
+    std::vector<T> ring_;
+    std::size_t head_ = 0;
     std::size_t capacity_;
     std::size_t total_ = 0;
 };

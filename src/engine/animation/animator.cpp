@@ -202,11 +202,15 @@ struct AnimatorState {
 
     void Dispatch(SceneObject& owner, const std::string& method) {
         bool received = false;
-        for (Behaviour* b : owner.GetComponents<Behaviour>())
-            if (b->HasMethod(method)) {
+        // By index, over the components there were at the start: a receiver may add more.
+        const size_t count = owner.components().size();
+        for (size_t i = 0; i < count && i < owner.components().size(); ++i) {
+            auto* b = dynamic_cast<Behaviour*>(owner.components()[i].get());
+            if (b && b->HasMethod(method)) {
                 b->CallMethod(method);
                 received = true;
             }
+        }
         if (!received && owner.context().log)
             owner.context().log->Warning("animation event \"" + method + "\" has no receiver on " + owner.Path());
     }
@@ -214,7 +218,11 @@ struct AnimatorState {
     // Events passed on the way from `from` to `to`; with `atEntry` also those exactly at `from`.
     void FireEvents(SceneObject& owner, const AnimationClip& clip, double from, double to, bool atEntry) {
         if (clip.events.empty() || to < from) return;
+        // The list is kept between frames; a receiver that comes back in here finds it taken and
+        // makes its own.
         std::vector<std::pair<double, size_t>> due;
+        due.swap(dueScratch);
+        due.clear();
         for (size_t i = 0; i < clip.events.size(); ++i) {
             double at = clip.events[i].normalizedTime;
             if (!clip.loop) {
@@ -225,13 +233,17 @@ struct AnimatorState {
             double last = std::min(std::floor(to - at), first + kMaxEventPassesPerFrame);
             for (double pass = first; pass <= last; pass += 1.0) due.emplace_back(pass + at, i);
         }
-        std::stable_sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        // In time order, equal times as listed; a handful at most, so no sort buffer.
+        for (size_t i = 1; i < due.size(); ++i)
+            for (size_t j = i; j > 0 && due[j].first < due[j - 1].first; --j) std::swap(due[j], due[j - 1]);
         const unsigned entriesBefore = entries;
         for (auto& [at, index] : due) {
             // A receiver that plays another state, or deactivates the figure, ends this state's events.
             if (entries != entriesBefore || !owner.activeInHierarchy()) break;
             Dispatch(owner, clip.events[index].method);
         }
+        due.clear();
+        if (due.capacity() > dueScratch.capacity()) dueScratch.swap(due);
     }
 
     void RestoreIKPose() {
@@ -269,6 +281,8 @@ struct AnimatorState {
     bool entered = true;
     // Counts state entries: a receiver that plays a state ends the events of the old one.
     unsigned entries = 0;
+    // Storage for the events due in a frame.
+    std::vector<std::pair<double, size_t>> dueScratch;
     // Cross-fade: the state left keeps playing under the new one until the fade is over.
     bool fading = false;
     Playback previous;

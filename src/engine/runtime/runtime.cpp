@@ -262,8 +262,11 @@ void Runtime::MarkForDestroy(SceneObject* object) {
 
 void Runtime::OnActiveChanged(SceneObject* object) {
     if (object->activeInHierarchy()) return;
-    // Routines stop with their object, as timed calls do not.
-    std::vector<SceneObject*> stack{object};
+    // Routines stop with their object, as timed calls do not. The walk's list is kept between
+    // calls, so hiding a widget allocates nothing.
+    std::vector<SceneObject*> stack;
+    stack.swap(activeWalk_);
+    stack.assign(1, object);
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
@@ -271,6 +274,7 @@ void Runtime::OnActiveChanged(SceneObject* object) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) StopRoutines(b);
         for (SceneObject* ch : o->children_) stack.push_back(ch);
     }
+    if (stack.capacity() > activeWalk_.capacity()) activeWalk_.swap(stack);
 }
 
 void Runtime::Forget(Behaviour* b) {

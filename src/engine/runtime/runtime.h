@@ -94,6 +94,8 @@ private:
     long nextOrder_ = 0;
     int nextRoutineId_ = 1;
     bool dirty_ = false;
+    // Storage for the walk over a deactivated subtree in OnActiveChanged.
+    std::vector<SceneObject*> activeWalk_;
 };
 
 }  // namespace engine
