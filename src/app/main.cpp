@@ -1,11 +1,12 @@
 // The `cricket` command: the game, and headless simulations of it.
 #include <CLI/CLI.hpp>
-
+#include <climits>
 #include <cstdio>
 #include <iostream>
 #include <string>
 
 #include "app/mode_commands.h"
+#include "app/number_checks.h"
 #include "app/window_app.h"
 #include "sim/practice_sim.h"
 #include "sim/quick_match_sim.h"
@@ -29,7 +30,9 @@ int RunPracticeNets(const PracticeOptions& options, bool json) {
     std::optional<PracticeResult> result = RunPractice(options, error);
     if (!result) {
         std::cerr << "cricket: " << error << "\n";
-        return error.find("bot style") != std::string::npos || error.find("at least one") != std::string::npos ? 2 : 1;
+        return error.find("bot style") != std::string::npos || error.find("at least one") != std::string::npos
+                   ? 2
+                   : 1;
     }
     std::cout << (json ? PracticeJson(*result) + "\n" : PracticeText(*result));
     return 0;
@@ -53,19 +56,22 @@ int main(int argc, char** argv) {
     bool json = false;
     float fastScale = 0.0f;
     quick->add_option("--team", options.team, "the batting side (part of its name)");
-    quick->add_option("--seed", options.seed, "seed of the run")->check(CLI::NonNegativeNumber);
+    quick->add_option("--seed", options.seed, "seed of the run")->transform(WholeNumberIn(0, UINT_MAX));
     quick->add_option("--bot", options.bot, "random, perfect, never or aim:LIST (1,2,3,4,6,late,early,none)");
-    CLI::Option* fast =
-        quick->add_option("--fast-scale", fastScale, "time scale of the fast ball")->check(CLI::Range(0.1f, 4.0f));
+    CLI::Option* fast = quick->add_option("--fast-scale", fastScale, "time scale of the fast ball")
+                            ->check(FiniteNumberIn(kMinFastScale, kMaxFastScale));
     quick->add_flag("--json", json, "print one JSON object");
     quick->add_option("--data-dir", options.dataDir, "where saves and preferences live");
 
     CLI::App* practice = sim->add_subcommand("practice", "balls in the practice nets");
     PracticeOptions practiceOptions;
     practiceOptions.echoLog = true;
-    practice->add_option("--seed", practiceOptions.seed, "seed of the run")->check(CLI::NonNegativeNumber);
-    practice->add_option("--bot", practiceOptions.bot, "random, or a list of green, orange, red, again, machine");
-    practice->add_option("--balls", practiceOptions.balls, "how many balls")->check(CLI::Range(1, 1000));
+    practice->add_option("--seed", practiceOptions.seed, "seed of the run")
+        ->transform(WholeNumberIn(0, UINT_MAX));
+    practice->add_option("--bot", practiceOptions.bot,
+                         "random, or a list of green, orange, red, again, machine");
+    practice->add_option("--balls", practiceOptions.balls, "how many balls")
+        ->transform(WholeNumberIn(1, 1000));
     practice->add_flag("--json", json, "print one JSON object");
     practice->add_option("--data-dir", practiceOptions.dataDir, "where saves and preferences live");
 
@@ -74,9 +80,10 @@ int main(int argc, char** argv) {
     std::string size;
     app.add_option("--screenshot", shot.file, "render a scene to this PNG file, with no visible window");
     app.add_option("--scene", shot.scene, "scene of the screenshot (Menu, Game, Challenges)");
-    app.add_option("--frames", shot.frames, "frames to run before the screenshot")->check(CLI::Range(0, 100000));
+    app.add_option("--frames", shot.frames, "frames to run before the screenshot")
+        ->transform(WholeNumberIn(0, 100000));
     app.add_option("--size", size, "size of the screenshot or the window, WxH");
-    app.add_option("--seed", window.seed, "seed of the run")->check(CLI::NonNegativeNumber);
+    app.add_option("--seed", window.seed, "seed of the run")->transform(WholeNumberIn(0, UINT_MAX));
     app.add_option("--data-dir", window.dataDir, "where saves and preferences live");
     app.add_flag("--show-ads", window.showAds, "draw the simulated ads");
     app.add_flag("--debug-lines", window.debugLines, "draw path previews and gizmos");
@@ -101,14 +108,15 @@ int main(int argc, char** argv) {
         return RunQuick(options, json);
     }
     if (practice->parsed()) {
-        if (!practiceOptions.dataDir.empty() && practiceOptions.dataDir.back() != '/') practiceOptions.dataDir += '/';
+        if (!practiceOptions.dataDir.empty() && practiceOptions.dataDir.back() != '/')
+            practiceOptions.dataDir += '/';
         return RunPracticeNets(practiceOptions, json);
     }
     if (!size.empty()) {
         int w = 0, h = 0;
         char x = 0;
-        if (std::sscanf(size.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w < 64 || h < 64 ||
-            w > 8192 || h > 8192) {
+        if (std::sscanf(size.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w < 64 ||
+            h < 64 || w > 8192 || h > 8192) {
             std::cerr << "cricket: --size wants WxH between 64x64 and 8192x8192, not \"" << size << "\"\n";
             return 2;
         }

@@ -53,7 +53,7 @@ Engine::~Engine() {
 }
 
 void Engine::Shutdown() {
-    if (prefs_) prefs_->SaveIfChanged();
+    if (prefs_) prefs_->Save();
 }
 
 bool Engine::RunFrame() {
@@ -124,8 +124,10 @@ void Engine::RenderPhase() {
 }
 
 void Engine::EndFrame() {
+    bool sceneChanges = runtime_->loadPending();
     runtime_->EndFrame();
-    prefs_->SaveIfChanged();
+    // Preference changes wait for a quiet moment, so the disk never stalls a frame in play.
+    if (sceneChanges || time_.timeScale() == 0.0f) prefs_->Save();
 }
 
 }  // namespace engine

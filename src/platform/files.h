@@ -20,7 +20,8 @@ public:
     // write, so two processes sharing the directory never share one), flushes it to disk and
     // renames it over `path`. A reader, a crash or a full disk sees either the old file or the
     // new one. On failure the old file is untouched and `error` (if given) says what failed.
-    bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr) const;
+    bool WriteFileAtomically(const std::string& path, std::string_view bytes,
+                             std::string* error = nullptr) const;
     bool Rename(const std::string& from, const std::string& to) const;
     bool Remove(const std::string& path) const;
     // Creates the directory (and its parents) if needed.

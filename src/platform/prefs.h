@@ -15,8 +15,10 @@ public:
     virtual void SetString(const std::string& key, const std::string& value) = 0;
     virtual bool HasKey(const std::string& key) const = 0;
     virtual void DeleteKey(const std::string& key) = 0;
-    // Writes pending changes now; the engine also saves at the end of every frame that changed
-    // something, and at shutdown.
+    // Writes pending changes now (nothing when there are none). A change is not written in the
+    // frame that makes it, so a save never stalls a delivery: the engine writes at quiet moments,
+    // a frame that ends frozen (time scale 0: between deliveries, paused, match over), a scene
+    // change and shutdown. Call this for anything that must reach the disk sooner.
     virtual void Save() = 0;
 };
 

@@ -42,6 +42,13 @@ struct QuickMatchResult {
     double realSeconds = 0.0;  // game time at the fixed frame rate, not wall-clock time
 };
 
+// The range of the fast ball's time scale. The shortest zone ("1") holds the ball for 60 ms of
+// scaled time, three physics steps, and a frame at 60 frames a second covers scale/60 s of it: past
+// 3.6 some frames take four steps and can carry the ball through the zone unseen. The cap keeps a
+// margin below that for the rounding of float frame times.
+constexpr float kMinFastScale = 0.1f;
+constexpr float kMaxFastScale = 3.5f;
+
 struct QuickMatchOptions {
     std::string team = "Bayside Comets";
     unsigned seed = 1;

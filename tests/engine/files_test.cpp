@@ -1,6 +1,7 @@
 // Replacing a file whole: readers and other writers never see half of one.
-#include <gtest/gtest.h>
+#include "platform/files.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
 #include "test_support.h"
 
 using engine::Files;
@@ -20,21 +20,26 @@ namespace {
 
 std::vector<std::string> FileNames(const std::string& dir) {
     std::vector<std::string> names;
-    for (auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    for (auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
 
 // "<length>:" then that many copies of one letter: a torn or mixed file cannot pass for one.
-std::string Payload(char fill, size_t length) { return std::to_string(length) + ":" + std::string(length, fill); }
+std::string Payload(char fill, size_t length) {
+    return std::to_string(length) + ":" + std::string(length, fill);
+}
 
 bool IsWholePayload(const std::string& text) {
     size_t colon = text.find(':');
     if (colon == std::string::npos || colon == 0 || colon > 9) return false;
-    if (!std::all_of(text.begin(), text.begin() + colon, [](char c) { return c >= '0' && c <= '9'; })) return false;
+    if (!std::all_of(text.begin(), text.begin() + colon, [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
     size_t length = std::stoul(text.substr(0, colon));
     std::string body = text.substr(colon + 1);
-    return body.size() == length && std::all_of(body.begin(), body.end(), [&](char c) { return c == body[0]; });
+    return body.size() == length &&
+           std::all_of(body.begin(), body.end(), [&](char c) { return c == body[0]; });
 }
 
 TEST(FilesTest, ReplacementIsWholeAndLeavesNothingBehind) {
@@ -91,7 +96,8 @@ TEST(FilesTest, ProcessesSharingTheDirectoryNeverTearAFile) {
             Files files(dir.path());
             int failures = 0;
             for (int i = 0; i < kWrites; ++i)
-                failures += !files.WriteFileAtomically(path, Payload(static_cast<char>('b' + w), 1000 + (i * 7919) % 60000));
+                failures += !files.WriteFileAtomically(
+                    path, Payload(static_cast<char>('b' + w), 1000 + (i * 7919) % 60000));
             _exit(failures == 0 ? 0 : 1);
         }
         writers.push_back(pid);
@@ -117,7 +123,8 @@ TEST(FilesTest, ProcessesSharingTheDirectoryNeverTearAFile) {
         }
     }
     EXPECT_EQ(firstFault, "");
-    for (int status : statuses) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer failed";
+    for (int status : statuses)
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer failed";
     EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"shared.json"});
 }
 

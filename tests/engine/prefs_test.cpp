@@ -1,9 +1,14 @@
 // The preference file: values survive a restart, saves are atomic, damage never loses data.
+#include "platform/prefs.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -11,7 +16,6 @@
 #include <vector>
 
 #include "engine/backends/headless/headless_app.h"
-#include "platform/prefs.h"
 #include "test_support.h"
 
 using namespace engine;
@@ -63,9 +67,7 @@ TEST_F(PrefsTest, ValuesSurviveARestartWithTheirTypes) {
         prefs.SetString("Team", "Lions \"2\" \xC3\xA9");
         prefs.SetInt("Doomed", 1);
         prefs.DeleteKey("Doomed");
-        // The frame that changed something writes it.
-        app->Step();
-        EXPECT_TRUE(std::filesystem::exists(PrefsPath()));
+        // Shutting down writes them.
     }
     auto app = Launch();
     Prefs& prefs = *app->context().prefs;
@@ -82,29 +84,96 @@ TEST_F(PrefsTest, ValuesSurviveARestartWithTheirTypes) {
     EXPECT_FALSE(app->engine().log().Contains("prefs"));
 }
 
-TEST_F(PrefsTest, SavesAreAtomicAndOnlyWhenSomethingChanged) {
+TEST_F(PrefsTest, ChangesReachTheDiskAtQuietMomentsAndNeverInAFrameInPlay) {
+    struct Case {
+        const char* point;
+        std::function<void(HeadlessApp&)> reach;
+        bool restarts;  // the app is gone afterwards
+    };
+    const Case cases[] = {
+        {"an explicit save", [](HeadlessApp& app) { app.context().prefs->Save(); }, false},
+        {"a frame that ends frozen, as between deliveries",
+         [](HeadlessApp& app) {
+             app.engine().time().SetTimeScale(0.0f);
+             app.Step();
+             app.engine().time().SetTimeScale(1.0f);
+         },
+         false},
+        {"a scene change",
+         [](HeadlessApp& app) {
+             app.context().scenes->LoadScene("Empty");
+             app.Step();
+         },
+         false},
+        {"shutdown", [](HeadlessApp&) {}, true},
+    };
+    int gold = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.point);
+        auto app = Launch();
+        Prefs& prefs = *app->context().prefs;
+        app->Step(3);
+        // A marker on disk shows whether anything rewrote the file.
+        WriteAll(PrefsPath(), "marker");
+        prefs.SetInt("Gold", ++gold);
+        app->Step(5);
+        EXPECT_EQ(ReadAll(PrefsPath()), "marker") << "a frame in play wrote the file";
+        c.reach(*app);
+        if (c.restarts) app.reset();
+        std::string text = ReadAll(PrefsPath());
+        ASSERT_NE(text, "marker");
+        EXPECT_EQ(nlohmann::json::parse(text)["values"]["Gold"]["int"], gold);
+        EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"prefs.json"});
+        if (!app) continue;
+        // With nothing new to write, the same moment leaves the file alone.
+        WriteAll(PrefsPath(), "marker");
+        prefs.SetInt("Gold", gold);
+        c.reach(*app);
+        EXPECT_EQ(ReadAll(PrefsPath()), "marker");
+        std::filesystem::remove(PrefsPath());
+    }
+}
+
+TEST_F(PrefsTest, ValuesJsonCannotHoldNeverSpoilTheFile) {
+    {
+        auto app = Launch();
+        Prefs& prefs = *app->context().prefs;
+        prefs.SetInt("Money", 900);
+        prefs.SetFloat("Music", 0.5f);
+        struct Case {
+            const char* what;
+            std::function<void(Prefs&)> set;
+            const char* logged;
+        };
+        const Case cases[] = {
+            {"infinity", [](Prefs& p) { p.SetFloat("Music", std::numeric_limits<float>::infinity()); },
+             "finite"},
+            {"minus infinity", [](Prefs& p) { p.SetFloat("Sound", -std::numeric_limits<float>::infinity()); },
+             "finite"},
+            {"NaN", [](Prefs& p) { p.SetFloat("Music", std::nanf("")); }, "finite"},
+            {"a string that is not UTF-8", [](Prefs& p) { p.SetString("Team", "Li\xffons\xc3"); }, "UTF-8"},
+            {"a key that is not UTF-8", [](Prefs& p) { p.SetInt("Bad\xfe", 3); }, "UTF-8"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            size_t before = app->engine().log().entries().size();
+            c.set(prefs);
+            const auto& entries = app->engine().log().entries();
+            ASSERT_EQ(entries.size(), before + 1);
+            EXPECT_NE(entries.back().message.find(c.logged), std::string::npos) << entries.back().message;
+            EXPECT_NO_THROW(prefs.Save());
+        }
+        // Refused numbers leave the value as it was; the string keeps its good characters.
+        EXPECT_EQ(prefs.GetFloat("Music"), 0.5f);
+        EXPECT_FALSE(prefs.HasKey("Sound"));
+        EXPECT_EQ(prefs.GetString("Team"), "Li\xEF\xBF\xBDons\xEF\xBF\xBD");
+    }
     auto app = Launch();
     Prefs& prefs = *app->context().prefs;
-    app->Step(3);
-    // Nothing set yet: the first run writes no file.
-    EXPECT_FALSE(std::filesystem::exists(PrefsPath()));
-
-    prefs.SetInt("Gold", 100);
-    prefs.Save();
-    EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"prefs.json"});
-    nlohmann::json saved = nlohmann::json::parse(ReadAll(PrefsPath()));
-    EXPECT_EQ(saved["values"]["Gold"]["int"], 100);
-
-    // A marker on disk shows whether a frame rewrote the file.
-    WriteAll(PrefsPath(), "marker");
-    app->Step(2);
-    prefs.SetInt("Gold", 100);
-    app->Step();
-    EXPECT_EQ(ReadAll(PrefsPath()), "marker");
-    prefs.SetInt("Gold", 101);
-    app->Step();
-    EXPECT_EQ(nlohmann::json::parse(ReadAll(PrefsPath()))["values"]["Gold"]["int"], 101);
-    EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"prefs.json"});
+    EXPECT_EQ(prefs.GetInt("Money"), 900);
+    EXPECT_EQ(prefs.GetFloat("Music"), 0.5f);
+    EXPECT_EQ(prefs.GetString("Team"), "Li\xEF\xBF\xBDons\xEF\xBF\xBD");
+    EXPECT_FALSE(app->engine().log().Contains("prefs"));
 }
 
 TEST_F(PrefsTest, DamagedFileIsKeptAsideAndTheGameStartsOnDefaults) {
@@ -112,10 +181,10 @@ TEST_F(PrefsTest, DamagedFileIsKeptAsideAndTheGameStartsOnDefaults) {
         std::string("\x00\xff\xfe{{garbage", 11),
         "{\"version\":1,\"values\":{\"BallCount\":{\"int\":3}",
         "[1, 2, 3]",
-        "{\"version\":1,\"values\":{\"BallCount\":\"ten\"}}",
-        "{\"version\":1,\"values\":{\"BallCount\":{\"int\":\"ten\"}}}",
-        "{\"version\":1,\"values\":{\"Volume\":{\"float\":0.5},\"BallCount\":{\"float\":2.5,\"int\":2}}}",
+        "{\"version\":1,\"values\":[{\"BallCount\":{\"int\":3}}]}",
         "{\"values\":{\"BallCount\":{\"int\":3}}}",
+        // The float 1e39 is out of range, not damage; an out-of-range version is.
+        "{\"version\":18446744073709551617,\"values\":{\"BallCount\":{\"int\":3}}}",
     };
     int n = 0;
     for (const std::string& damaged : cases) {
@@ -146,6 +215,62 @@ TEST_F(PrefsTest, DamagedFileIsKeptAsideAndTheGameStartsOnDefaults) {
         std::filesystem::remove(PrefsPath());
     }
     EXPECT_EQ(ReadAll(PrefsPath() + ".corrupt-1"), cases[0]);
+
+    // Something else under the next backup's name is passed over, not a reason to stop saving.
+    const std::string taken = PrefsPath() + ".corrupt-" + std::to_string(++n);
+    std::filesystem::create_directory(taken);
+    WriteAll(taken + "/inside", "kept");
+    WriteAll(PrefsPath(), cases[0]);
+    {
+        auto app = Launch();
+        EXPECT_EQ(ReadAll(PrefsPath() + ".corrupt-" + std::to_string(n + 1)), cases[0]);
+        app->context().prefs->SetInt("BallCount", 5);
+    }
+    EXPECT_EQ(ReadAll(taken + "/inside"), "kept");
+    EXPECT_EQ(Launch()->context().prefs->GetInt("BallCount"), 5);
+}
+
+TEST_F(PrefsTest, OneBadValueIsDroppedAndTheRestOfTheFileKept) {
+    const std::string cases[] = {
+        "\"ten\"",
+        "{\"int\":\"ten\"}",
+        "{\"int\":2.5}",
+        "{\"float\":2.5,\"int\":2}",
+        "{\"string\":null}",
+        "{\"colour\":1}",
+        "{\"float\":1e39}",
+        "{\"float\":-1e39}",
+        "{\"int\":18446744073709551615}",
+        "{\"int\":2147483648}",
+        "{\"int\":-2147483649}",
+    };
+    for (const std::string& bad : cases) {
+        SCOPED_TRACE(bad);
+        const std::string file = "{\"version\":1,\"values\":{\"Money\":{\"int\":900},\"BallCount\":" + bad +
+                                 ",\"Music\":{\"float\":0.5},\"Team\":{\"string\":\"Lions\"}}}";
+        WriteAll(PrefsPath(), file);
+        {
+            auto app = Launch();
+            Prefs& prefs = *app->context().prefs;
+            EXPECT_FALSE(prefs.HasKey("BallCount"));
+            EXPECT_EQ(prefs.GetInt("Money"), 900);
+            EXPECT_EQ(prefs.GetFloat("Music"), 0.5f);
+            EXPECT_EQ(prefs.GetString("Team"), "Lions");
+            int lines = 0;
+            for (const LogEntry& e : app->engine().log().entries())
+                lines += e.message.find("prefs") != std::string::npos;
+            EXPECT_EQ(lines, 1);
+            EXPECT_TRUE(app->engine().log().Contains("\"BallCount\""));
+            // Nothing was set aside: the file is still the store's own.
+            EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"prefs.json"});
+            prefs.SetInt("BallCount", 4);
+        }
+        auto app = Launch();
+        EXPECT_EQ(app->context().prefs->GetInt("BallCount"), 4);
+        EXPECT_EQ(app->context().prefs->GetInt("Money"), 900);
+        EXPECT_FALSE(app->engine().log().Contains("prefs"));
+        std::filesystem::remove(PrefsPath());
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Fuzz target: the preference file as the store finds it at start-up. It must never crash; a
-// damaged file must be kept aside unchanged, and a file it accepts must save and load again
-// without complaint.
+// damaged file must be kept aside unchanged, and a file it accepts (perhaps dropping some bad
+// values) must save and load again without complaint.
 #include <unistd.h>
 
 #include <cstdint>
@@ -46,16 +46,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         store.GetInt("BallCount", 10);
         store.GetFloat("Music", 1.0f);
         store.GetString("isLBW");
-        if (log.entries().empty()) {
-            // Accepted: what it holds must survive a save and a new start.
+        if (std::filesystem::exists(dir + "prefs.json.corrupt-1")) {
+            // Set aside: the backup is the file as it was.
+            if (ReadAll(dir + "prefs.json.corrupt-1") != input) std::abort();
+        } else {
+            // Accepted, perhaps less a few bad values: what it kept must survive a save and a
+            // new start without complaint.
             store.SetInt("lastBallUse_lowBits", -5);
             store.Save();
             engine::Log again;
             again.SetEcho(false);
             engine::PrefsStore reloaded(files, again);
             if (!again.entries().empty() || reloaded.GetInt("lastBallUse_lowBits") != -5) std::abort();
-        } else if (ReadAll(dir + "prefs.json.corrupt-1") != input) {
-            std::abort();
         }
     }
     std::error_code ec;

@@ -1,13 +1,13 @@
 // Whole quick matches in the real "Game" scene, played by the bot through the real input path.
+#include "sim/quick_match_sim.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "sim/quick_match_sim.h"
 #include "test_support.h"
 
 namespace {
@@ -68,8 +68,11 @@ TEST(QuickMatchSimTest, EveryDeliveryReportsOnceAndEveryMatchEnds) {
         unsigned seed;
         std::optional<float> fastScale;
     };
-    const Case cases[] = {{"random", 1, {}}, {"random", 2, 2.0f}, {"random", 5, {}},
-                          {"aim:late,6", 4, 2.0f}, {"aim:early,none,1", 6, {}}};
+    const Case cases[] = {{"random", 1, {}},
+                          {"random", 2, 2.0f},
+                          {"random", 5, {}},
+                          {"aim:late,6", 4, 2.0f},
+                          {"aim:early,none,1", 6, {}}};
     for (const Case& c : cases) {
         QuickMatchResult r = Play(c.bot, c.seed, dir, c.fastScale);
         SCOPED_TRACE(std::string(c.bot) + " seed " + std::to_string(c.seed));
@@ -133,16 +136,37 @@ TEST(CricketCommandTest, JsonReportOfAPerfectMatch) {
     EXPECT_NE(text.find("Won"), std::string::npos) << text;
 }
 
-TEST(CricketCommandTest, BadOptionsGetOneLineAndExitCodeTwo) {
-    const char* cases[] = {"sim quick --seed x", "sim quick --bot aim:5", "sim quick --fast-scale 0",
-                           "sim quick --colour red", "sim quick --bot wild", "sim practice --bot purple",
-                           "sim practice --balls 0"};
-    for (const char* args : cases) {
+TEST(CricketCommandTest, BadOptionsGetOneShortLineAndExitCodeTwo) {
+    struct Case {
+        std::string args;
+        std::string says;  // what the line must tell the player
+    };
+    const std::string overCap = std::to_string(kMaxFastScale + 0.01f);
+    const Case cases[] = {
+        {"sim quick --seed x", "\"x\" is not a number"},
+        {"sim quick --seed -1", "-1 is out of range"},
+        {"sim quick --seed 1.5", "not a whole number"},
+        {"sim quick --seed 4294967296", "out of range"},
+        {"sim quick --fast-scale 0", "out of range"},
+        {"sim quick --fast-scale nan", "nan is not a finite number"},
+        {"sim quick --fast-scale inf", "not a finite number"},
+        {"sim quick --fast-scale fast", "\"fast\" is not a number"},
+        {"sim quick --fast-scale " + overCap, "out of range"},
+        {"sim quick --bot aim:5", "aim"},
+        {"sim quick --colour red", "colour"},
+        {"sim quick --bot wild", "wild"},
+        {"sim practice --bot purple", "purple"},
+        {"sim practice --balls 0", "--balls: 0 is out of range"},
+        {"sim practice --seed -1", "-1 is out of range"},
+    };
+    for (const Case& c : cases) {
         std::string out;
-        EXPECT_EQ(RunCommand(std::string(args) + " 2>&1", out), 2) << args << ": " << out;
+        EXPECT_EQ(RunCommand(c.args + " 2>&1", out), 2) << c.args << ": " << out;
         size_t lines = 0;
         for (char ch : out) lines += ch == '\n';
-        EXPECT_EQ(lines, 1u) << args << ": " << out;
+        EXPECT_EQ(lines, 1u) << c.args << ": " << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << c.args << ": " << out;
+        EXPECT_LE(out.size(), 160u) << c.args << ": " << out;
     }
 }
 

@@ -1,6 +1,8 @@
 #include "engine/prefs/prefs_store.h"
 
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -16,6 +18,12 @@ constexpr int kFormatVersion = 1;
 const char* const kIntTag = "int";
 const char* const kFloatTag = "float";
 const char* const kStringTag = "string";
+
+// The same text with every byte that is not part of valid UTF-8 replaced by U+FFFD; JSON holds
+// nothing else.
+std::string ValidUtf8(const std::string& text) {
+    return Json::parse(Json(text).dump(-1, ' ', false, Json::error_handler_t::replace)).get<std::string>();
+}
 
 template <class T>
 T GetOr(const std::map<std::string, std::variant<int, float, std::string>>& values, const std::string& key,
@@ -46,24 +54,44 @@ std::string PrefsStore::GetString(const std::string& key, const std::string& def
 }
 
 void PrefsStore::SetInt(const std::string& key, int value) { Put(key, value); }
-void PrefsStore::SetFloat(const std::string& key, float value) { Put(key, value); }
-void PrefsStore::SetString(const std::string& key, const std::string& value) { Put(key, value); }
+
+void PrefsStore::SetFloat(const std::string& key, float value) {
+    // JSON has no infinity or NaN: such a value would be written as null and spoil the file.
+    if (!std::isfinite(value)) {
+        log_.Warning("prefs: ignored a value that is not a finite number for \"" + key + "\"");
+        return;
+    }
+    Put(key, value);
+}
+
+void PrefsStore::SetString(const std::string& key, const std::string& value) {
+    std::string valid = ValidUtf8(value);
+    if (valid != value)
+        log_.Warning("prefs: the value for \"" + key +
+                     "\" is not valid UTF-8; stored it with the bad bytes replaced");
+    Put(key, std::move(valid));
+}
 
 void PrefsStore::Put(const std::string& key, Value value) {
+    if (ValidUtf8(key) != key) {
+        log_.Error("prefs: ignored a key that is not valid UTF-8");
+        return;
+    }
     auto it = values_.find(key);
     if (it != values_.end() && it->second == value) return;
     values_[key] = std::move(value);
-    changed_ = true;
+    dirty_ = true;
 }
 
 bool PrefsStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
 
 void PrefsStore::DeleteKey(const std::string& key) {
-    if (values_.erase(key) != 0) changed_ = true;
+    if (values_.erase(key) != 0) dirty_ = true;
 }
 
 void PrefsStore::Save() {
-    changed_ = false;
+    if (!dirty_) return;
+    dirty_ = false;
     if (keepOffDisk_) return;
     Json values = Json::object();
     for (const auto& [key, value] : values_) {
@@ -75,14 +103,13 @@ void PrefsStore::Save() {
             values[key] = {{kStringTag, std::get<std::string>(value)}};
     }
     Json doc = {{"version", kFormatVersion}, {"values", values}};
+    // Setters keep every value writable; should one slip through anyway, it is replaced rather
+    // than letting the save throw out of the frame.
+    std::string text = doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
     // A failed write leaves the previous file whole; the next change tries again.
     std::string error;
-    if (!files_.WriteFileAtomically(path_, doc.dump(2) + "\n", &error))
+    if (!files_.WriteFileAtomically(path_, text, &error))
         log_.Error("prefs: could not save " + path_ + " (" + error + ")");
-}
-
-void PrefsStore::SaveIfChanged() {
-    if (changed_) Save();
 }
 
 void PrefsStore::Load() {
@@ -94,15 +121,19 @@ void PrefsStore::Load() {
         return;
     }
     std::map<std::string, Value> loaded;
-    std::string fault = Parse(*text, loaded);
+    std::vector<std::string> dropped;
+    std::string fault = Parse(*text, loaded, dropped);
     if (!fault.empty()) {
         SetAside(fault, text);
         return;
     }
+    // One bad value costs that value only, never the gold and the other settings beside it.
+    for (const std::string& why : dropped) log_.Warning("prefs: " + path_ + ": dropped " + why);
     values_ = std::move(loaded);
 }
 
-std::string PrefsStore::Parse(const std::string& text, std::map<std::string, Value>& out) {
+std::string PrefsStore::Parse(const std::string& text, std::map<std::string, Value>& out,
+                              std::vector<std::string>& dropped) {
     Json doc = Json::parse(text, nullptr, false);
     if (doc.is_discarded()) return "it is not valid JSON";
     if (!doc.is_object()) return "it is not a JSON object";
@@ -112,19 +143,32 @@ std::string PrefsStore::Parse(const std::string& text, std::map<std::string, Val
     auto values = doc.find("values");
     if (values == doc.end() || !values->is_object()) return "it has no \"values\" object";
     for (auto& [key, entry] : values->items()) {
-        if (!entry.is_object() || entry.size() != 1) return "value \"" + key + "\" is not a typed value";
+        std::string name = "value \"" + key + "\"";
+        if (!entry.is_object() || entry.size() != 1) {
+            dropped.push_back(name + ": not a typed value");
+            continue;
+        }
         const std::string& tag = entry.begin().key();
         const Json& v = entry.begin().value();
         if (tag == kIntTag && v.is_number_integer()) {
-            long long i = v.get<long long>();
-            if (i < INT_MIN || i > INT_MAX) return "value \"" + key + "\" is out of range";
-            out[key] = static_cast<int>(i);
+            // Read unsigned numbers as such: 18446744073709551615 must not wrap round to -1.
+            bool inRange = v.is_number_unsigned()
+                               ? v.get<unsigned long long>() <= INT_MAX
+                               : v.get<long long>() >= INT_MIN && v.get<long long>() <= INT_MAX;
+            if (inRange)
+                out[key] = static_cast<int>(v.get<long long>());
+            else
+                dropped.push_back(name + ": " + v.dump() + " is out of range for an int");
         } else if (tag == kFloatTag && v.is_number()) {
-            out[key] = v.get<float>();
+            double d = v.get<double>();
+            if (std::isfinite(d) && std::fabs(d) <= FLT_MAX)
+                out[key] = static_cast<float>(d);
+            else
+                dropped.push_back(name + ": " + v.dump() + " is out of range for a float");
         } else if (tag == kStringTag && v.is_string()) {
             out[key] = v.get<std::string>();
         } else {
-            return "value \"" + key + "\" has a wrong type";
+            dropped.push_back(name + ": " + entry.dump() + " has a wrong type");
         }
     }
     return {};

@@ -1,15 +1,15 @@
+#include "platform/files.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include "platform/files.h"
 
 namespace engine {
 
