@@ -105,7 +105,7 @@ void GameManager::Hit(const std::string& /*dir*/) {
     leftHitButton->SetInteractable(false);
     rightHitButton->SetInteractable(false);
     // A batter who already swung at the "Trigger" volume does not swing again.
-    if (!StaticManager::passHitTrigger) StaticManager::gameManager->batter->Hit();
+    if (!StaticManager::passHitTrigger) StaticManager::gameManager->batter->HitToMeet();
     ball->PlayCheerSound(0);
     Invoke("ShowPoint", 1.0f);
 }

@@ -47,9 +47,11 @@ constexpr std::array<Zone, 6> kZones{{
     {"Point6", 3.4f, 5.85f},
     {"Point0", 1.6f, 3.4f},
 }};
-// The batter swings by himself here if the player has not, and freezes if nothing was pressed.
+// The batter swings by himself at "Trigger" if the player has not, and freezes at "Late" if
+// nothing was pressed. "Late" stands just before the stumps, so the unpressed swing has lifted
+// the bat and is caught there, plainly too late, as the ball goes through.
 constexpr float kSwingZ = 3.25f;
-constexpr float kLateZ = 2.5f;
+constexpr float kLateZ = 1.8f;
 constexpr float kWicketsFrontZ = 1.6f;
 constexpr float kWicketsBackZ = -1.0f;
 

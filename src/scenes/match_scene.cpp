@@ -7,6 +7,7 @@
 #include "core/batter.h"
 #include "core/game_manager.h"
 #include "core/thrower.h"
+#include "scenes/match_layout.h"
 #include "ui/game_ui_manager.h"
 
 using namespace engine;
@@ -29,6 +30,9 @@ MatchScene WireMatch(Scene& scene, const MatchGround& ground, const MatchSceneDe
     m.thrower->ball = ground.ball;
 
     m.batter = ground.batter->AddComponent<Batter>();
+    m.batter->ball = ground.ball;
+    // A hit ball is sent off as it enters the wickets volume.
+    m.batter->contactZ = layout::kWicketsFrontZ;
 
     m.ball = ground.ball->object().AddComponent<Ball>();
     m.ball->audioSource = ground.ballAudio;

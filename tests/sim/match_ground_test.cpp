@@ -101,7 +101,9 @@ TEST(MatchGroundTest, KeeperTakesOnlyABallThatGetsPastTheStumpsAndTheSwingQuicke
     const Point one = Point::One;
     ASSERT_TRUE(run.PlayDelivery(&one));
     EXPECT_FALSE(gloves.activeSelf());
-    EXPECT_EQ(batter.GetFloat("Speed"), 1.0f);
+    // The press paced a slower stroke to meet the ball, and the swing-speed zone left it alone.
+    EXPECT_LT(batter.GetFloat("Speed"), 1.0f);
+    EXPECT_GE(batter.GetFloat("Speed"), 0.5f);
     EXPECT_TRUE(run.camera->isFollow);
 
     bool shown = false;
