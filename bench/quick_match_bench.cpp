@@ -30,7 +30,8 @@ constexpr RecordedSeed kSeeds[] = {
 
 void BM_QuickMatchVersusRealTime(benchmark::State& state) {
     bench::TempDir dir;
-    std::vector<double> speedups;
+    // Against wall-clock time, and against the thread's CPU time (steadier on a busy machine).
+    std::vector<double> speedups, cpuSpeedups;
     double worstFrame = 0.0;
     long frames = 0;
     for (auto _ : state) {
@@ -50,7 +51,9 @@ void BM_QuickMatchVersusRealTime(benchmark::State& state) {
             std::string error;
             QuickMatchResult result;
             auto start = std::chrono::steady_clock::now();
+            double cpuStart = bench::ThreadCpuSeconds();
             std::string fingerprint = FingerprintQuickMatch(options, error, &result);
+            double cpu = bench::ThreadCpuSeconds() - cpuStart;
             double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             if (fingerprint.empty()) {
                 bench::Fail();
@@ -59,19 +62,22 @@ void BM_QuickMatchVersusRealTime(benchmark::State& state) {
             }
             bool same = fingerprint == recorded.fingerprint;
             std::string note = same ? "" : std::string(" CHANGED, recorded ") + recorded.fingerprint;
-            std::printf("seed %u: result %s%s, %.0fx real time, worst frame %.3f ms\n", recorded.seed,
-                        fingerprint.c_str(), note.c_str(), result.realSeconds / wall, seedWorst * 1e3);
+            std::printf("seed %u: result %s%s, %.0fx real time (%.0fx by CPU time), worst frame %.3f ms\n",
+                        recorded.seed, fingerprint.c_str(), note.c_str(), result.realSeconds / wall,
+                        result.realSeconds / cpu, seedWorst * 1e3);
             if (!same) {
                 bench::Fail();
                 state.SkipWithError("a seed's result changed");
                 return;
             }
             speedups.push_back(result.realSeconds / wall);
+            cpuSpeedups.push_back(result.realSeconds / cpu);
             worstFrame = std::max(worstFrame, seedWorst);
             frames += result.frames;
         }
     }
     state.counters["x_realtime_median"] = bench::Quantile(speedups, 0.5);
+    state.counters["x_realtime_cpu_median"] = bench::Quantile(cpuSpeedups, 0.5);
     state.counters["worst_frame_ms"] = worstFrame * 1e3;
     state.counters["frames"] = static_cast<double>(frames);
 }

@@ -169,8 +169,12 @@ void BulletWorld::Impl::Rebuild(PhysicsObject& po) {
     po.shapes.clear();
     po.solids.clear();
     po.previousCentres.clear();
+    po.solidRadii.clear();
     for (Collider* c : po.colliders)
-        if (!c->isTrigger()) po.solids.push_back(c);
+        if (!c->isTrigger()) {
+            po.solids.push_back(c);
+            po.solidRadii.push_back(c->BoundingRadius());
+        }
     if (po.solids.empty()) return;
 
     BuildShape(po);
@@ -437,19 +441,35 @@ void BulletWorld::Impl::DetectTriggers() {
         // as last time, so nothing enters or leaves.
         bool unchanged = po.checkedEpoch == triggerEpoch_ && centres_ == po.previousCentres &&
                          centres_ == po.checkedCentres;
-        for (size_t t = 0; t < triggers_.size() && !unchanged; ++t) {
-            const PlacedTrigger& trigger = triggers_[t];
+        if (unchanged) {
+            po.previousCentres.assign(centres_.begin(), centres_.end());
+            continue;
+        }
+        // Each solid's path through the substep, boxed once for every volume.
+        const size_t solids = po.solids.size();
+        sweptLo_.clear();
+        sweptHi_.clear();
+        for (size_t k = 0; k < solids; ++k) {
+            sweptLo_.push_back(glm::min(po.previousCentres[k], centres_[k]));
+            sweptHi_.push_back(glm::max(po.previousCentres[k], centres_[k]));
+        }
+        bool insideAny = std::any_of(inside_.begin(), inside_.end(),
+                                     [&po](const TriggerPair& pair) { return pair.first == &po; });
+        for (const PlacedTrigger& trigger : triggers_) {
             if (trigger.owner == &po) continue;
             bool overlaps = false;
             bool touched = false;
-            for (size_t k = 0; k < po.solids.size(); ++k) {
-                float radius = po.solids[k]->BoundingRadius();
-                Vec3 from = po.previousCentres[k], to = centres_[k];
+            bool near = false;
+            for (size_t k = 0; k < solids; ++k) {
+                float radius = po.solidRadii[k];
                 // Most volumes are nowhere near: their bounds say so before the exact tests.
-                if (!trigger.volume.MayTouch(glm::min(from, to), glm::max(from, to), radius)) continue;
-                overlaps = overlaps || trigger.volume.Overlaps(to, radius);
-                touched = touched || trigger.volume.SweepTouches(from, to, radius);
+                if (!trigger.volume.MayTouch(sweptLo_[k], sweptHi_[k], radius)) continue;
+                near = true;
+                overlaps = overlaps || trigger.volume.Overlaps(centres_[k], radius);
+                touched = touched || trigger.volume.SweepTouches(po.previousCentres[k], centres_[k], radius);
             }
+            // Far from a volume it is not in: nothing to report or change.
+            if (!near && !insideAny) continue;
             touched = touched || overlaps;
             TriggerPair key(&po, trigger.collider);
             bool wasInside = Inside(key);
@@ -460,10 +480,8 @@ void BulletWorld::Impl::DetectTriggers() {
                 events_.push_back({Runtime::EventKind::TriggerExit, trigger.owner->object, po.object});
             if (overlaps != wasInside) SetInside(key, overlaps);
         }
-        if (!unchanged) {
-            po.checkedCentres.assign(centres_.begin(), centres_.end());
-            po.checkedEpoch = triggerEpoch_;
-        }
+        po.checkedCentres.assign(centres_.begin(), centres_.end());
+        po.checkedEpoch = triggerEpoch_;
         po.previousCentres.assign(centres_.begin(), centres_.end());
     }
 }

@@ -121,6 +121,8 @@ struct BulletWorld::Impl {
     std::vector<ObjectPair> touching_;
     std::vector<ObjectPair> touchingNow_;
     std::vector<Vec3> centres_;
+    std::vector<Vec3> sweptLo_;
+    std::vector<Vec3> sweptHi_;
     std::vector<Event> events_;
     std::vector<Event> delivering_;
     std::vector<SceneObjectPair> collided_;

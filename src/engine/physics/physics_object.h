@@ -21,6 +21,8 @@ struct PhysicsObject {
 
     // The non-trigger colliders, which together make the Bullet body's shape.
     std::vector<Collider*> solids;
+    // Each solid's bounding radius, for the trigger tests.
+    std::vector<float> solidRadii;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::unique_ptr<btRigidBody> rb;
     BodyKind kind = BodyKind::Static;

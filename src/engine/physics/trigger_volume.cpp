@@ -40,13 +40,7 @@ TriggerVolume::TriggerVolume(const ColliderDef& def, Vec3 objectPosition, Quat o
     slack_ = 0.01f + 1e-4f * reach;
 }
 
-bool TriggerVolume::MayTouch(Vec3 lo, Vec3 hi, float radius) const {
-    for (int i = 0; i < 3; ++i) {
-        float half = worldHalf_[i] + radius * worldGrowth_[i] + slack_ + 1e-4f * radius;
-        if (lo[i] > centre_[i] + half || hi[i] < centre_[i] - half) return false;
-    }
-    return true;
-}
+
 
 Vec3 TriggerVolume::ToLocal(Vec3 world) const { return inverseRotation_ * (world - centre_); }
 

@@ -16,7 +16,13 @@ class TriggerVolume {
     // Whether a sphere of `radius` whose centre stays within the world box [lo, hi] may touch the
     // volume. False only when neither test above can hold for any centre in the box, so a body
     // can be culled by it without changing any result.
-    bool MayTouch(Vec3 lo, Vec3 hi, float radius) const;
+    bool MayTouch(Vec3 lo, Vec3 hi, float radius) const {
+        for (int i = 0; i < 3; ++i) {
+            float half = worldHalf_[i] + radius * worldGrowth_[i] + slack_;
+            if (lo[i] > centre_[i] + half || hi[i] < centre_[i] - half) return false;
+        }
+        return true;
+    }
 
   private:
     Vec3 ToLocal(Vec3 world) const;
