@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui_system_impl.h"
+#include "modes/team_db.h"
 #include "render/screenshot.h"
 #include "scenes/match_hud.h"
 #include "scenes/scenes.h"
@@ -127,6 +128,8 @@ int RunScreenshot(const ScreenshotOptions& options) {
             code = 2;
         } else {
             StaticManager::ResetToDefaults();
+            // As if chosen at the menu: the first side of the roster bats.
+            StaticManager::selectedTeam = TeamDb().teams.front().teamName;
             engine.runtime().LoadSceneNow(options.scene);
             const int frames = options.frames >= 0 ? options.frames : DefaultFrames(options.scene);
             // The frames before the last draw nothing: only the picture at the end is kept.

@@ -5,6 +5,7 @@
 #include "ads/ads_manager.h"
 #include "ads/ads_script.h"
 #include "scenes/scene_kit.h"
+#include "ui/chase_info.h"
 #include "ui/game_ui_manager.h"
 
 using namespace engine;
@@ -33,8 +34,9 @@ constexpr Column kColumns[] = {
 };
 
 void BuildTable(Scene& scene, MatchHud& hud) {
-    const float width = 1420.0f, rowHeight = 56.0f;
-    Image* table = Panel(scene, "Table", hud.canvas, Anchored({0.5f, 0.5f}, {0, 20}, {width, 880}), palette::kPanel);
+    // Compact enough to sit below the two top panels, so the score stays readable beside it.
+    const float width = 1420.0f, rowHeight = 46.0f, rowGap = 4.0f;
+    Image* table = Panel(scene, "Table", hud.canvas, Anchored({0.5f, 0.0f}, {0, 276}, {width, 760}), palette::kPanel);
     hud.table = &table->object();
     hud.tableTeamNameText = Label(scene, "TeamName", hud.table, Anchored({0.5f, 0.0f}, {0, 18}, {width - 40, 56}), "",
                                   46, palette::kAccent);
@@ -48,7 +50,7 @@ void BuildTable(Scene& scene, MatchHud& hud) {
     }
 
     for (int i = 0; i < 11; ++i) {
-        RectDef r = Anchored({0.5f, 0.0f}, {0, 134 + i * (rowHeight + 6)}, {width - 40, rowHeight});
+        RectDef r = Anchored({0.5f, 0.0f}, {0, 134 + i * (rowHeight + rowGap)}, {width - 40, rowHeight});
         Image* row = Panel(scene, "Player" + std::to_string(i + 1), hud.table, r, i < 2 ? kAtCrease : kWaiting);
         float cx = 0;
         for (const Column& c : kColumns) {
@@ -108,6 +110,9 @@ void BuildTopLeft(Scene& scene, MatchHud& hud, bool challenge) {
           TextAlign::Left);
     Label(scene, "CurrentRate", row2, Anchored({0, 0.5f}, {200, 0}, {120, 40}), "0.0", 32, palette::kText,
           TextAlign::Left);
+    // Runs still needed to win, kept by ChaseInfo.
+    Label(scene, "NeedText", row2, Anchored({1, 0.5f}, {0, 0}, {260, 40}), "", 32, palette::kAccent,
+          TextAlign::Right);
 
     for (int i = 3; i <= 4; ++i) {
         SceneObject* row =
@@ -178,7 +183,9 @@ void BuildOverlays(Scene& scene, MatchHud& hud) {
                        Color{1.0f, 0.35f, 0.3f, 1.0f});
     win->object().SetActive(false);
     lose->object().SetActive(false);
-    Label(scene, "Hint", hud.gameOverMenu, Anchored({0.5f, 0}, {0, 290}, {860, 60}), "Tap to return to the menu", 36,
+    // The final score and the chase, kept by ChaseInfo.
+    Label(scene, "ChaseText", hud.gameOverMenu, Anchored({0.5f, 0}, {0, 262}, {860, 60}), "", 46, palette::kText);
+    Label(scene, "Hint", hud.gameOverMenu, Anchored({0.5f, 0}, {0, 330}, {860, 50}), "Tap to return to the menu", 34,
           palette::kMuted);
     hud.gameOverQuitButton = ButtonNode(scene, "QuitButton", hud.gameOverMenu, Anchored({0.5f, 1}, {0, -40}, {520, 120}),
                                         "MENU", palette::kButtonAlt);
@@ -219,6 +226,17 @@ GameUIManager* AttachGameUI(Scene& scene, const MatchHud& hud) {
     ui->scoreUI = hud.scoreUI;
     ui->scoreUIText = hud.scoreUIText;
     ui->AdsManager = adsManager;
+
+    auto* chase = hud.canvas->AddComponent<ChaseInfo>();
+    auto label = [](SceneObject* panel, const char* path) {
+        SceneObject* o = panel ? panel->Find(path) : nullptr;
+        return o ? o->GetComponent<Text>() : nullptr;
+    };
+    chase->targetRun = label(hud.topLeftUI, "Row1/TargetRun");
+    chase->totalRun = label(hud.topLeftUI, "Row1/TotalRun");
+    chase->outPlayerNum = label(hud.topLeftUI, "Row1/OutPlayerNum");
+    chase->needText = label(hud.topLeftUI, "Row2/NeedText");
+    chase->chaseText = label(hud.gameOverMenu, "ChaseText");
 
     hud.pauseButton->onClick = [ui] { ui->PauseGame(); };
     hud.continueButton->onClick = [ui] { ui->ContinueGame(); };
