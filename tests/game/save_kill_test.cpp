@@ -1,6 +1,7 @@
-// Saves killed at random moments: a child process keeps winning and saving while the test kills
-// it with SIGKILL, a few hundred times. The progress file must always read as a whole list, the
-// one before the interrupted save or the one after it, and once written it never goes missing.
+// Saves killed at random moments: a child process keeps winning and saving, the progress file and
+// the preference file in turn, while the test kills it with SIGKILL, a few hundred times. Each
+// file must always read whole, as before the interrupted save or after it, and once written it
+// never goes missing.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "core/static_manager.h"
+#include "engine/prefs/prefs_store.h"
 #include "modes/progress_format.h"
 #include "modes/save_system.h"
 #include "platform/files.h"
@@ -26,25 +28,30 @@ bool IsListOfLength(const GoldenIndexList& list, int n) {
     return true;
 }
 
-[[noreturn]] void KeepSaving(const engine::Files& files) {
+[[noreturn]] void KeepSaving(engine::Files& files) {
     engine::Log log;
     log.SetEcho(false);
     SaveSystem::LoadChallengeIndex(files, log);
+    engine::PrefsStore prefs(files, log);
     // Bounded, so a child the test failed to kill stops by itself.
     for (int i = 0; i < 20000; ++i) {
         StaticManager::goldenIndexes->Add(StaticManager::goldenIndexes->Count() % 36);
         SaveSystem::SaveChallengeIndex(files, log);
+        prefs.SetInt("saves", prefs.GetInt("saves") + 1);
+        prefs.Save();
     }
     _exit(0);
 }
 
-TEST(ProgressKillTest, AKilledSaveLeavesTheOldListOrTheNewOneNeverADamagedOrMissingFile) {
+TEST(SaveKillTest, AKilledSaveLeavesTheOldFileOrTheNewOneNeverADamagedOrMissingOne) {
     testing_support::TempDir dir;
     engine::Files files(dir.path());
     const std::string path = SaveSystem::Path(files);
     std::mt19937 rng(20261223);
     int saved = 0;
     bool existed = false;
+    int prefsSaves = 0;
+    bool prefsExisted = false;
     int interrupted = 0;
     for (int round = 0; round < 300; ++round) {
         pid_t child = fork();
@@ -56,8 +63,20 @@ TEST(ProgressKillTest, AKilledSaveLeavesTheOldListOrTheNewOneNeverADamagedOrMiss
         ASSERT_EQ(waitpid(child, &status, 0), child);
         if (WIFSIGNALED(status)) ++interrupted;
 
+        const std::string prefsPath = dir.path() + "prefs.json";
+        if (files.Exists(prefsPath)) {
+            prefsExisted = true;
+            engine::Log log;
+            log.SetEcho(false);
+            engine::PrefsStore prefs(files, log);
+            ASSERT_TRUE(log.entries().empty()) << "round " << round << ": " << log.entries().front().message;
+            ASSERT_GE(prefs.GetInt("saves"), prefsSaves) << "round " << round;
+            prefsSaves = prefs.GetInt("saves");
+        } else {
+            ASSERT_FALSE(prefsExisted) << "round " << round << ": the preference file went missing";
+        }
         if (!files.Exists(path)) {
-            ASSERT_FALSE(existed) << "round " << round << ": the file went missing";
+            ASSERT_FALSE(existed) << "round " << round << ": the progress file went missing";
             continue;
         }
         existed = true;
@@ -73,6 +92,7 @@ TEST(ProgressKillTest, AKilledSaveLeavesTheOldListOrTheNewOneNeverADamagedOrMiss
     }
     EXPECT_TRUE(existed);
     EXPECT_GT(saved, 0);
+    EXPECT_GT(prefsSaves, 0);
     EXPECT_GT(interrupted, 200) << "most children must die mid-run for the test to mean anything";
     StaticManager::ResetToDefaults();
 }
