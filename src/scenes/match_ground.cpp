@@ -48,9 +48,14 @@ void BuildStadium(Scene& scene) {
         SceneObject* rope = Box(scene, "Rope", c, {27, 0.6f, 0.6f}, {0.9f, 0.9f, 0.95f, 1}, false);
         rope->SetEulerAngles({0, glm::degrees(a), 0});
         Vec3 s{(radius + 30) * std::sin(a), 12, 30 + (radius + 30) * std::cos(a)};
-        Color seat = i % 2 ? Color{0.55f, 0.18f, 0.2f, 1} : Color{0.2f, 0.28f, 0.55f, 1};
+        // Stands tinted in alternating club colours, full of a crowd: the texture's rows of
+        // heads and shirts, tiled small enough to read as thousands of spectators.
+        Color seat = i % 2 ? Color{1.0f, 0.82f, 0.82f, 1} : Color{0.82f, 0.88f, 1.0f, 1};
         SceneObject* stand = Box(scene, "Stand", s, {32, 24, 20}, seat, false);
         stand->SetEulerAngles({-20, glm::degrees(a) + 180.0f, 0});
+        Material& crowd = stand->GetComponent<MeshRenderer>()->material();
+        crowd.mainTexture = "Crowd";
+        crowd.mainTextureScale = {6.0f, 4.0f};
     }
     Box(scene, "SightScreen", {0, 10, 190}, {40, 20, 2}, {0.95f, 0.95f, 0.95f, 1}, false);
     // The bowler's end stumps, for the look of it.
