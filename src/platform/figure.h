@@ -2,8 +2,10 @@
 // A humanoid joint hierarchy of empty scene objects, for figures posed by procedural clips.
 // Scenes build their figures on it; the animator addresses the joints by these paths.
 #include <string>
+#include <vector>
 
 #include "platform/animation.h"
+#include "platform/render.h"
 #include "platform/scene.h"
 
 namespace engine {
@@ -11,6 +13,10 @@ namespace engine {
 struct FigureDef {
     // Standing height from the soles to the top of the head; every bone scales with it.
     float height = 1.8f;
+    // Proportions are those of a 1.8 m figure, scaled by this.
+    float Scale() const { return height / 1.8f; }
+    // The hip joint above the soles when standing straight, for clips that move the hips.
+    float HipHeight() const { return 0.95f * Scale(); }
 };
 
 // The joints of a built figure. Paths below the figure's object, for clip tracks and IK chains.
@@ -50,6 +56,9 @@ struct HumanoidFigure {
     SceneObject* rightShin = nullptr;
     SceneObject* rightFoot = nullptr;
     IKChain rightArm{kRightUpperArm, kRightForearm, kRightHand};
+    // The body to draw over the joints: pelvis, torso, neck, shoulders, arms, hands, legs and
+    // feet. The skull is left to the scene, which dresses the head as it likes.
+    std::vector<BodySegment> segments;
 };
 
 // Builds the joints below `root`, standing on the root's origin, facing its +Z with its right

@@ -1,6 +1,8 @@
 #pragma once
-// Rendering as data on scene objects: cameras, renderers with their own material, skinned
-// figures, trails and debug lines. The headless build keeps this state; the window draws it.
+// Rendering as data on scene objects: cameras, lights, renderers with their own material,
+// skinned figures, trails and debug lines. The headless build keeps this state; the window draws
+// it from the registries in RenderState, without searching the scene.
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -40,19 +42,37 @@ public:
     Material& material() { return material_; }
     const Material& material() const { return material_; }
 
+protected:
+    void OnAttach() override;
+    void OnDetach() override;
+
 private:
     MeshKind mesh_;
     Vec3 size_;
     Material material_;
 };
 
-// A figure drawn over a joint hierarchy: each bone is drawn as a limb toward its first child.
+// One part of a figure's body: a capsule of `radius` from the joint `from` to the joint `to`, or,
+// when `to` is null, to `tip` in the local space of `from` (a hand or a foot ends in no joint).
+struct BodySegment {
+    SceneObject* from = nullptr;
+    SceneObject* to = nullptr;
+    Vec3 tip{0.0f};
+    float radius = 0.1f;
+    Vec3 End() const { return to ? to->position() : from->TransformPoint(tip); }
+};
+
+// A figure drawn over a joint hierarchy: only its listed segments are drawn, so whatever else
+// hangs from a joint (a bat, a ball in the hand) is never mistaken for a limb.
 class SkinnedMeshRenderer : public Component {
 public:
-    std::vector<SceneObject*> bones;
-    float limbRadius = 0.15f;
+    std::vector<BodySegment> segments;
     Material& material() { return material_; }
     const Material& material() const { return material_; }
+
+protected:
+    void OnAttach() override;
+    void OnDetach() override;
 
 private:
     Material material_;
@@ -75,8 +95,33 @@ public:
     // Engine: ages the points by the frame time and adds the object's position.
     void Sample(float deltaTime);
 
+protected:
+    void OnAttach() override;
+    void OnDetach() override;
+
 private:
     std::vector<Point> points_;
+};
+
+struct LightDef {
+    Color color{1.0f, 0.96f, 0.88f, 1.0f};
+    float intensity = 1.0f;
+    // Light from the sky that reaches every surface, lit side or not.
+    Color ambient{0.38f, 0.44f, 0.55f, 1.0f};
+};
+
+// The sun: parallel rays travelling along the object's forward (+Z).
+class Light : public Component {
+public:
+    explicit Light(LightDef def = {}) : color(def.color), intensity(def.intensity), ambient(def.ambient) {}
+    Color color;
+    float intensity;
+    Color ambient;
+    Vec3 direction() const { return object().forward(); }
+
+protected:
+    void OnAttach() override;
+    void OnDetach() override;
 };
 
 class Camera : public Component {
@@ -104,6 +149,48 @@ struct DebugLine {
     bool depthTest = true;
 };
 
+class Text;
+class Image;
+
+// Components of one kind in the order they were attached, for a renderer that walks them every
+// frame. Reading never allocates; a removal leaves a hole that the next read closes, so tearing
+// down a big scene stays linear.
+template <class T>
+class RenderRegistry {
+public:
+    const std::vector<T*>& items() const {
+        if (holes_) Compact();
+        return items_;
+    }
+    std::size_t size() const { return slots_.size(); }
+
+private:
+    friend class RenderState;
+    void Add(T* item) {
+        if (slots_.emplace(item, items_.size()).second) items_.push_back(item);
+    }
+    void Remove(T* item) {
+        auto it = slots_.find(item);
+        if (it == slots_.end()) return;
+        items_[it->second] = nullptr;
+        slots_.erase(it);
+        holes_ = true;
+    }
+    void Compact() const {
+        std::size_t kept = 0;
+        for (T* item : items_)
+            if (item) {
+                slots_[item] = kept;
+                items_[kept++] = item;
+            }
+        items_.resize(kept);
+        holes_ = false;
+    }
+    mutable std::vector<T*> items_;
+    mutable std::unordered_map<const T*, std::size_t> slots_;
+    mutable bool holes_ = false;
+};
+
 class RenderState {
 public:
     // Graphics quality 0 (fastest) to 2 (best); other values are clamped.
@@ -119,15 +206,51 @@ public:
     const std::vector<DebugLine>& lines() const { return lines_; }
     // Engine: lines of the previous frame are dropped when a new frame begins.
     void ClearLines() { lines_.clear(); }
-    const std::vector<Camera*>& cameras() const { return cameras_; }
-    void AddCamera(Camera* c) { cameras_.push_back(c); }
-    void RemoveCamera(Camera* c);
+
+    // Everything there is to draw, each kind in attach order, whether active or not: the
+    // renderer skips what is not active and enabled.
+    const std::vector<Camera*>& cameras() const { return cameras_.items(); }
+    const std::vector<Light*>& lights() const { return lights_.items(); }
+    const std::vector<MeshRenderer*>& meshRenderers() const { return meshes_.items(); }
+    const std::vector<SkinnedMeshRenderer*>& figures() const { return figures_.items(); }
+    const std::vector<TrailRenderer*>& trails() const { return trails_.items(); }
+    const std::vector<Text*>& texts() const { return texts_.items(); }
+    const std::vector<Image*>& images() const { return images_.items(); }
 
 private:
+    // Components register themselves when attached and leave when detached.
+    friend class Camera;
+    friend class Light;
+    friend class MeshRenderer;
+    friend class SkinnedMeshRenderer;
+    friend class TrailRenderer;
+    friend class Text;
+    friend class Image;
+    void Register(Camera* c) { cameras_.Add(c); }
+    void Unregister(Camera* c) { cameras_.Remove(c); }
+    void Register(Light* l) { lights_.Add(l); }
+    void Unregister(Light* l) { lights_.Remove(l); }
+    void Register(MeshRenderer* m) { meshes_.Add(m); }
+    void Unregister(MeshRenderer* m) { meshes_.Remove(m); }
+    void Register(SkinnedMeshRenderer* f) { figures_.Add(f); }
+    void Unregister(SkinnedMeshRenderer* f) { figures_.Remove(f); }
+    void Register(TrailRenderer* t) { trails_.Add(t); }
+    void Unregister(TrailRenderer* t) { trails_.Remove(t); }
+    void Register(Text* t) { texts_.Add(t); }
+    void Unregister(Text* t) { texts_.Remove(t); }
+    void Register(Image* i) { images_.Add(i); }
+    void Unregister(Image* i) { images_.Remove(i); }
+
     int quality_ = 0;
     bool invertCulling_ = false;
     std::vector<DebugLine> lines_;
-    std::vector<Camera*> cameras_;
+    RenderRegistry<Camera> cameras_;
+    RenderRegistry<Light> lights_;
+    RenderRegistry<MeshRenderer> meshes_;
+    RenderRegistry<SkinnedMeshRenderer> figures_;
+    RenderRegistry<TrailRenderer> trails_;
+    RenderRegistry<Text> texts_;
+    RenderRegistry<Image> images_;
 };
 
 }  // namespace engine

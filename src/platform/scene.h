@@ -162,11 +162,12 @@ public:
     bool activeInHierarchy() const;
     void SetActive(bool active);
 
-    // Transform. World values are derived from the parent chain on each call.
+    // Transform. World values are cached and recomputed only after this object or one of its
+    // parents moved, so reading them is cheap.
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p);
     Quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(Quat q);
     Vec3 localEulerAngles() const;
     void SetLocalEulerAngles(Vec3 degrees);
     Vec3 position() const;
@@ -238,6 +239,9 @@ private:
     SceneObject(Scene* scene, Context* context, std::string name);
     void Attach(std::unique_ptr<Component> component, unsigned hookMask);
     void NotifyActiveChanged(bool wasActive);
+    // Marks cached world values stale: `own` on this object, `below` on every descendant.
+    void InvalidateWorld(unsigned own, unsigned below);
+    void InvalidateWorldBelow(unsigned bits);
 
     Scene* scene_;
     Context* context_;
@@ -247,6 +251,12 @@ private:
     bool destroyed_ = false;
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    // World values, valid where the matching stale bit is clear. A stale bit on an object is
+    // stale on all its descendants too, which lets invalidation stop early.
+    mutable Vec3 worldPosition_{0.0f};
+    mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable Mat4 localToWorld_{1.0f};
+    mutable unsigned staleWorld_ = ~0u;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -55,6 +55,10 @@ public:
     TextAlign align() const { return align_; }
     void SetAlign(TextAlign a) { align_ = a; }
 
+protected:
+    void OnAttach() override;
+    void OnDetach() override;
+
 private:
     std::string text_;
     float fontSize_;
@@ -69,6 +73,10 @@ public:
     void SetColor(Color c) { color_ = c; }
     const std::string& sprite() const { return sprite_; }
     void SetSprite(std::string sprite) { sprite_ = std::move(sprite); }
+
+protected:
+    void OnAttach() override;
+    void OnDetach() override;
 
 private:
     Color color_;

@@ -12,22 +12,18 @@ namespace scenes {
 
 namespace {
 
-// Figures stand about 7.2 units (1.8 m) tall.
-constexpr float kFigureHeight = 7.2f;
+// Figures stand 7.2 units (1.8 m) tall.
+const FigureDef kFigure{7.2f};
 
 Figure BuildSkeleton(Scene& scene, const std::string& name, Vec3 position, Vec3 eulerAngles, Color kit) {
     Figure f;
     f.root = scene.CreateObject(name);
     f.root->SetPosition(position);
     f.root->SetEulerAngles(eulerAngles);
-    HumanoidFigure rig = BuildHumanoidFigure(scene, *f.root, FigureDef{kFigureHeight});
+    HumanoidFigure rig = BuildHumanoidFigure(scene, *f.root, kFigure);
     auto* skin = f.root->AddComponent<SkinnedMeshRenderer>();
     skin->material().color = kit;
-    skin->limbRadius = 0.28f;
-    skin->bones = {rig.hips,         rig.spine,       rig.chest,     rig.head,
-                   rig.leftUpperArm, rig.leftForearm, rig.leftHand,  rig.rightUpperArm,
-                   rig.rightForearm, rig.rightHand,   rig.leftThigh, rig.leftShin,
-                   rig.leftFoot,     rig.rightThigh,  rig.rightShin, rig.rightFoot};
+    skin->segments = rig.segments;
     SceneObject* face = scene.CreateObject("Face", rig.head);
     face->SetLocalPosition({0, 0.45f, 0});
     face->AddComponent<MeshRenderer>(
@@ -73,6 +69,8 @@ TransitionDef AtEnd(const std::string& from, const std::string& to, float durati
 }
 
 std::shared_ptr<const AnimatorController> BatterController() {
+    // The guard crouches the hips a little below standing height.
+    const float hip = kFigure.HipHeight();
     auto c = std::make_shared<AnimatorController>();
     c->parameters = {{"Init", ParameterType::Trigger, 0},
                      {"Hit", ParameterType::Trigger, 0},
@@ -84,7 +82,7 @@ std::shared_ptr<const AnimatorController> BatterController() {
     stance.length = 2.0f;
     stance.loop = true;
     stance.tracks = {
-        Position(HumanoidFigure::kHips, {K(0, {0, 3.65f, 0}), K(1, {0, 3.6f, 0}), K(2, {0, 3.65f, 0})}),
+        Position(HumanoidFigure::kHips, {K(0, {0, hip - 0.15f, 0}), K(1, {0, hip - 0.2f, 0}), K(2, {0, hip - 0.15f, 0})}),
         Rotation(HumanoidFigure::kSpine, {K(0, {18, 0, 0}), K(2, {18, 0, 0})}),
         Rotation(HumanoidFigure::kChest, {K(0, {0, -20, 0}), K(1, {0, -24, 0}), K(2, {0, -20, 0})}),
         Rotation(HumanoidFigure::kRightUpperArm, {K(0, {-30, 0, 28}), K(2, {-30, 0, 28})}),
@@ -103,7 +101,7 @@ std::shared_ptr<const AnimatorController> BatterController() {
     swing.length = 0.7f;
     swing.tracks = {
         Position(HumanoidFigure::kHips,
-                 {K(0, {0, 3.65f, 0}), K(0.35f, {0, 3.55f, 0.2f}), K(0.7f, {0, 3.7f, 0.3f})}),
+                 {K(0, {0, hip - 0.15f, 0}), K(0.35f, {0, hip - 0.25f, 0.2f}), K(0.7f, {0, hip - 0.1f, 0.3f})}),
         Rotation(HumanoidFigure::kSpine, {K(0, {18, 0, 0}), K(0.35f, {22, 0, 0}), K(0.7f, {8, 0, 0})}),
         Rotation(HumanoidFigure::kChest,
                  {K(0, {0, -20, 0}), K(0.15f, {0, -45, 0}), K(0.35f, {0, 10, 0}), K(0.7f, {0, 75, 0})}),
@@ -129,6 +127,7 @@ std::shared_ptr<const AnimatorController> BatterController() {
 }
 
 std::shared_ptr<const AnimatorController> BowlerController() {
+    const float hip = kFigure.HipHeight();
     auto c = std::make_shared<AnimatorController>();
     c->parameters = {{"isThrow", ParameterType::Trigger, 0}, {"Init", ParameterType::Trigger, 0}};
 
@@ -142,7 +141,7 @@ std::shared_ptr<const AnimatorController> BowlerController() {
         Rotation(HumanoidFigure::kRightUpperArm, {K(0, {-15, 0, 8}), K(1, {-18, 0, 8}), K(2, {-15, 0, 8})}),
         Rotation(HumanoidFigure::kRightForearm, {K(0, {-40, 0, 0}), K(2, {-40, 0, 0})}),
         Rotation(HumanoidFigure::kLeftUpperArm, {K(0, {-10, 0, -8}), K(2, {-10, 0, -8})}),
-        Position(HumanoidFigure::kHips, {K(0, {0, 3.8f, 0}), K(1, {0, 3.76f, 0}), K(2, {0, 3.8f, 0})}),
+        Position(HumanoidFigure::kHips, {K(0, {0, hip, 0}), K(1, {0, hip - 0.04f, 0}), K(2, {0, hip, 0})}),
     };
 
     // A windmill of the bowling arm: back, over the top (release), and down through.

@@ -181,6 +181,10 @@ MatchGround BuildMatchGround(Scene& scene) {
     const SoundBank& sounds = Sounds();
     MatchGround g;
     BuildStadium(scene);
+    // A high afternoon sun from over the batter's shoulder, so the bowler's side is lit.
+    SceneObject* sun = scene.CreateObject("Sun");
+    sun->SetEulerAngles({50, 20, 0});
+    sun->AddComponent<Light>();
 
     // Scoring zones along the approach, in the order the ball meets them: early shots run
     // singles, well-timed ones go for four and six, late ones are out.

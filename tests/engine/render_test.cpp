@@ -1,10 +1,12 @@
-// Camera matrices, camera registration and trails.
+// Camera matrices, the render registries, what a frame draws, and trails.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "engine/backends/headless/headless_app.h"
+#include "engine/render/draw_list.h"
 #include "platform/render.h"
+#include "platform/ui.h"
 #include "test_support.h"
 
 using namespace engine;
@@ -20,6 +22,12 @@ protected:
     testing_support::TempDir dir;
     HeadlessApp app{EngineConfig{dir.path(), 1, false}, 0.1};
 };
+
+MeshRendererDef Mesh(MeshKind kind) {
+    MeshRendererDef def;
+    def.mesh = kind;
+    return def;
+}
 
 Vec3 ToView(const Camera& camera, Vec3 world) { return Vec3(camera.viewMatrix() * Vec4(world, 1.0f)); }
 
@@ -71,6 +79,97 @@ TEST_F(RenderTest, CamerasLeaveTheRenderStateWithTheirObject) {
     app.scene().Destroy(a);
     app.Step();
     EXPECT_EQ(app.engine().render().cameras(), std::vector<Camera*>{mirror});
+}
+
+TEST_F(RenderTest, RegistriesKeepAttachOrderAndForgetWhatIsDestroyed) {
+    Scene& s = app.scene();
+    RenderState& render = app.engine().render();
+    std::vector<SceneObject*> objects;
+    std::vector<MeshRenderer*> meshes;
+    for (int i = 0; i < 6; ++i) {
+        objects.push_back(s.CreateObject("Box" + std::to_string(i)));
+        meshes.push_back(objects.back()->AddComponent<MeshRenderer>());
+    }
+    // A parent's destruction takes its children's renderers along.
+    SceneObject* child = s.CreateObject("Child", objects[1]);
+    child->AddComponent<MeshRenderer>();
+    auto* text = child->AddComponent<Text>("4");
+    auto* image = objects[3]->AddComponent<Image>();
+    auto* trail = objects[3]->AddComponent<TrailRenderer>();
+    objects[4]->AddComponent<SkinnedMeshRenderer>();
+    auto* light = objects[5]->AddComponent<Light>();
+    auto* camera = objects[5]->AddComponent<Camera>();
+    EXPECT_EQ(render.meshRenderers().size(), 7u);
+    EXPECT_EQ(render.texts(), std::vector<Text*>{text});
+
+    s.Destroy(objects[1]);
+    s.Destroy(objects[4]);
+    app.Step();
+    EXPECT_EQ(render.meshRenderers(), (std::vector<MeshRenderer*>{meshes[0], meshes[2], meshes[3], meshes[5]}));
+    EXPECT_TRUE(render.texts().empty());
+    EXPECT_TRUE(render.figures().empty());
+    EXPECT_EQ(render.images(), std::vector<Image*>{image});
+    EXPECT_EQ(render.trails(), std::vector<TrailRenderer*>{trail});
+    EXPECT_EQ(render.lights(), std::vector<Light*>{light});
+    EXPECT_EQ(render.cameras(), std::vector<Camera*>{camera});
+
+    // A renderer attached after the holes were closed goes to the end.
+    MeshRenderer* late = s.CreateObject("Late")->AddComponent<MeshRenderer>();
+    s.Destroy(objects[0]);
+    app.Step();
+    EXPECT_EQ(render.meshRenderers(), (std::vector<MeshRenderer*>{meshes[2], meshes[3], meshes[5], late}));
+
+    // A scene load empties every registry.
+    app.LoadScene("Empty");
+    for (size_t n : {render.meshRenderers().size(), render.images().size(), render.trails().size(),
+                     render.lights().size(), render.cameras().size()})
+        EXPECT_EQ(n, 0u);
+}
+
+TEST_F(RenderTest, FrameDrawsOnlyWhatIsActiveEnabledAndVisible) {
+    Scene& s = app.scene();
+    SceneObject* hidden = s.CreateObject("Hidden");
+    hidden->AddComponent<MeshRenderer>(Mesh(MeshKind::Sphere));
+    hidden->AddComponent<Text>("hidden");
+    hidden->SetActive(false);
+    SceneObject* shown = s.CreateObject("Shown");
+    auto* box = shown->AddComponent<MeshRenderer>(Mesh(MeshKind::Box));
+    shown->AddComponent<MeshRenderer>(Mesh(MeshKind::Sphere))->SetEnabled(false);
+    auto* label = shown->AddComponent<Text>("6");
+    shown->AddComponent<Text>("");
+    auto* panel = shown->AddComponent<Image>(Color{0, 0, 0, 0.5f});
+    shown->AddComponent<Image>(Color{1, 1, 1, 0});
+    auto* trail = shown->AddComponent<TrailRenderer>(1.0f);
+    Camera* back = s.CreateObject("Back")->AddComponent<Camera>();
+    back->depth = 2;
+    Camera* front = s.CreateObject("Front")->AddComponent<Camera>();
+    Camera* alsoFront = s.CreateObject("AlsoFront")->AddComponent<Camera>();
+
+    DrawList list;
+    list.Collect(app.engine().render());
+    EXPECT_EQ(list.meshes, std::vector<const MeshRenderer*>{box});
+    EXPECT_EQ(list.CountMeshes(MeshKind::Box), 1);
+    EXPECT_EQ(list.CountMeshes(MeshKind::Sphere), 0);
+    EXPECT_EQ(list.texts, std::vector<const Text*>{label});
+    EXPECT_EQ(list.images, std::vector<const Image*>{panel});
+    // Cameras draw in rising depth; equal depths keep their attach order.
+    EXPECT_EQ(list.cameras, (std::vector<const Camera*>{front, alsoFront, back}));
+    // A trail needs two points before there is a streak to draw.
+    EXPECT_TRUE(list.trails.empty());
+    app.Step();
+    shown->SetPosition({0, 0, 1});
+    app.Step();
+    list.Collect(app.engine().render());
+    EXPECT_EQ(list.trails, std::vector<const TrailRenderer*>{trail});
+
+    hidden->SetActive(true);
+    shown->SetActive(false);
+    list.Collect(app.engine().render());
+    EXPECT_EQ(list.CountMeshes(MeshKind::Sphere), 1);
+    EXPECT_EQ(list.meshes.size(), 1u);
+    EXPECT_EQ(list.texts.size(), 1u);
+    EXPECT_TRUE(list.images.empty());
+    EXPECT_TRUE(list.trails.empty());
 }
 
 TEST_F(RenderTest, TrailKeepsOnlyRecentPoints) {

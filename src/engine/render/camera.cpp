@@ -16,8 +16,4 @@ Mat4 Camera::projectionMatrix(float aspect) const {
     return glm::perspective(glm::radians(fieldOfView), aspect, nearClip, farClip);
 }
 
-void Camera::OnAttach() { context().render->AddCamera(this); }
-
-void Camera::OnDetach() { context().render->RemoveCamera(this); }
-
 }  // namespace engine

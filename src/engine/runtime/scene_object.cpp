@@ -25,33 +25,80 @@ void SceneObject::NotifyActiveChanged(bool wasActive) {
     if (wasActive != activeInHierarchy()) context_->runtime->OnActiveChanged(this);
 }
 
+namespace {
+constexpr unsigned kStalePosition = 1u << 0;
+constexpr unsigned kStaleRotation = 1u << 1;
+constexpr unsigned kStaleMatrix = 1u << 2;
+constexpr unsigned kStaleAll = kStalePosition | kStaleRotation | kStaleMatrix;
+}  // namespace
+
+void SceneObject::InvalidateWorld(unsigned own, unsigned below) {
+    staleWorld_ |= own;
+    for (SceneObject* c : children_) c->InvalidateWorldBelow(below);
+}
+
+void SceneObject::InvalidateWorldBelow(unsigned bits) {
+    // Already stale here means already stale in the whole subtree.
+    if ((staleWorld_ & bits) == bits) return;
+    staleWorld_ |= bits;
+    for (SceneObject* c : children_) c->InvalidateWorldBelow(bits);
+}
+
+void SceneObject::SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    InvalidateWorld(kStalePosition | kStaleMatrix, kStalePosition | kStaleMatrix);
+}
+
+void SceneObject::SetLocalRotation(Quat q) {
+    localRotation_ = glm::normalize(q);
+    // Turning an object moves its children but not its own origin.
+    InvalidateWorld(kStaleRotation | kStaleMatrix, kStaleAll);
+}
+
 Vec3 SceneObject::localEulerAngles() const { return QuatToEuler(localRotation_); }
-void SceneObject::SetLocalEulerAngles(Vec3 degrees) { localRotation_ = EulerToQuat(degrees); }
+
+void SceneObject::SetLocalEulerAngles(Vec3 degrees) {
+    localRotation_ = EulerToQuat(degrees);
+    InvalidateWorld(kStaleRotation | kStaleMatrix, kStaleAll);
+}
 
 Vec3 SceneObject::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (staleWorld_ & kStalePosition) {
+        worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+        staleWorld_ &= ~kStalePosition;
+    }
+    return worldPosition_;
 }
 
 void SceneObject::SetPosition(Vec3 world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 Quat SceneObject::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    if (staleWorld_ & kStaleRotation) {
+        worldRotation_ = parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+        staleWorld_ &= ~kStaleRotation;
+    }
+    return worldRotation_;
 }
 
 void SceneObject::SetRotation(Quat world) {
     world = glm::normalize(world);
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+    InvalidateWorld(kStaleRotation | kStaleMatrix, kStaleAll);
 }
 
 Vec3 SceneObject::eulerAngles() const { return QuatToEuler(rotation()); }
 void SceneObject::SetEulerAngles(Vec3 degrees) { SetRotation(EulerToQuat(degrees)); }
 
 Mat4 SceneObject::localToWorld() const {
-    Mat4 local = glm::mat4_cast(localRotation_);
-    local[3] = Vec4(localPosition_, 1.0f);
-    return parent_ ? parent_->localToWorld() * local : local;
+    if (staleWorld_ & kStaleMatrix) {
+        Mat4 local = glm::mat4_cast(localRotation_);
+        local[3] = Vec4(localPosition_, 1.0f);
+        localToWorld_ = parent_ ? parent_->localToWorld() * local : local;
+        staleWorld_ &= ~kStaleMatrix;
+    }
+    return localToWorld_;
 }
 
 Vec3 SceneObject::TransformPoint(Vec3 local) const { return position() + rotation() * local; }
@@ -83,6 +130,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    InvalidateWorld(kStaleAll, kStaleAll);
     if (keepWorld) {
         SetPosition(worldPos);
         SetRotation(worldRot);
