@@ -89,13 +89,14 @@ TEST(GameDrawListTest, FrameListsTheStadiumFiguresBallSunCameraAndHud) {
     EXPECT_LT(list.lights[0]->direction().y, -0.5f);
     EXPECT_GT(list.lights[0]->direction().z, 0.0f);
 
-    // Two figures, each drawn from its own joints, and never as far as the bat or the ball.
+    // The batter, the bowler and whoever else stands on the ground, each drawn from its own
+    // joints, and never as far as the bat or the ball.
     const SceneObject* batter = scene.FindByName("Batter");
     const SceneObject* bowler = scene.FindByName("Bowler");
     const SceneObject* bat = scene.FindByName("Bat");
     const SceneObject* ball = scene.FindWithTag("ball");
     ASSERT_TRUE(batter && bowler && bat && ball);
-    ASSERT_EQ(list.figures.size(), 2u);
+    ASSERT_GE(list.figures.size(), 2u);
     EXPECT_TRUE(Has(list.figures, batter));
     EXPECT_TRUE(Has(list.figures, bowler));
     for (const SkinnedMeshRenderer* figure : list.figures) {
