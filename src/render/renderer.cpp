@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <unordered_set>
 
 #include "platform/time.h"
 
@@ -260,28 +259,17 @@ void GlRenderer::Gather(engine::Scene& scene) {
                 add(static_cast<int>(mesh->mesh()), model, mesh->material().color, &mesh->material(),
                     MaxExtent(model) < kMaxCasterExtent);
             } else if (auto* skin = dynamic_cast<engine::SkinnedMeshRenderer*>(component.get())) {
-                // Each bone is a limb toward every child that is a bone too, with a ball at the joint.
-                std::unordered_set<const engine::SceneObject*> bones(skin->bones.begin(), skin->bones.end());
+                // The figure's own body segments, each a limb with a ball at either end.
                 const Color kit = skin->material().color;
-                const float r = skin->limbRadius;
-                for (engine::SceneObject* bone : skin->bones) {
-                    if (!bone || !bone->activeInHierarchy()) continue;
-                    Vec3 a = bone->position();
-                    bool leaf = true;
-                    for (engine::SceneObject* child : bone->children()) {
-                        if (!bones.count(child)) continue;
-                        leaf = false;
-                        const std::string& n = child->name();
-                        float radius = r;
-                        if (n == "Spine" || n == "Chest") radius = r * 1.8f;
-                        if (n == "Head") radius = r * 0.7f;
-                        if (n.find("Thigh") != std::string::npos || n.find("UpperArm") != std::string::npos)
-                            radius = r * 0.9f;
-                        add(kLimbMesh, LimbMatrix(a, child->position(), radius), kit, nullptr, true);
-                    }
-                    float joint = leaf ? r * 1.1f : r;
-                    add(static_cast<int>(engine::MeshKind::Sphere),
-                        glm::scale(glm::translate(Mat4(1.0f), a), Vec3(joint * 2.0f)), kit, nullptr, true);
+                for (const engine::BodySegment& segment : skin->segments) {
+                    if (!segment.from || !segment.from->activeInHierarchy()) continue;
+                    Vec3 a = segment.from->position();
+                    Vec3 b = segment.End();
+                    const float r = segment.radius;
+                    add(kLimbMesh, LimbMatrix(a, b, r), kit, nullptr, true);
+                    for (Vec3 end : {a, b})
+                        add(static_cast<int>(engine::MeshKind::Sphere),
+                            glm::scale(glm::translate(Mat4(1.0f), end), Vec3(r * 2.0f)), kit, nullptr, true);
                 }
             }
         }
