@@ -1,12 +1,13 @@
 // The body a built figure is drawn with: every joint covered, hands and feet included, nothing
 // else that hangs from a joint mistaken for a limb, all in proportion to the figure's height.
+#include "platform/figure.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 
 #include "engine/backends/headless/headless_app.h"
-#include "platform/figure.h"
 #include "test_support.h"
 
 using namespace engine;
@@ -43,10 +44,10 @@ TEST(FigureSegments, CoverEveryJointStayInsideTheFigureAndScaleWithIt) {
             EXPECT_GT(s.radius, 0.015f * height);
             EXPECT_LT(s.radius, 0.1f * height);
         }
-        const SceneObject* joints[] = {f.hips,          f.spine,        f.chest,     f.head,     f.leftUpperArm,
-                                       f.leftForearm,   f.leftHand,     f.rightUpperArm, f.rightForearm,
-                                       f.rightHand,     f.leftThigh,    f.leftShin,  f.leftFoot, f.rightThigh,
-                                       f.rightShin,     f.rightFoot};
+        const SceneObject* joints[] = {f.hips,         f.spine,       f.chest,     f.head,
+                                       f.leftUpperArm, f.leftForearm, f.leftHand,  f.rightUpperArm,
+                                       f.rightForearm, f.rightHand,   f.leftThigh, f.leftShin,
+                                       f.leftFoot,     f.rightThigh,  f.rightShin, f.rightFoot};
         for (const SceneObject* joint : joints) EXPECT_TRUE(covered.count(joint)) << joint->name();
 
         // Hands and feet end in a tip of their own: below the hand, ahead of the foot.

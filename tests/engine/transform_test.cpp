@@ -53,18 +53,50 @@ TEST(TransformCacheTest, EveryReadMatchesTheFreshValueAfterEachChange) {
     hand->SetLocalPosition({0, -0.3f, 0});
 
     const std::vector<Step> steps = {
-        {"move the root", [](Scene& s) { Get(s, "Root")->SetLocalPosition({3, 0, -2}); }},
-        {"turn the root", [](Scene& s) { Get(s, "Root")->SetEulerAngles({0, 90, 0}); }},
-        {"turn the arm locally", [](Scene& s) { Get(s, "Arm")->SetLocalEulerAngles({-150, 0, 20}); }},
-        {"set the hand's local rotation", [](Scene& s) { Get(s, "Hand")->SetLocalRotation(EulerToQuat({30, 10, 0})); }},
-        {"place the hand in the world", [](Scene& s) { Get(s, "Hand")->SetPosition({1, 2, 3}); }},
-        {"turn the bat in the world", [](Scene& s) { Get(s, "Bat")->SetRotation(EulerToQuat({0, 0, 45})); }},
-        {"move the root again", [](Scene& s) { Get(s, "Root")->Translate({0.5f, 0, 0.25f}); }},
-        {"hand to the other root, keeping its pose", [](Scene& s) { Get(s, "Hand")->SetParent(Get(s, "Other")); }},
-        {"move the other root", [](Scene& s) { Get(s, "Other")->SetPosition({7, 0, 1}); }},
-        {"hand back under the arm as it is", [](Scene& s) { Get(s, "Hand")->SetParent(Get(s, "Arm"), false); }},
-        {"aim the arm", [](Scene& s) { Get(s, "Arm")->LookAt({0, 0, 40}); }},
-        {"turn the root once more", [](Scene& s) { Get(s, "Root")->SetLocalEulerAngles({10, 200, -5}); }},
+        {"move the root",
+         [](Scene& s) {
+             Get(s, "Root")->SetLocalPosition({3, 0, -2});
+         }},
+        {"turn the root",
+         [](Scene& s) {
+             Get(s, "Root")->SetEulerAngles({0, 90, 0});
+         }},
+        {"turn the arm locally",
+         [](Scene& s) {
+             Get(s, "Arm")->SetLocalEulerAngles({-150, 0, 20});
+         }},
+        {"set the hand's local rotation",
+         [](Scene& s) {
+             Get(s, "Hand")->SetLocalRotation(EulerToQuat({30, 10, 0}));
+         }},
+        {"place the hand in the world",
+         [](Scene& s) {
+             Get(s, "Hand")->SetPosition({1, 2, 3});
+         }},
+        {"turn the bat in the world",
+         [](Scene& s) {
+             Get(s, "Bat")->SetRotation(EulerToQuat({0, 0, 45}));
+         }},
+        {"move the root again",
+         [](Scene& s) {
+             Get(s, "Root")->Translate({0.5f, 0, 0.25f});
+         }},
+        {"hand to the other root, keeping its pose",
+         [](Scene& s) { Get(s, "Hand")->SetParent(Get(s, "Other")); }},
+        {"move the other root",
+         [](Scene& s) {
+             Get(s, "Other")->SetPosition({7, 0, 1});
+         }},
+        {"hand back under the arm as it is",
+         [](Scene& s) { Get(s, "Hand")->SetParent(Get(s, "Arm"), false); }},
+        {"aim the arm",
+         [](Scene& s) {
+             Get(s, "Arm")->LookAt({0, 0, 40});
+         }},
+        {"turn the root once more",
+         [](Scene& s) {
+             Get(s, "Root")->SetLocalEulerAngles({10, 200, -5});
+         }},
         {"a new child under a turned parent", [](Scene& s) { s.CreateObject("Glove", Get(s, "Bat")); }},
         {"bat to the top, keeping its pose", [](Scene& s) { Get(s, "Bat")->SetParent(nullptr); }},
     };

@@ -16,38 +16,6 @@ using namespace engine;
 
 namespace {
 
-bool Near(Vec2 a, Vec2 b) { return std::abs(a.x - b.x) < 0.01f && std::abs(a.y - b.y) < 0.01f; }
-
-TEST(ReferenceViewportTest, FitsTheLayoutWholeAndCentredInAnyWindow) {
-    struct Case {
-        const char* what;
-        float width, height;
-        float scale;
-        Vec2 offset;
-    };
-    const Case cases[] = {
-        {"reference size", 1920, 1080, 1.0f, {0, 0}},
-        {"720p", 1280, 720, 2.0f / 3.0f, {0, 0}},
-        {"ultra-wide: bars left and right", 2560, 1080, 1.0f, {320, 0}},
-        {"square: bars above and below", 1080, 1080, 0.5625f, {0, 236.25f}},
-        {"portrait phone", 720, 1280, 0.375f, {0, 437.5f}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ReferenceViewport v = ReferenceViewport::Fit(c.width, c.height);
-        EXPECT_NEAR(v.scale, c.scale, 1e-5f);
-        EXPECT_TRUE(Near(v.offset, c.offset)) << v.offset.x << "," << v.offset.y;
-        // The layout's corners land on the fitted box, and a point goes there and back unchanged.
-        EXPECT_TRUE(Near(v.ToReference(c.offset), {0, 0}));
-        EXPECT_TRUE(Near(v.ToReference(c.offset + Vec2(kReferenceWidth, kReferenceHeight) * c.scale),
-                         {kReferenceWidth, kReferenceHeight}));
-        EXPECT_TRUE(Near(v.ToReference(v.ToWindow({1234, 567})), {1234, 567}));
-    }
-    // A window with no area yet (minimised) maps one to one rather than dividing by zero.
-    ReferenceViewport none = ReferenceViewport::Fit(0, 0);
-    EXPECT_EQ(none.scale, 1.0f);
-}
-
 class WindowInputTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -36,7 +36,8 @@ std::string Describe(const DrawList& list) {
 
 template <class T>
 bool Has(const std::vector<const T*>& list, const SceneObject* object) {
-    return std::any_of(list.begin(), list.end(), [object](const T* item) { return &item->object() == object; });
+    return std::any_of(list.begin(), list.end(),
+                       [object](const T* item) { return &item->object() == object; });
 }
 
 bool IsBelow(const SceneObject* object, const SceneObject* root) {

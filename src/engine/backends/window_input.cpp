@@ -26,14 +26,6 @@ void Tap(Input& input, Vec2 point) {
 
 }  // namespace
 
-ReferenceViewport ReferenceViewport::Fit(float windowWidth, float windowHeight) {
-    ReferenceViewport v;
-    if (windowWidth <= 0.0f || windowHeight <= 0.0f) return v;
-    v.scale = std::min(windowWidth / kReferenceWidth, windowHeight / kReferenceHeight);
-    v.offset = {(windowWidth - kReferenceWidth * v.scale) * 0.5f, (windowHeight - kReferenceHeight * v.scale) * 0.5f};
-    return v;
-}
-
 void WindowInput::PointerDown(Input& input, Vec2 windowPoint) const {
     input.QueuePointerDown(viewport_.ToReference(windowPoint));
 }

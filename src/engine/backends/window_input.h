@@ -5,21 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/reference_viewport.h"
 #include "platform/input.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 
 namespace engine {
-
-// The reference layout scaled uniformly to fit the window and centred in it: text is never
-// stretched, and a window of another aspect gets bars on two sides.
-struct ReferenceViewport {
-    float scale = 1.0f;
-    Vec2 offset{0.0f, 0.0f};
-    static ReferenceViewport Fit(float windowWidth, float windowHeight);
-    Vec2 ToReference(Vec2 windowPoint) const { return (windowPoint - offset) / scale; }
-    Vec2 ToWindow(Vec2 referencePoint) const { return referencePoint * scale + offset; }
-};
 
 // Keys the window reports, beside the engine's own.
 enum class WindowKey { Left, Right, A, D, Space, Return, P, Escape, Q, R, F11, Other };

@@ -22,7 +22,8 @@ void DrawList::Collect(const RenderState& state) {
     Gather(state.cameras(), cameras, Always<Camera>);
     // Insertion sort: stable, and unlike std::stable_sort it never asks for a buffer.
     for (size_t i = 1; i < cameras.size(); ++i)
-        for (size_t j = i; j > 0 && cameras[j]->depth < cameras[j - 1]->depth; --j) std::swap(cameras[j], cameras[j - 1]);
+        for (size_t j = i; j > 0 && cameras[j]->depth < cameras[j - 1]->depth; --j)
+            std::swap(cameras[j], cameras[j - 1]);
     Gather(state.lights(), lights, Always<Light>);
     Gather(state.meshRenderers(), meshes, Always<MeshRenderer>);
     Gather(state.figures(), figures, Always<SkinnedMeshRenderer>);
