@@ -39,7 +39,7 @@ void BM_GameSceneDeliveryFrames(benchmark::State& state) {
     std::vector<double> cpu;
     cpu.reserve(static_cast<size_t>(kFrames));
     std::uint64_t steadyAllocations = 0, worstAllocations = 0;
-    long steadyFrames = 0;
+    long steadyFrames = 0, allocatingFrames = 0;
     int deliveries = 0;
     bool pressed = false;
     for (auto _ : state) {
@@ -63,6 +63,7 @@ void BM_GameSceneDeliveryFrames(benchmark::State& state) {
         cpu.push_back(elapsed);
         ++steadyFrames;
         steadyAllocations += allocations;
+        allocatingFrames += allocations > 0;
         worstAllocations = std::max(worstAllocations, allocations);
     }
     state.counters["median_us"] = bench::Quantile(cpu, 0.5) * 1e6;
@@ -72,6 +73,9 @@ void BM_GameSceneDeliveryFrames(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         steadyFrames ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0.0;
     state.counters["allocs_worst_frame"] = static_cast<double>(worstAllocations);
+    // The share of frames that allocated at all: the result and HUD updates of a delivery.
+    state.counters["allocating_frames_pct"] =
+        steadyFrames ? 100.0 * static_cast<double>(allocatingFrames) / static_cast<double>(steadyFrames) : 0.0;
 }
 BENCHMARK(BM_GameSceneDeliveryFrames)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
