@@ -101,9 +101,10 @@ void Engine::UpdatePhase() {
     animation_->Advance(time_.deltaTime());
     runtime_->TickLateUpdate();
 
-    for (auto& owned : runtime_->ActiveScene().objects())
-        if (owned->activeInHierarchy())
-            for (auto* trail : owned->GetComponents<TrailRenderer>()) trail->Sample(time_.deltaTime());
+    // From the registry: a walk over the scene's objects and their components cost more than
+    // all the rest of the frame but physics.
+    for (TrailRenderer* trail : render_.trails())
+        if (trail->object().activeInHierarchy()) trail->Sample(time_.deltaTime());
 }
 
 void Engine::RenderPhase() {
