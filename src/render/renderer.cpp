@@ -29,7 +29,8 @@ constexpr int kLimbMesh = kMeshKinds;  // a cylinder for figure limbs
 // covers the middle of the ground, for the players, ball and stumps.
 constexpr float kMaxCasterExtent = 14.0f;
 
-// The sun, behind the batter's left shoulder as the match camera sees it.
+// The sun of a scene that places no light: behind the batter's left shoulder as the match
+// camera sees it.
 const Vec3 kToSun = glm::normalize(Vec3(-0.45f, 0.78f, -0.42f));
 const Vec3 kSunColor{1.05f, 0.98f, 0.88f};
 const Vec3 kSkyAmbient{0.36f, 0.43f, 0.56f};
@@ -297,7 +298,7 @@ void GlRenderer::DrawShadowMap() {
     if (!shadowFbo_) return;
     const Vec3 center{0.0f, 0.0f, 36.0f};
     const float extent = 62.0f;
-    Mat4 view = glm::lookAt(center + kToSun * 150.0f, center, Vec3(0, 1, 0));
+    Mat4 view = glm::lookAt(center + toSun_ * 150.0f, center, Vec3(0, 1, 0));
     Mat4 projection = glm::ortho(-extent, extent, -extent, extent, 1.0f, 320.0f);
     lightViewProjection_ = projection * view;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -369,8 +370,8 @@ void GlRenderer::DrawCamera(engine::Camera& camera, engine::RenderState& state, 
     glUseProgram(litProgram_);
     SetMat4(litProgram_, "uViewProjection", viewProjection);
     SetMat4(litProgram_, "uLightViewProjection", lightViewProjection_);
-    SetVec3(litProgram_, "uLightDirection", kToSun);
-    SetVec3(litProgram_, "uSunColor", kSunColor);
+    SetVec3(litProgram_, "uLightDirection", toSun_);
+    SetVec3(litProgram_, "uSunColor", sunColor_);
     SetVec3(litProgram_, "uSkyAmbient", kSkyAmbient);
     SetVec3(litProgram_, "uGroundAmbient", kGroundAmbient);
     SetVec3(litProgram_, "uFogColor", kHorizon);
@@ -390,7 +391,7 @@ void GlRenderer::DrawCamera(engine::Camera& camera, engine::RenderState& state, 
         glDepthMask(GL_FALSE);
         glUseProgram(skyProgram_);
         SetMat4(skyProgram_, "uInverseViewProjection", glm::inverse(viewProjection));
-        SetVec3(skyProgram_, "uLightDirection", kToSun);
+        SetVec3(skyProgram_, "uLightDirection", toSun_);
         SetVec3(skyProgram_, "uHorizon", kHorizon);
         SetVec3(skyProgram_, "uZenith", kZenith);
         glBindVertexArray(emptyVao_);
@@ -469,6 +470,14 @@ void GlRenderer::BeginFrame(engine::Scene& scene, engine::RenderState& state) {
     stats_ = {};
     frameBegun_ = true;
     ApplyQuality(state.qualityLevel(), target_.width, target_.height);
+    toSun_ = kToSun;
+    sunColor_ = kSunColor;
+    for (const engine::Light* light : state.lights())
+        if (light->IsActiveAndEnabled()) {
+            toSun_ = -glm::normalize(light->direction());
+            sunColor_ = Vec3(light->color.r, light->color.g, light->color.b) * light->intensity;
+            break;
+        }
     Gather(scene);
     DrawShadowMap();
     firstCamera_ = true;

@@ -115,6 +115,9 @@ private:
     float resolutionScale_ = 1.0f;
     int msaaSamples_ = 0;
     engine::Mat4 lightViewProjection_{1.0f};
+    // The scene's sun for this frame: toward it, and its colour times its intensity.
+    engine::Vec3 toSun_{0.0f, 1.0f, 0.0f};
+    engine::Vec3 sunColor_{1.0f};
     bool debugLines_ = false;
     bool enabled_ = true;
     FrameTarget target_;

@@ -181,10 +181,14 @@ MatchGround BuildMatchGround(Scene& scene) {
     const SoundBank& sounds = Sounds();
     MatchGround g;
     BuildStadium(scene);
-    // A high afternoon sun from over the batter's shoulder, so the bowler's side is lit.
+    // A high afternoon sun from behind the batter's end, to the left as the match camera looks,
+    // so the faces the camera sees are lit.
     SceneObject* sun = scene.CreateObject("Sun");
-    sun->SetEulerAngles({50, 20, 0});
-    sun->AddComponent<Light>();
+    sun->SetEulerAngles({51.7f, 47.0f, 0});
+    LightDef sunlight;
+    sunlight.color = {1.0f, 0.93f, 0.84f, 1};
+    sunlight.intensity = 1.05f;
+    sun->AddComponent<Light>(sunlight);
 
     // Scoring zones along the approach, in the order the ball meets them: early shots run
     // singles, well-timed ones go for four and six, late ones are out.
