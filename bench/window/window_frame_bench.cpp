@@ -66,7 +66,7 @@ void BM_WindowGameFrame(benchmark::State& state) {
     const render::FrameTarget target{fbo, kWidth, kHeight};
     backend.glRenderer().SetTarget(target);
 
-    std::vector<double> cpu, whole;
+    std::vector<double> cpu, whole, ourRender;
     int deliveries = 0;
     bool pressed = false;
     long frame = 0;
@@ -87,17 +87,22 @@ void BM_WindowGameFrame(benchmark::State& state) {
         const double cpuStart = bench::ThreadCpuSeconds();
         engine.Frame(1.0 / 60.0);
         backend.FinishFrame(target);
-        const double ours = bench::ThreadCpuSeconds() - cpuStart;
+        const double mainThread = bench::ThreadCpuSeconds() - cpuStart;
+        const auto& stats = backend.glRenderer().stats();
         render::glFinish();
         const double all = Seconds(std::chrono::steady_clock::now() - wallStart);
         // The first frames build the GL objects and warm the driver's caches.
         if (++frame > 30) {
-            cpu.push_back(ours);
+            cpu.push_back(mainThread);
             whole.push_back(all);
+            ourRender.push_back(stats.gatherSeconds + stats.layoutSeconds);
         }
     }
-    state.counters["ours_cpu_median_ms"] = bench::Quantile(cpu, 0.5) * 1e3;
-    state.counters["ours_cpu_p99_ms"] = bench::Quantile(cpu, 0.99) * 1e3;
+    // The main thread's CPU includes the software driver's own geometry work, which Mesa's
+    // llvmpipe runs on the calling thread; gather and layout are ours alone.
+    state.counters["main_thread_cpu_median_ms"] = bench::Quantile(cpu, 0.5) * 1e3;
+    state.counters["main_thread_cpu_p99_ms"] = bench::Quantile(cpu, 0.99) * 1e3;
+    state.counters["gather_layout_median_ms"] = bench::Quantile(ourRender, 0.5) * 1e3;
     state.counters["whole_frame_median_ms"] = bench::Quantile(whole, 0.5) * 1e3;
     state.counters["whole_frame_p99_ms"] = bench::Quantile(whole, 0.99) * 1e3;
     state.counters["draw_calls"] = backend.glRenderer().stats().drawCalls;

@@ -1,6 +1,7 @@
 #include "render/renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -478,7 +479,9 @@ void GlRenderer::BeginFrame(engine::Scene& scene, engine::RenderState& state) {
             sunColor_ = Vec3(light->color.r, light->color.g, light->color.b) * light->intensity;
             break;
         }
+    const auto start = std::chrono::steady_clock::now();
     Gather(scene);
+    stats_.gatherSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     DrawShadowMap();
     firstCamera_ = true;
 }

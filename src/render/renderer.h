@@ -42,6 +42,10 @@ struct RenderStats {
     int drawCalls = 0;
     int instances = 0;
     int widgets = 0;
+    // Our own CPU work in the frame, apart from GL calls: gathering the scene's instances and
+    // laying out the widgets and text.
+    double gatherSeconds = 0.0;
+    double layoutSeconds = 0.0;
 };
 
 // The engine calls RenderCamera for each camera in turn; the first call of a frame gathers the

@@ -1,5 +1,6 @@
 // The widget tree over the 3D view: drawn in the reference layout, scaled to the window.
 #include <algorithm>
+#include <chrono>
 
 #include "render/font.h"
 #include "render/gl.h"
@@ -176,11 +177,14 @@ void GlRenderer::DrawUi(engine::Scene& scene, const FrameTarget& target, const P
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const auto start = std::chrono::steady_clock::now();
     painter_->Begin(target.width, target.height);
     UiContext ui{*painter_, view, pointer, *regular_, *bold_, textures_["font:regular"], textures_["font:bold"]};
     for (const engine::SceneObject* root : scene.Roots()) DrawObject(ui, *root);
     DrawAds(ui, ads, target);
     painter_->Flush();
+    stats_.layoutSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() -
+                           painter_->flushSeconds();
     stats_.widgets = ui.widgets;
     stats_.drawCalls += painter_->draws();
     glDisable(GL_BLEND);

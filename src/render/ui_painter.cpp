@@ -1,6 +1,7 @@
 #include "render/ui_painter.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "render/font.h"
@@ -110,6 +111,7 @@ void UiPainter::Begin(int width, int height) {
     width_ = width;
     height_ = height;
     draws_ = 0;
+    flushSeconds_ = 0.0;
     vertices_.clear();
     texture_ = white_;
 }
@@ -183,6 +185,7 @@ void UiPainter::Text(engine::Rect r, const std::string& text, const TextStyle& s
 
 void UiPainter::Flush() {
     if (vertices_.empty()) return;
+    const auto start = std::chrono::steady_clock::now();
     glUseProgram(program_);
     glUniform2f(glGetUniformLocation(program_, "uScreen"), static_cast<float>(width_), static_cast<float>(height_));
     glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
@@ -196,6 +199,7 @@ void UiPainter::Flush() {
     glBindVertexArray(0);
     ++draws_;
     vertices_.clear();
+    flushSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace render

@@ -42,6 +42,8 @@ public:
     // Draws what is queued.
     void Flush();
     int draws() const { return draws_; }
+    // Seconds spent in Flush (the GL side of the widgets) since Begin.
+    double flushSeconds() const { return flushSeconds_; }
 
 private:
     struct Vertex {
@@ -56,6 +58,7 @@ private:
     unsigned program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
     unsigned texture_ = 0;
     int width_ = 0, height_ = 0, draws_ = 0;
+    double flushSeconds_ = 0.0;
     std::vector<Vertex> vertices_;
 };
 
