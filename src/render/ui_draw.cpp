@@ -45,6 +45,8 @@ struct UiContext {
         s.size = Px(referenceSize);
         s.color = color;
         s.align = align;
+        // A dark drop shadow lifts light type off the field; under dark type it only smudges.
+        s.shadow = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b > 0.45f;
         return s;
     }
 };
