@@ -241,7 +241,7 @@ void GlRenderer::ApplyQuality(int quality, int width, int height) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
 }
 
-void GlRenderer::Gather(engine::Scene& scene) {
+void GlRenderer::Gather(const engine::RenderState& state) {
     for (auto& [key, list] : batches_) list.clear();
     for (auto& list : casters_) list.clear();
     auto add = [this](int mesh, const Mat4& model, Color color, const engine::Material* material, bool castShadow) {
@@ -249,31 +249,27 @@ void GlRenderer::Gather(engine::Scene& scene) {
         batches_[key].push_back(MakeInstance(model, color, material));
         if (castShadow && !key.transparent) casters_[static_cast<size_t>(mesh)].push_back(batches_[key].back());
     };
-    for (auto& owned : scene.objects()) {
-        engine::SceneObject& object = *owned;
-        if (!object.activeInHierarchy()) continue;
-        for (auto& component : object.components()) {
-            if (!component->enabled()) continue;
-            if (auto* mesh = dynamic_cast<engine::MeshRenderer*>(component.get())) {
-                Vec3 size = mesh->size();
-                if (mesh->mesh() == engine::MeshKind::Plane) size.y = 1.0f;
-                Mat4 model = glm::scale(object.localToWorld(), size);
-                add(static_cast<int>(mesh->mesh()), model, mesh->material().color, &mesh->material(),
-                    MaxExtent(model) < kMaxCasterExtent);
-            } else if (auto* skin = dynamic_cast<engine::SkinnedMeshRenderer*>(component.get())) {
-                // The figure's own body segments, each a limb with a ball at either end.
-                const Color kit = skin->material().color;
-                for (const engine::BodySegment& segment : skin->segments) {
-                    if (!segment.from || !segment.from->activeInHierarchy()) continue;
-                    Vec3 a = segment.from->position();
-                    Vec3 b = segment.End();
-                    const float r = segment.radius;
-                    add(kLimbMesh, LimbMatrix(a, b, r), kit, nullptr, true);
-                    for (Vec3 end : {a, b})
-                        add(static_cast<int>(engine::MeshKind::Sphere),
-                            glm::scale(glm::translate(Mat4(1.0f), end), Vec3(r * 2.0f)), kit, nullptr, true);
-                }
-            }
+    // What the registries hold, already filtered to the active and enabled.
+    drawList_.Collect(state);
+    for (const engine::MeshRenderer* mesh : drawList_.meshes) {
+        Vec3 size = mesh->size();
+        if (mesh->mesh() == engine::MeshKind::Plane) size.y = 1.0f;
+        Mat4 model = glm::scale(mesh->object().localToWorld(), size);
+        add(static_cast<int>(mesh->mesh()), model, mesh->material().color, &mesh->material(),
+            MaxExtent(model) < kMaxCasterExtent);
+    }
+    for (const engine::SkinnedMeshRenderer* skin : drawList_.figures) {
+        // The figure's own body segments, each a limb with a ball at either end.
+        const Color kit = skin->material().color;
+        for (const engine::BodySegment& segment : skin->segments) {
+            if (!segment.from || !segment.from->activeInHierarchy()) continue;
+            Vec3 a = segment.from->position();
+            Vec3 b = segment.End();
+            const float r = segment.radius;
+            add(kLimbMesh, LimbMatrix(a, b, r), kit, nullptr, true);
+            for (Vec3 end : {a, b})
+                add(static_cast<int>(engine::MeshKind::Sphere),
+                    glm::scale(glm::translate(Mat4(1.0f), end), Vec3(r * 2.0f)), kit, nullptr, true);
         }
     }
 }
@@ -405,40 +401,35 @@ void GlRenderer::DrawCamera(engine::Camera& camera, engine::RenderState& state, 
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     DrawBatches(batches_, true);
-    DrawTrailsAndLines(camera.object().scene(), state, viewProjection, eye);
+    DrawTrailsAndLines(state, viewProjection, eye);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
 
-void GlRenderer::DrawTrailsAndLines(engine::Scene& scene, engine::RenderState& state, const Mat4& viewProjection,
-                                  Vec3 eye) {
+void GlRenderer::DrawTrailsAndLines(engine::RenderState& state, const Mat4& viewProjection, Vec3 eye) {
     struct V {
         float x, y, z, r, g, b, a;
     };
     std::vector<V> strips;
     auto vertex = [](Vec3 p, Color c, float alpha) { return V{p.x, p.y, p.z, c.r, c.g, c.b, alpha}; };
-    for (auto& owned : scene.objects()) {
-        if (!owned->activeInHierarchy()) continue;
-        for (auto* trail : owned->GetComponents<engine::TrailRenderer>()) {
-            if (!trail->enabled()) continue;
-            const auto& pts = trail->points();
-            for (size_t i = 1; i < pts.size(); ++i) {
-                Vec3 a = pts[i - 1].position, b = pts[i].position;
-                Vec3 dir = b - a;
-                if (glm::length(dir) < 1e-4f) continue;
-                Vec3 side = glm::cross(glm::normalize(dir), glm::normalize(eye - b));
-                if (glm::length(side) < 1e-4f) continue;
-                side = glm::normalize(side);
-                float life = std::max(trail->lifetime, 1e-3f);
-                float fa = 1.0f - std::min(pts[i - 1].age / life, 1.0f);
-                float fb = 1.0f - std::min(pts[i].age / life, 1.0f);
-                Vec3 sa = side * trail->width * 0.5f * fa, sb = side * trail->width * 0.5f * fb;
-                float ca = trail->color.a * fa, cb = trail->color.a * fb;
-                for (const V& v : {vertex(a - sa, trail->color, ca), vertex(b - sb, trail->color, cb),
-                                   vertex(b + sb, trail->color, cb), vertex(a - sa, trail->color, ca),
-                                   vertex(b + sb, trail->color, cb), vertex(a + sa, trail->color, ca)})
-                    strips.push_back(v);
-            }
+    for (const engine::TrailRenderer* trail : drawList_.trails) {
+        const auto& pts = trail->points();
+        for (size_t i = 1; i < pts.size(); ++i) {
+            Vec3 a = pts[i - 1].position, b = pts[i].position;
+            Vec3 dir = b - a;
+            if (glm::length(dir) < 1e-4f) continue;
+            Vec3 side = glm::cross(glm::normalize(dir), glm::normalize(eye - b));
+            if (glm::length(side) < 1e-4f) continue;
+            side = glm::normalize(side);
+            float life = std::max(trail->lifetime, 1e-3f);
+            float fa = 1.0f - std::min(pts[i - 1].age / life, 1.0f);
+            float fb = 1.0f - std::min(pts[i].age / life, 1.0f);
+            Vec3 sa = side * trail->width * 0.5f * fa, sb = side * trail->width * 0.5f * fb;
+            float ca = trail->color.a * fa, cb = trail->color.a * fb;
+            for (const V& v : {vertex(a - sa, trail->color, ca), vertex(b - sb, trail->color, cb),
+                               vertex(b + sb, trail->color, cb), vertex(a - sa, trail->color, ca),
+                               vertex(b + sb, trail->color, cb), vertex(a + sa, trail->color, ca)})
+                strips.push_back(v);
         }
     }
     std::vector<V> lines[2];
@@ -467,7 +458,7 @@ void GlRenderer::DrawTrailsAndLines(engine::Scene& scene, engine::RenderState& s
     glEnable(GL_CULL_FACE);
 }
 
-void GlRenderer::BeginFrame(engine::Scene& scene, engine::RenderState& state) {
+void GlRenderer::BeginFrame(engine::RenderState& state) {
     stats_ = {};
     frameBegun_ = true;
     ApplyQuality(state.qualityLevel(), target_.width, target_.height);
@@ -480,7 +471,7 @@ void GlRenderer::BeginFrame(engine::Scene& scene, engine::RenderState& state) {
             break;
         }
     const auto start = std::chrono::steady_clock::now();
-    Gather(scene);
+    Gather(state);
     stats_.gatherSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     DrawShadowMap();
     firstCamera_ = true;
@@ -491,7 +482,7 @@ void GlRenderer::RenderCamera(engine::Camera& camera, engine::RenderState& state
     const long frame = camera.context().time->frameCount();
     if (frame != frame_ || !frameBegun_) {
         frame_ = frame;
-        BeginFrame(camera.object().scene(), state);
+        BeginFrame(state);
     }
     DrawCamera(camera, state, sceneWidth_, sceneHeight_, firstCamera_);
     firstCamera_ = false;
@@ -500,7 +491,7 @@ void GlRenderer::RenderCamera(engine::Camera& camera, engine::RenderState& state
 void GlRenderer::FinishFrame(engine::Scene& scene, engine::RenderState& state, const PointerState& pointer,
                              const AdsOverlay& ads) {
     if (!enabled_ || target_.width <= 0 || target_.height <= 0) return;
-    if (!frameBegun_) BeginFrame(scene, state);
+    if (!frameBegun_) BeginFrame(state);
     if (firstCamera_) {
         // No camera drew: a plain sky colour rather than last frame's leftovers.
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);

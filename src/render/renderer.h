@@ -8,6 +8,7 @@
 
 #include "engine/backends/backend.h"
 #include "engine/backends/window_input.h"
+#include "engine/render/draw_list.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -90,14 +91,14 @@ public:
 
 private:
     GlRenderer() = default;
-    void BeginFrame(engine::Scene& scene, engine::RenderState& state);
+    void BeginFrame(engine::RenderState& state);
     bool Init(GlslTarget target, std::string& error);
     void ApplyQuality(int quality, int width, int height);
-    void Gather(engine::Scene& scene);
+    void Gather(const engine::RenderState& state);
     void DrawShadowMap();
     void DrawCamera(engine::Camera& camera, engine::RenderState& state, int width, int height, bool first);
     void DrawBatches(const std::map<BatchKey, std::vector<Instance>>& batches, bool transparent);
-    void DrawTrailsAndLines(engine::Scene& scene, engine::RenderState& state, const engine::Mat4& viewProjection,
+    void DrawTrailsAndLines(engine::RenderState& state, const engine::Mat4& viewProjection,
                             engine::Vec3 cameraPosition);
     void UploadAndDraw(GpuMesh& mesh, const std::vector<Instance>& instances);
     unsigned Texture(const std::string& name);
@@ -119,6 +120,7 @@ private:
     float resolutionScale_ = 1.0f;
     int msaaSamples_ = 0;
     engine::Mat4 lightViewProjection_{1.0f};
+    engine::DrawList drawList_;
     // The scene's sun for this frame: toward it, and its colour times its intensity.
     engine::Vec3 toSun_{0.0f, 1.0f, 0.0f};
     engine::Vec3 sunColor_{1.0f};
