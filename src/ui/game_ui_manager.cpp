@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -65,8 +66,18 @@ void WriteRunsBalls(SceneObject* row, RunsBalls rb) {
 // form, so 0.35f reads "0.4" as it is written rather than as its binary value.
 std::string FormatFixed(float value, int decimals) {
     char buf[64];
+#if defined(__cpp_lib_to_chars)
     auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
     std::string s(buf, result.ptr);
+#else
+    // The web's C++ library has no float to_chars: the fewest decimals that read back as `value`.
+    std::string s;
+    for (int places = 0; places <= 45; ++places) {
+        std::snprintf(buf, sizeof buf, "%.*f", places, static_cast<double>(value));
+        s = buf;
+        if (std::strtof(buf, nullptr) == value) break;
+    }
+#endif
     bool negative = !s.empty() && s[0] == '-';
     if (negative) s.erase(0, 1);
     std::size_t dot = s.find('.');

@@ -34,7 +34,12 @@ bool SdlBackend::CreateSurface(const SurfaceDef& def, std::string& error) {
         error = "the GL driver lacks " + error;
         return false;
     }
-    renderer_ = render::GlRenderer::Create(render::GlslTarget::Desktop330, error);
+#ifdef __EMSCRIPTEN__
+    const render::GlslTarget glsl = render::GlslTarget::WebGles300;
+#else
+    const render::GlslTarget glsl = render::GlslTarget::Desktop330;
+#endif
+    renderer_ = render::GlRenderer::Create(glsl, error);
     if (!renderer_) return false;
     renderer_->SetDebugLines(def_.debugLines);
     renderer_->SetTarget({0, window_->drawableWidth(), window_->drawableHeight()});

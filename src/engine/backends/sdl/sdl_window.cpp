@@ -30,6 +30,10 @@ WindowKey KeyOf(SDL_Keycode key) {
 }
 
 bool HasDisplay() {
+#ifdef __EMSCRIPTEN__
+    // The page's canvas.
+    return true;
+#endif
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (wayland && *wayland);
@@ -58,9 +62,16 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlWindowDef& def, bool allowOf
         error = std::string("cannot start the video system: ") + SDL_GetError();
         return nullptr;
     }
+#ifdef __EMSCRIPTEN__
+    // GLES 3.0 is WebGL2 in a browser.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -132,11 +143,17 @@ void SdlWindow::PollEvents(const Handlers& h) {
                 if (h.pointerMove) h.pointerMove({e.motion.x * sx, e.motion.y * sy});
                 break;
             case SDL_FINGERDOWN:
+                // One finger is the pointer until it lifts: a second one landing meanwhile (the
+                // other thumb on the other hit button) presses nothing.
+                if (touchFinger_) break;
+                touchFinger_ = e.tfinger.fingerId + 1;
                 if (h.pointerDown)
                     h.pointerDown({e.tfinger.x * static_cast<float>(drawableWidth()),
                                    e.tfinger.y * static_cast<float>(drawableHeight())});
                 break;
             case SDL_FINGERUP:
+                if (touchFinger_ != e.tfinger.fingerId + 1) break;
+                touchFinger_ = 0;
                 if (h.pointerUp)
                     h.pointerUp({e.tfinger.x * static_cast<float>(drawableWidth()),
                                  e.tfinger.y * static_cast<float>(drawableHeight())});

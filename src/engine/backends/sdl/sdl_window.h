@@ -65,6 +65,8 @@ private:
     bool offscreen_ = false;
     bool fullscreen_ = false;
     unsigned long long start_ = 0;
+    // The finger that is the pointer, plus one; 0 while no finger is down.
+    long long touchFinger_ = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,239 @@
+// The game in a browser: the SDL backend over WebGL2, one frame per animation frame of the page.
+// Saves live in a data directory that web/storage.js keeps on IndexedDB.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "core/static_manager.h"
+#include "engine/backends/sdl/sdl_backend.h"
+#include "engine/backends/window_input.h"
+#include "engine/engine.h"
+#include "engine/runtime/runtime.h"
+#include "engine/ui/ui_system_impl.h"
+#include "modes/quick_match_manager.h"
+#include "platform/prefs.h"
+#include "platform/ui.h"
+#include "scenes/match_hud.h"
+#include "scenes/scenes.h"
+#include "sim/quick_match_sim.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kDataDir = "/data/";
+
+struct WebGame {
+    SdlBackend backend;
+    std::unique_ptr<Engine> engine;
+    int reported = 0;
+    // The page was hidden: the next frame runs with no time, so nothing moves while nobody looks.
+    bool skipTime = false;
+    // Timing for the page's own report: real seconds between frames and inside them.
+    double started = 0.0;
+    long frames = 0;
+    double frameTimes = 0.0;
+    double workTimes = 0.0;
+
+    explicit WebGame(SdlBackendDef def) : backend(std::move(def)) {}
+};
+
+std::unique_ptr<WebGame> game;
+bool failed = false;
+
+SdlBackendDef WebBackendDef() {
+    SdlBackendDef def;
+    // Keys still work with a keyboard attached; a phone taps the same widgets.
+    def.input.bindings = {
+        {{WindowKey::Left, WindowKey::A}, {scenes::kLeftHitButtonPath}},
+        {{WindowKey::Right, WindowKey::D}, {scenes::kRightHitButtonPath}},
+        {{WindowKey::P}, {scenes::kPauseButtonPath, scenes::kContinueButtonPath}},
+    };
+    // A page cannot close itself.
+    def.input.quitScene = "";
+    return def;
+}
+
+SceneObject* ActiveWidget(const std::string& path) {
+    if (!game || !game->engine) return nullptr;
+    SceneObject* target = game->engine->runtime().ActiveScene().FindPath(path);
+    if (!target || !target->activeInHierarchy() || !target->GetComponent<RectTransform>()) return nullptr;
+    return target;
+}
+
+// A hidden page pauses a match as its pause button does (state 2); shown again, the pause panel
+// waits for a tap on continue.
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    if (!game || !game->engine || !event->hidden) return EM_FALSE;
+    game->skipTime = true;
+    // Between deliveries time stands still already.
+    const bool playing = StaticManager::isPaused == 0;
+    if (SceneObject* pause = ActiveWidget(scenes::kPauseButtonPath); pause && playing) {
+        Vec2 p = pause->GetComponent<RectTransform>()->ScreenRect().Center();
+        game->engine->input().QueuePointerDown(p);
+        game->engine->input().QueuePointerUp(p);
+        game->engine->log().Info("page hidden: match paused");
+    }
+    return EM_FALSE;
+}
+
+bool Start() {
+    game = std::make_unique<WebGame>(WebBackendDef());
+    std::string error;
+    SurfaceDef surface;
+    // The canvas follows the page's size; this is only its first guess.
+    surface.width = 960;
+    surface.height = 540;
+    if (!game->backend.CreateSurface(surface, error)) {
+        std::fprintf(stderr, "cricket: %s\n", error.c_str());
+        EM_ASM({ if (Module['cricketFailed']) Module['cricketFailed'](UTF8ToString($0)); }, error.c_str());
+        return false;
+    }
+    EngineConfig config;
+    config.dataPath = kDataDir;
+    config.seed = static_cast<std::uint64_t>(EM_ASM_DOUBLE({ return Module['cricketSeed'] || 1; }));
+    game->engine = std::make_unique<Engine>(config, game->backend);
+    // Every message: the console is the game's log.
+    game->engine->log().SetEcho(true, true);
+    game->backend.Attach(game->engine->context());
+    scenes::RegisterGameScenes(game->engine->runtime());
+    StaticManager::ResetToDefaults();
+    game->engine->runtime().LoadSceneNow("Menu");
+    // After SDL's own: the pause above is the only thing a hidden page does.
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+    game->started = emscripten_get_now();
+    return true;
+}
+
+void ReportDelivery(Engine& engine) {
+    if (StaticManager::numOfPlayedBalls == game->reported) return;
+    game->reported = StaticManager::numOfPlayedBalls;
+    if (game->reported == 0) return;
+    std::string line = "delivery reported: " + std::to_string(game->reported) + " played";
+    if (StaticManager::gameMode == 0 && StaticManager::quickMatchManager) {
+        const QuickMatchManager& match = *StaticManager::quickMatchManager;
+        line += ", score " + std::to_string(match.totalRun) + "/" + std::to_string(match.outPlayerNum);
+    }
+    engine.log().Info(line);
+}
+
+void Frame() {
+    if (failed) return;
+    if (!game) {
+        // The saves must be read from IndexedDB before the game reads its preferences.
+        if (!EM_ASM_INT({ return Module['cricketStorage'].ready ? 1 : 0; })) return;
+        if (!Start()) {
+            failed = true;
+            emscripten_cancel_main_loop();
+            return;
+        }
+    }
+    Engine& engine = *game->engine;
+    const double begin = emscripten_get_now();
+    if (!engine.backend().PollEvents(engine.input())) return;
+    double delta = engine.backend().FrameTime();
+    if (game->skipTime) {
+        game->skipTime = false;
+        delta = 0.0;
+    }
+    engine.Frame(delta);
+    engine.backend().Present();
+    ReportDelivery(engine);
+    const double end = emscripten_get_now();
+    if (game->frames == 0) {
+        EM_ASM({ Module['cricketFirstFrame'] = performance.now(); });
+    } else {
+        game->frameTimes += delta;
+        game->workTimes += (end - begin) / 1000.0;
+    }
+    ++game->frames;
+}
+
+}  // namespace
+
+// For the page and its tests: a point of the canvas with no widget on it, "x y" in canvas pixels.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cricket_ground() {
+    static std::string answer;
+    if (!game || !game->engine) return "";
+    const int width = EM_ASM_INT({ return Module['canvas'].width; });
+    const int height = EM_ASM_INT({ return Module['canvas'].height; });
+    ReferenceViewport view = ReferenceViewport::Fit(static_cast<float>(width), static_cast<float>(height));
+    Vec2 p = view.ToWindow(WindowInput::EmptyGround(game->engine->ui()));
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.1f %.1f", p.x, p.y);
+    answer = buffer;
+    return answer.c_str();
+}
+
+// For the page and its tests: where a widget is, in canvas pixels ("x y width height"), or ""
+// when it is not showing.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cricket_widget(const char* path) {
+    static std::string answer;
+    answer.clear();
+    SceneObject* target = ActiveWidget(path);
+    if (!target) return answer.c_str();
+    const int width = EM_ASM_INT({ return Module['canvas'].width; });
+    const int height = EM_ASM_INT({ return Module['canvas'].height; });
+    ReferenceViewport view = ReferenceViewport::Fit(static_cast<float>(width), static_cast<float>(height));
+    Rect r = target->GetComponent<RectTransform>()->ScreenRect();
+    Vec2 topLeft = view.ToWindow({r.x, r.y});
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "%.1f %.1f %.1f %.1f", topLeft.x, topLeft.y, r.width * view.scale,
+                  r.height * view.scale);
+    answer = buffer;
+    return answer.c_str();
+}
+
+// The game's state in one JSON object, for the page and its tests.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cricket_status() {
+    static std::string answer;
+    if (!game || !game->engine) return "{}";
+    Engine& engine = *game->engine;
+    const Prefs& prefs = *engine.context().prefs;
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer,
+                  "{\"scene\":\"%s\",\"isPaused\":%d,\"played\":%d,\"runs\":%d,\"outs\":%d,\"music\":%g,"
+                  "\"sound\":%g,\"quality\":%d,\"isGone\":%s,\"frames\":%ld,\"meanFrameMs\":%.3f,\"meanWorkMs\":%.3f}",
+                  engine.runtime().ActiveSceneName().c_str(), StaticManager::isPaused,
+                  StaticManager::numOfPlayedBalls,
+                  StaticManager::quickMatchManager ? StaticManager::quickMatchManager->totalRun : 0,
+                  StaticManager::quickMatchManager ? StaticManager::quickMatchManager->outPlayerNum : 0,
+                  prefs.GetFloat("Music", 1.0f), prefs.GetFloat("Sound", 1.0f), prefs.GetInt("Quality", 0),
+                  StaticManager::isGone ? "true" : "false",
+                  game->frames, game->frames > 1 ? 1000.0 * game->frameTimes / (game->frames - 1) : 0.0,
+                  game->frames > 1 ? 1000.0 * game->workTimes / (game->frames - 1) : 0.0);
+    answer = buffer;
+    return answer.c_str();
+}
+
+// ?sim=SEED&bot=STYLE: a headless quick match instead of the game, printed as `cricket sim quick
+// --seed SEED --bot STYLE --json` prints it, so the browser's physics can be held against the native.
+int RunSimulation(unsigned seed) {
+    QuickMatchOptions options;
+    options.seed = seed;
+    char* bot = reinterpret_cast<char*>(EM_ASM_INT({ return allocateUTF8(Module['cricketSimBot'] || 'random'); }));
+    options.bot = bot;
+    std::free(bot);
+    options.dataDir = "/tmp/sim/";
+    std::string error;
+    std::optional<QuickMatchResult> result = RunQuickMatch(options, error);
+    if (!result) {
+        std::printf("sim failed: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("sim: %s\n", QuickMatchJson(*result).c_str());
+    return 0;
+}
+
+int main() {
+    if (const int seed = EM_ASM_INT({ return Module['cricketSimSeed'] || 0; }); seed > 0)
+        return RunSimulation(static_cast<unsigned>(seed));
+    EM_ASM({ Module['cricketStorage'].mount(UTF8ToString($0)); }, kDataDir);
+    // The browser's animation frame drives the game; main returns and the page lives on.
+    emscripten_set_main_loop(Frame, 0, 0);
+    return 0;
+}

@@ -1,0 +1,153 @@
+// The web build played in headless Chromium at a phone's size, by touch: the menu into a quick
+// match, one delivery and a hit, a setting kept over a reload, and a reload with no network.
+// Usage: node play.mjs SITE_DIR OUT_DIR
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import {chromium} from 'playwright-core';
+
+const [siteArg, out] = process.argv.slice(2);
+const site = path.resolve(siteArg);
+fs.mkdirSync(out, {recursive: true});
+
+const types = {
+  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.svg': 'image/svg+xml',
+  '.webmanifest': 'application/manifest+json', '.data': 'application/octet-stream',
+};
+const server = http.createServer((req, res) => {
+  const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+  const file = path.join(site, name === '/' ? 'index.html' : name);
+  if (!file.startsWith(site + path.sep) || !fs.existsSync(file)) {
+    res.writeHead(404).end();
+    return;
+  }
+  res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+  fs.createReadStream(file).pipe(res);
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const url = `http://127.0.0.1:${server.address().port}/index.html`;
+
+// Debian's Chromium, never a downloaded one. WebGL2 runs on its software rasteriser.
+const executablePath = execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser']).toString().trim();
+const browser = await chromium.launch({
+  executablePath,
+  headless: true,
+  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
+});
+const failures = [];
+const check = (ok, what) => {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures.push(what);
+};
+
+// A phone held sideways: 844x390 CSS pixels at twice the density, touch only.
+const context = await browser.newContext({
+  viewport: {width: 844, height: 390}, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
+});
+const page = await context.newPage();
+const log = [];
+page.on('console', (m) => log.push(m.text()));
+page.on('pageerror', (e) => log.push('page error: ' + e.message));
+
+const status = () => page.evaluate(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])));
+const until = (fn, arg, timeout = 30000) => page.waitForFunction(fn, arg, {timeout, polling: 'raf'});
+// Taps the middle of a widget (or a point of it, as fractions) by touch, in CSS pixels.
+async function tap(widgetPath, fx = 0.5, fy = 0.5) {
+  await until((p) => Module.ccall('cricket_widget', 'string', ['string'], [p]) !== '', widgetPath);
+  const r = await page.evaluate((p) => {
+    const [x, y, w, h] = Module.ccall('cricket_widget', 'string', ['string'], [p]).split(' ').map(Number);
+    const c = Module.canvas, k = c.clientWidth / c.width, b = c.getBoundingClientRect();
+    return {x: b.left + x * k, y: b.top + y * k, w: w * k, h: h * k};
+  }, widgetPath);
+  await page.touchscreen.tap(r.x + r.w * fx, r.y + r.h * fy);
+  return r;
+}
+async function load() {
+  const begin = Date.now();
+  await page.goto(url);
+  await until(() => typeof Module !== 'undefined' && Module.cricketFirstFrame !== undefined, null, 60000);
+  return {wall: Date.now() - begin, firstFrame: await page.evaluate(() => Module.cricketFirstFrame)};
+}
+const synced = (before) => until((n) => Module.cricketStorage.syncs > n && !Module.cricketStorage.syncing, before);
+const syncs = () => page.evaluate(() => Module.cricketStorage.syncs);
+
+// The menu, by touch, into a quick match; a tap on the ground calls the delivery, and the left
+// hit button is pressed once the ball has bounced.
+async function playDelivery(shotName) {
+  await tap('Canvas/TitleScreen/QuickMatchButton');
+  await tap('Canvas/TeamScreen/Bayside Comets');
+  await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).scene === 'Game');
+  await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).isPaused === 1);
+  const board = await page.evaluate(() => Module.ccall('cricket_widget', 'string', ['string'], ['Canvas/TopLeftUI/Row1']));
+  const [bx, by, bw, bh] = board.split(' ').map(Number);
+  const k = await page.evaluate(() => Module.canvas.clientWidth / Module.canvas.width);
+  const clip = {x: bx * k, y: by * k, width: bw * k, height: bh * k};
+  const before = await page.screenshot({clip});
+  const ground = await page.evaluate(() => {
+    const [x, y] = Module.ccall('cricket_ground', 'string', [], []).split(' ').map(Number);
+    const c = Module.canvas, k = c.clientWidth / c.width, b = c.getBoundingClientRect();
+    return {x: b.left + x * k, y: b.top + y * k};
+  });
+  await page.touchscreen.tap(ground.x, ground.y);
+  await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).isPaused === 0);
+  await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).isGone, null, 30000);
+  await tap('Canvas/HitButtons/LeftHitButton');
+  await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).played === 1, null, 30000);
+  await page.waitForTimeout(300);
+  const after = await page.screenshot({clip});
+  await page.screenshot({path: path.join(out, shotName)});
+  return {before, after, state: await status()};
+}
+
+try {
+  const first = await load();
+  await page.screenshot({path: path.join(out, 'menu.png')});
+  const played = await playDelivery('delivery.png');
+  check(played.state.runs + played.state.outs > 0, `the delivery scored (${played.state.runs}/${played.state.outs})`);
+  check(!played.before.equals(played.after), 'the scoreboard shows the new score');
+  check(log.some((l) => /delivery reported: 1 played, score \d+\/\d+/.test(l)), 'the game logged the delivery and score');
+
+  // Frame time while a match runs.
+  await page.waitForTimeout(2000);
+  const timing = await status();
+
+  // A fresh page opens at the menu; the music slider to its low end is a saved setting.
+  await load();
+  await tap('Canvas/TitleScreen/SettingsButton');
+  const n = await syncs();
+  await tap('Canvas/SettingsPanel/Music', 0.05, 0.5);
+  await synced(n);
+  const music = (await status()).music;
+  check(music < 0.5, `the music slider moved (${music})`);
+  await page.screenshot({path: path.join(out, 'settings.png')});
+
+  await load();
+  const kept = (await status()).music;
+  check(Math.abs(kept - music) < 1e-4, `the music setting survived a reload (${kept})`);
+
+  // No network: the service worker's copy plays.
+  await until(() => navigator.serviceWorker.controller !== null, null, 30000).catch(() => {});
+  await context.setOffline(true);
+  const offline = await load();
+  const replay = await playDelivery('offline.png');
+  check(replay.state.played === 1, 'a delivery played offline');
+
+  console.log(`first frame ${first.firstFrame.toFixed(0)} ms after navigation (page load to frame, wall ${first.wall} ms); ` +
+              `offline ${offline.firstFrame.toFixed(0)} ms`);
+  console.log(`frame interval ${timing.meanFrameMs.toFixed(2)} ms, game work ${timing.meanWorkMs.toFixed(2)} ms per frame ` +
+              `over ${timing.frames} frames (headless, software WebGL)`);
+} catch (e) {
+  failures.push(String(e));
+  console.log('FAIL ' + e);
+  await page.screenshot({path: path.join(out, 'failure.png')}).catch(() => {});
+} finally {
+  fs.writeFileSync(path.join(out, 'console.log'), log.join('\n') + '\n');
+  await browser.close();
+  server.close();
+}
+if (failures.length) {
+  console.log('the game said:\n' + log.slice(-30).join('\n'));
+  process.exit(1);
+}
+console.log('played in the browser: menu, delivery, saved setting, offline');

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The web build played in headless Chromium (see play.mjs). Skips (77) when there is no web build
+# (scripts/build-web makes one), no Chromium or no Node; playwright-core comes from npm.
+# Usage: run.sh SITE_DIR
+set -uo pipefail
+site="$1"
+here="$(cd "$(dirname "$0")" && pwd)"
+if [ ! -e "$site/cricket.wasm" ]; then echo "skipped: no web build in $site (run scripts/build-web)"; exit 77; fi
+for tool in node npm; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+if ! command -v chromium >/dev/null && ! command -v chromium-browser >/dev/null; then
+  echo "skipped: chromium is not installed (apt-get install chromium)"; exit 77
+fi
+if [ ! -d "$here/node_modules/playwright-core" ]; then
+  (cd "$here" && npm ci --no-audit --no-fund --silent) || { echo "npm could not install playwright-core"; exit 1; }
+fi
+out="${CRICKET_WEB_TEST_OUT:-$(mktemp -d)}"
+node "$here/play.mjs" "$site" "$out"
+code=$?
+echo "screenshots and the console in $out"
+exit $code

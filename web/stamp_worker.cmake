@@ -1,0 +1,16 @@
+# Writes SITE/sw.js from TEMPLATE: the list of every file of the page and a digest of them all,
+# which names the cache, so each new build is fetched once and then played offline.
+file(GLOB files RELATIVE "${SITE}" "${SITE}/*")
+list(REMOVE_ITEM files sw.js)
+list(SORT files)
+set(digests "")
+set(names "'./'")
+foreach(f ${files})
+  file(SHA256 "${SITE}/${f}" digest)
+  string(APPEND digests "${digest}")
+  string(APPEND names ", './${f}'")
+endforeach()
+string(SHA256 version "${digests}")
+string(SUBSTRING "${version}" 0 16 CRICKET_BUILD)
+set(CRICKET_FILES "${names}")
+configure_file("${TEMPLATE}" "${SITE}/sw.js" @ONLY)

@@ -1,0 +1,58 @@
+// The data directory on IndexedDB. The game writes its saves as it does natively (a temporary
+// file renamed over the old one); each rename into the directory is copied to IndexedDB right
+// after, so a reload or a closed tab keeps them. A failed copy is logged and leaves the copy
+// already in IndexedDB as it was (the transaction is dropped whole).
+Module['cricketStorage'] = {
+  ready: false,
+  syncing: false,
+  again: false,
+  syncs: 0,
+  failures: 0,
+
+  // Mounts `dir`, reads what IndexedDB holds into it, then sets `ready`.
+  mount: function (dir) {
+    var storage = this;
+    FS.mkdirTree(dir);
+    FS.mount(IDBFS, {}, dir);
+    FS.syncfs(true, function (err) {
+      if (err) console.error('cricket: cannot read the saves from IndexedDB (' + err + '); starting without them');
+      storage.watch(dir);
+      storage.ready = true;
+    });
+  },
+
+  watch: function (dir) {
+    var storage = this;
+    var rename = FS.rename;
+    FS.rename = function (oldPath, newPath) {
+      var result = rename.apply(FS, arguments);
+      if (String(newPath).indexOf(dir) === 0) storage.schedule();
+      return result;
+    };
+  },
+
+  // Several saves in one frame make one copy; a save during a copy makes one more after it.
+  schedule: function () {
+    var storage = this;
+    if (storage.syncing) {
+      storage.again = true;
+      return;
+    }
+    storage.syncing = true;
+    setTimeout(function () {
+      FS.syncfs(false, function (err) {
+        storage.syncing = false;
+        if (err) {
+          storage.failures++;
+          console.error('cricket: saving to IndexedDB failed (' + err + '); the saves stored before are kept');
+        } else {
+          storage.syncs++;
+        }
+        if (storage.again) {
+          storage.again = false;
+          storage.schedule();
+        }
+      });
+    }, 0);
+  }
+};
