@@ -12,6 +12,7 @@
 #include "engine/backends/sdl/sdl_backend.h"
 #include "engine/backends/window_input.h"
 #include "engine/engine.h"
+#include "engine/prefs/prefs_store.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui_system_impl.h"
 #include "modes/quick_match_manager.h"
@@ -70,6 +71,8 @@ SceneObject* ActiveWidget(const std::string& path) {
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
     if (!game || !game->engine || !event->hidden) return EM_FALSE;
     game->skipTime = true;
+    // The page may never come back: what the player changed is written now.
+    game->engine->prefs().Save();
     // Between deliveries time stands still already.
     const bool playing = StaticManager::isPaused == 0;
     if (SceneObject* pause = ActiveWidget(scenes::kPauseButtonPath); pause && playing) {
@@ -142,6 +145,10 @@ void Frame() {
     }
     engine.Frame(delta);
     engine.backend().Present();
+    // A page has no shutdown: it is reloaded or closed at any moment. A change made away from a
+    // delivery in flight (the menu's settings) is written now rather than at the next scene load.
+    const bool deliveryInFlight = StaticManager::gameManager && StaticManager::isPaused == 0;
+    if (engine.prefs().dirty() && !deliveryInFlight) engine.prefs().Save();
     ReportDelivery(engine);
     const double end = emscripten_get_now();
     if (game->frames == 0) {
