@@ -82,7 +82,8 @@ std::shared_ptr<const AnimatorController> BatterController() {
     stance.length = 2.0f;
     stance.loop = true;
     stance.tracks = {
-        Position(HumanoidFigure::kHips, {K(0, {0, hip - 0.15f, 0}), K(1, {0, hip - 0.2f, 0}), K(2, {0, hip - 0.15f, 0})}),
+        Position(HumanoidFigure::kHips,
+                 {K(0, {0, hip - 0.15f, 0}), K(1, {0, hip - 0.2f, 0}), K(2, {0, hip - 0.15f, 0})}),
         Rotation(HumanoidFigure::kSpine, {K(0, {18, 0, 0}), K(2, {18, 0, 0})}),
         Rotation(HumanoidFigure::kChest, {K(0, {0, -20, 0}), K(1, {0, -24, 0}), K(2, {0, -20, 0})}),
         Rotation(HumanoidFigure::kRightUpperArm, {K(0, {-30, 0, 28}), K(2, {-30, 0, 28})}),
@@ -100,8 +101,8 @@ std::shared_ptr<const AnimatorController> BatterController() {
     swing.name = "Swing";
     swing.length = 0.7f;
     swing.tracks = {
-        Position(HumanoidFigure::kHips,
-                 {K(0, {0, hip - 0.15f, 0}), K(0.35f, {0, hip - 0.25f, 0.2f}), K(0.7f, {0, hip - 0.1f, 0.3f})}),
+        Position(HumanoidFigure::kHips, {K(0, {0, hip - 0.15f, 0}), K(0.35f, {0, hip - 0.25f, 0.2f}),
+                                         K(0.7f, {0, hip - 0.1f, 0.3f})}),
         Rotation(HumanoidFigure::kSpine, {K(0, {18, 0, 0}), K(0.35f, {22, 0, 0}), K(0.7f, {8, 0, 0})}),
         Rotation(HumanoidFigure::kChest,
                  {K(0, {0, -20, 0}), K(0.15f, {0, -45, 0}), K(0.35f, {0, 10, 0}), K(0.7f, {0, 75, 0})}),
@@ -189,6 +190,8 @@ std::shared_ptr<const AnimatorController> BowlerController() {
 // Crouched behind the stumps; "isHitting" rises into the take, which calls "CatchBall" as the
 // gloves close.
 std::shared_ptr<const AnimatorController> KeeperController() {
+    // The crouch drops the hips well below standing height; the take rises most of the way.
+    const float hip = kFigure.HipHeight();
     auto c = std::make_shared<AnimatorController>();
     c->parameters = {{"isHitting", ParameterType::Trigger, 0}};
     AnimationClip crouch;
@@ -196,7 +199,8 @@ std::shared_ptr<const AnimatorController> KeeperController() {
     crouch.length = 1.5f;
     crouch.loop = true;
     crouch.tracks = {
-        Position(HumanoidFigure::kHips, {K(0, {0, 2.6f, 0}), K(0.75f, {0, 2.55f, 0}), K(1.5f, {0, 2.6f, 0})}),
+        Position(HumanoidFigure::kHips,
+                 {K(0, {0, hip - 1.2f, 0}), K(0.75f, {0, hip - 1.25f, 0}), K(1.5f, {0, hip - 1.2f, 0})}),
         Rotation(HumanoidFigure::kLeftThigh, {K(0, {-70, 0, -10}), K(1.5f, {-70, 0, -10})}),
         Rotation(HumanoidFigure::kRightThigh, {K(0, {-70, 0, 10}), K(1.5f, {-70, 0, 10})}),
         Rotation(HumanoidFigure::kLeftShin, {K(0, {80, 0, 0}), K(1.5f, {80, 0, 0})}),
@@ -209,13 +213,18 @@ std::shared_ptr<const AnimatorController> KeeperController() {
     take.name = "Take";
     take.length = 0.8f;
     take.tracks = {
-        Position(HumanoidFigure::kHips, {K(0, {0, 2.6f, 0}), K(0.25f, {0, 3.5f, 0}), K(0.8f, {0, 3.6f, 0})}),
-        Rotation(HumanoidFigure::kLeftThigh, {K(0, {-70, 0, -10}), K(0.25f, {-25, 0, -6}), K(0.8f, {-15, 0, -4})}),
-        Rotation(HumanoidFigure::kRightThigh, {K(0, {-70, 0, 10}), K(0.25f, {-25, 0, 6}), K(0.8f, {-15, 0, 4})}),
+        Position(HumanoidFigure::kHips,
+                 {K(0, {0, hip - 1.2f, 0}), K(0.25f, {0, hip - 0.3f, 0}), K(0.8f, {0, hip - 0.2f, 0})}),
+        Rotation(HumanoidFigure::kLeftThigh,
+                 {K(0, {-70, 0, -10}), K(0.25f, {-25, 0, -6}), K(0.8f, {-15, 0, -4})}),
+        Rotation(HumanoidFigure::kRightThigh,
+                 {K(0, {-70, 0, 10}), K(0.25f, {-25, 0, 6}), K(0.8f, {-15, 0, 4})}),
         Rotation(HumanoidFigure::kLeftShin, {K(0, {80, 0, 0}), K(0.25f, {35, 0, 0}), K(0.8f, {20, 0, 0})}),
         Rotation(HumanoidFigure::kRightShin, {K(0, {80, 0, 0}), K(0.25f, {35, 0, 0}), K(0.8f, {20, 0, 0})}),
-        Rotation(HumanoidFigure::kRightUpperArm, {K(0, {-50, 0, 10}), K(0.25f, {-85, 0, 6}), K(0.8f, {-60, 0, 8})}),
-        Rotation(HumanoidFigure::kLeftUpperArm, {K(0, {-50, 0, -10}), K(0.25f, {-85, 0, -6}), K(0.8f, {-60, 0, -8})}),
+        Rotation(HumanoidFigure::kRightUpperArm,
+                 {K(0, {-50, 0, 10}), K(0.25f, {-85, 0, 6}), K(0.8f, {-60, 0, 8})}),
+        Rotation(HumanoidFigure::kLeftUpperArm,
+                 {K(0, {-50, 0, -10}), K(0.25f, {-85, 0, -6}), K(0.8f, {-60, 0, -8})}),
     };
     take.events = {{0.3f, "CatchBall"}};
     c->clips = {crouch, take};
