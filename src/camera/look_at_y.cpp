@@ -1,0 +1,15 @@
+#include "camera/look_at_y.h"
+
+#include "platform/time.h"
+
+using namespace engine;
+
+void LookAtY::Update() {
+    if (!target) return;
+    SceneObject& self = object();
+    Vec3 direction = target->position() - self.position();
+    direction.y = 0.0f;
+    // Straight above or below there is no heading to face: keep the current rotation.
+    if (direction == Vec3(0.0f)) return;
+    self.SetRotation(Slerp(self.rotation(), LookRotation(direction), 50.0f * time().deltaTime()));
+}

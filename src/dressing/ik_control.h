@@ -1,0 +1,17 @@
+#pragma once
+// Pulls the character's right hand fully onto the ball in each inverse-kinematics pass.
+#include "platform/animation.h"
+
+class IKControl : public engine::Behaviour {
+public:
+    void Start() override;
+    void OnAnimatorIK(int layer) override;
+
+    engine::SceneObject* ball = nullptr;
+    // Reach only while the ball hangs below this character (until it is let go), instead of
+    // stretching after it across the ground.
+    bool onlyWhileHeld = false;
+
+protected:
+    engine::Animator* anim = nullptr;
+};

@@ -1,0 +1,15 @@
+#pragma once
+// Goes to `one`, then shuttles between `two` and `one` for ever, chasing them if they move.
+#include "platform/scene.h"
+
+class MoveBox : public engine::Behaviour {
+public:
+    void Update() override;
+
+    engine::SceneObject* one = nullptr;
+    engine::SceneObject* two = nullptr;
+    float speed = 5.0f;
+
+private:
+    bool isTouch = false;
+};
