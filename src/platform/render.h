@@ -131,6 +131,11 @@ public:
     float farClip = 1000.0f;
     Color clearColor{0.45f, 0.65f, 0.9f, 1.0f};
     int depth = 0;  // cameras draw in rising depth
+    // When named, the camera draws into a texture of that name (targetWidth x targetHeight)
+    // instead of the screen; a material showing that texture shows what it sees.
+    std::string targetTexture;
+    int targetWidth = 512;
+    int targetHeight = 512;
     // World to view space: the camera looks down -Z, its right is +X. Mapping the object's +Z
     // forward onto -Z is a mirror, so triangles wound counter-clockwise seen from outside come
     // out clockwise on screen.

@@ -180,6 +180,10 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(3, buffers);
     }
     for (auto& [name, tex] : textures_) glDeleteTextures(1, &tex);
+    for (auto& [name, t] : textureTargets_) {
+        glDeleteFramebuffers(1, &t.framebuffer);
+        glDeleteRenderbuffers(1, &t.depth);
+    }
     if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
     if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
     if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
@@ -344,11 +348,41 @@ unsigned GlRenderer::Texture(const std::string& name) {
     return tex;
 }
 
-void GlRenderer::DrawCamera(engine::Camera& camera, engine::RenderState& state, int width, int height, bool first) {
+GlRenderer::TextureTarget& GlRenderer::TargetOf(const engine::Camera& camera) {
+    TextureTarget& t = textureTargets_[camera.targetTexture];
+    const int w = std::clamp(camera.targetWidth, 1, 4096), h = std::clamp(camera.targetHeight, 1, 4096);
+    if (t.framebuffer && t.width == w && t.height == h) return t;
+    if (!t.framebuffer) {
+        glGenFramebuffers(1, &t.framebuffer);
+        glGenRenderbuffers(1, &t.depth);
+        // A generated texture of the same name gives way to the camera's picture.
+        auto old = textures_.find(camera.targetTexture);
+        if (old != textures_.end() && old->second) glDeleteTextures(1, &old->second);
+        glGenTextures(1, &t.color);
+        textures_[camera.targetTexture] = t.color;
+    }
+    t.width = w;
+    t.height = h;
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    return t;
+}
+
+void GlRenderer::DrawCamera(engine::Camera& camera, engine::RenderState& state, unsigned framebuffer, int width,
+                            int height, bool first) {
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
     const Mat4 viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
     const Vec3 eye = camera.object().position();
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     if (first) {
@@ -484,7 +518,13 @@ void GlRenderer::RenderCamera(engine::Camera& camera, engine::RenderState& state
         frame_ = frame;
         BeginFrame(state);
     }
-    DrawCamera(camera, state, sceneWidth_, sceneHeight_, firstCamera_);
+    if (!camera.targetTexture.empty()) {
+        // Its own picture, whole: sky and all, whatever else draws this frame.
+        TextureTarget& t = TargetOf(camera);
+        DrawCamera(camera, state, t.framebuffer, t.width, t.height, true);
+        return;
+    }
+    DrawCamera(camera, state, sceneFbo_, sceneWidth_, sceneHeight_, firstCamera_);
     firstCamera_ = false;
 }
 

@@ -96,7 +96,14 @@ private:
     void ApplyQuality(int quality, int width, int height);
     void Gather(const engine::RenderState& state);
     void DrawShadowMap();
-    void DrawCamera(engine::Camera& camera, engine::RenderState& state, int width, int height, bool first);
+    void DrawCamera(engine::Camera& camera, engine::RenderState& state, unsigned framebuffer, int width, int height,
+                    bool first);
+    struct TextureTarget {
+        unsigned framebuffer = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+    // The offscreen target of a camera that draws into a named texture, made on first use.
+    TextureTarget& TargetOf(const engine::Camera& camera);
     void DrawBatches(const std::map<BatchKey, std::vector<Instance>>& batches, bool transparent);
     void DrawTrailsAndLines(engine::RenderState& state, const engine::Mat4& viewProjection,
                             engine::Vec3 cameraPosition);
@@ -110,6 +117,7 @@ private:
     std::map<BatchKey, std::vector<Instance>> batches_;
     std::vector<std::vector<Instance>> casters_;  // by mesh
     std::map<std::string, unsigned> textures_;
+    std::map<std::string, TextureTarget> textureTargets_;
 
     // Offscreen scene target (scaled, multisampled) and the shadow map.
     unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
