@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     QuickMatchOptions options;
     // Warnings (an unknown team, a damaged preferences file) reach the player on stderr.
     options.echoLog = true;
+    options.logHookErrors = true;
     bool json = false;
     float fastScale = 0.0f;
     quick->add_option("--team", options.team, "the batting side (part of its name)");

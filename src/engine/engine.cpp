@@ -42,17 +42,22 @@ Engine::Engine(EngineConfig config, Backend& backend) : backend_(backend), rando
     ads_ = backend_.OpenAds(log_, config.adReadyDelay);
     context_.ads = ads_.get();
     runtime_ = std::make_unique<Runtime>(&context_);
+    runtime_->SetCatchHookErrors(config.hookErrors == EngineConfig::HookErrors::LogAndContinue);
     context_.runtime = runtime_.get();
     context_.scenes = runtime_.get();
 }
 
 Engine::~Engine() {
+    // A destructor cannot pass a throw on, so a failing OnDestroy here is only logged.
+    runtime_->SetCatchHookErrors(true);
     Shutdown();
     // The scene goes first: its components still talk to the systems below.
     runtime_.reset();
 }
 
 void Engine::Shutdown() {
+    // The same teardown as a scene load, so shared state never keeps a freed behaviour.
+    if (runtime_) runtime_->UnloadScene();
     if (prefs_) prefs_->Save();
 }
 
@@ -81,7 +86,9 @@ void Engine::BeginFrame(double realDelta) {
     render_.ClearLines();
     audio_->Advance(realDelta);
     ads_->Advance(realDelta);
-    for (Vec2 press : input_.BeginFrame()) ui_->PointerDown(press);
+    // A widget's binding belongs to no behaviour, but a throw from it is the same kind of fault.
+    for (Vec2 press : input_.BeginFrame())
+        runtime_->RunHook(nullptr, "a press on a widget", [&] { ui_->PointerDown(press); });
 }
 
 void Engine::UpdatePhase() {

@@ -10,12 +10,12 @@
 #include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/context.h"
+#include "platform/files.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/render.h"
 #include "platform/time.h"
-#include "platform/files.h"
 
 namespace engine {
 
@@ -37,6 +37,10 @@ struct EngineConfig {
     float adReadyDelay = 1.0f;
     // Scaled seconds one frame may take at most; a longer one is played as this long.
     double maxDeltaTime = 1.0 / 3.0;
+    // A throw from a behaviour's hook: tests let it through, so they fail; the shipped game
+    // logs it once, naming the behaviour and the hook, and goes on with the frame.
+    enum class HookErrors { Rethrow, LogAndContinue };
+    HookErrors hookErrors = HookErrors::Rethrow;
 };
 
 class Engine {
@@ -55,7 +59,8 @@ public:
     // camera in rising depth: its pre-render hooks, the renderer's pass, its post-render hooks.
     // Then the end of the frame: destruction, a pending scene load, saving preferences.
     void Frame(double realDelta);
-    // Saves what must survive (preferences).
+    // Tears the scene down (every behaviour gets OnDestroy), then saves what must survive
+    // (preferences). The destructor calls it; no frame runs after it.
     void Shutdown();
 
     Context& context() { return context_; }

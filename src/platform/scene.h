@@ -108,6 +108,8 @@ public:
 
     unsigned hooks() const { return hooks_; }
     bool started() const { return started_; }
+    // OnDestroy has run (or is running); the object may still be freed later.
+    bool destroyed() const { return destroyed_; }
 
 protected:
     template <class T>
@@ -231,6 +233,7 @@ public:
 
     Scene& scene() const { return *scene_; }
     Context& context() const { return *context_; }
+    // Destroyed this frame or earlier: gone for the engine, freed at the end of the frame.
     bool destroyed() const { return destroyed_; }
 
 private:
@@ -274,7 +277,8 @@ public:
     int buildIndex() const { return buildIndex_; }
 
     SceneObject* CreateObject(const std::string& name, SceneObject* parent = nullptr);
-    // Destroyed at the end of the frame, with its children, components and pending calls.
+    // Gone at once, with its children: from now on no hook, event, timed call or routine of
+    // theirs runs and finds skip them. Freed, after OnDestroy, at the end of the frame.
     void Destroy(SceneObject* object);
     // First object (in creation order) with the tag / name, active or not.
     SceneObject* FindWithTag(const std::string& tag) const;

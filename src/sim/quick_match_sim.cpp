@@ -50,6 +50,7 @@ std::optional<QuickMatchResult> RunQuickMatch(const QuickMatchOptions& options, 
     config.dataPath = options.dataDir;
     config.seed = options.seed;
     config.echoLog = options.echoLog;
+    if (options.logHookErrors) config.hookErrors = EngineConfig::HookErrors::LogAndContinue;
     HeadlessApp app(config);
     scenes::RegisterGameScenes(app.engine().runtime());
 

@@ -56,6 +56,8 @@ struct QuickMatchOptions {
     std::optional<float> fastScale;
     std::string dataDir;  // empty: the default data directory
     bool echoLog = false;
+    // The shipped command logs a failing hook once and plays on; tests let the throw through.
+    bool logHookErrors = false;
     // Called after every frame, for observers that follow the match (tests, benchmarks).
     std::function<void()> afterFrame;
 };

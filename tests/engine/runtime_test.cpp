@@ -42,16 +42,20 @@ private:
 
 class RuntimeTest : public ::testing::Test {
 protected:
-    void SetUp() override { journal = &entries; }
-    void TearDown() override { journal = nullptr; }
     int Count(const std::string& entry) const {
         int n = 0;
         for (auto& e : entries) n += e == entry;
         return n;
     }
+    // Declared before the app, so the journal outlives it: shutting the app down journals too.
+    struct Journal {
+        std::vector<std::string> entries;
+        Journal() { journal = &entries; }
+        ~Journal() { journal = nullptr; }
+    } kept;
+    std::vector<std::string>& entries = kept.entries;
     testing_support::TempDir dir;
     HeadlessApp app{EngineConfig{dir.path(), 1, false}, 0.01};
-    std::vector<std::string> entries;
 };
 
 TEST_F(RuntimeTest, WholeSceneIsCreatedBeforeAnyStartAndStartsBeforeFrames) {

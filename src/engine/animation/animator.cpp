@@ -207,7 +207,8 @@ struct AnimatorState {
         for (size_t i = 0; i < count && i < owner.components().size(); ++i) {
             auto* b = dynamic_cast<Behaviour*>(owner.components()[i].get());
             if (b && b->HasMethod(method)) {
-                b->CallMethod(method);
+                owner.context().runtime->RunHook(b, "animation event", &method,
+                                                 [b, &method] { b->CallMethod(method); });
                 received = true;
             }
         }

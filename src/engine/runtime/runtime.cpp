@@ -1,7 +1,11 @@
 #include "engine/runtime/runtime.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
+#include <typeinfo>
 
 #include "platform/log.h"
 #include "platform/render.h"
@@ -13,6 +17,18 @@ namespace {
 constexpr unsigned kTickedHooks[] = {kHookUpdate, kHookFixedUpdate, kHookLateUpdate};
 
 bool Live(const Behaviour* b) { return b && b->started() && b->IsActiveAndEnabled(); }
+
+std::string TypeName(const Behaviour& b) {
+    const char* mangled = typeid(b).name();
+    int status = 0;
+    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && plain ? plain : mangled;
+    std::free(plain);
+    return name;
+}
+
+// Destroyed, or on an object destroyed earlier in this frame and not yet freed.
+bool Gone(const Behaviour* b) { return b->destroyed() || b->object().destroyed(); }
 }  // namespace
 
 Runtime::Runtime(Context* context) : context_(context) {
@@ -21,14 +37,10 @@ Runtime::Runtime(Context* context) : context_(context) {
 }
 
 Runtime::~Runtime() {
-    // Components leave their systems before the services that own those systems go away.
-    if (scene_) {
-        std::vector<SceneObject*> all;
-        for (auto& o : scene_->objects_) all.push_back(o.get());
-        for (SceneObject* o : all)
-            for (auto& c : o->components_) c->OnDetach();
-        scene_.reset();
-    }
+    // Components leave their systems before the services that own those systems go away. A
+    // destructor cannot pass a throw on, so a failing OnDestroy here is only logged.
+    catchHookErrors_ = true;
+    DropScene();
 }
 
 void Runtime::Register(const std::string& name, Builder builder) {
@@ -63,28 +75,48 @@ void Runtime::LoadSceneNow(const std::string& name) {
     DoLoad(name);
 }
 
-void Runtime::DoLoad(const std::string& name) {
-    // Every object of the old scene goes, with its pending calls and routines.
+void Runtime::Teardown(const std::vector<SceneObject*>& objects) {
+    // Gone first, all of them, so no OnDestroy reaches a neighbour that is half torn down.
+    for (SceneObject* o : objects) o->destroyed_ = true;
+    for (SceneObject* o : objects)
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            auto* b = dynamic_cast<Behaviour*>(o->components_[i].get());
+            if (!b || b->destroyed_) continue;
+            b->destroyed_ = true;
+            if (b->awoken_) RunHook(b, "OnDestroy", [b] { b->OnDestroy(); });
+        }
+    for (SceneObject* o : objects)
+        for (auto& c : o->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) Forget(b);
+    for (SceneObject* o : objects)
+        for (auto& c : o->components_) c->OnDetach();
+}
+
+void Runtime::DropScene() {
     if (scene_) {
         std::vector<SceneObject*> all;
         for (auto& o : scene_->objects_) all.push_back(o.get());
-        for (SceneObject* o : all) o->destroyed_ = true;
-        for (SceneObject* o : all)
-            for (auto& c : o->components_)
-                if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_ && !b->destroyed_) {
-                    b->destroyed_ = true;
-                    b->OnDestroy();
-                }
-        for (SceneObject* o : all)
-            for (auto& c : o->components_) c->OnDetach();
+        Teardown(all);
     }
+    // Every object of the old scene has gone, with its pending calls and routines.
     timed_.clear();
     routines_.clear();
     pendingAwake_.clear();
     pendingStart_.clear();
     toDestroy_.clear();
     for (auto& entry : hooked_) entry.second.clear();
+    dirty_ = false;
     scene_.reset();
+}
+
+void Runtime::UnloadScene() {
+    pendingLoad_.clear();
+    DropScene();
+    scene_ = std::make_unique<Scene>(context_, "", -1);
+}
+
+void Runtime::DoLoad(const std::string& name) {
+    DropScene();
 
     int index = 0;
     Builder* builder = nullptr;
@@ -124,7 +156,7 @@ void Runtime::OnAttached(Component* component, unsigned hookMask) {
 
 void Runtime::AwakeAndQueueStart(Behaviour* b) {
     b->awoken_ = true;
-    b->Awake();
+    RunHook(b, "Awake", [b] { b->Awake(); });
     pendingStart_.push_back(b);
 }
 
@@ -139,7 +171,7 @@ void Runtime::RunPendingStarts() {
             continue;
         }
         b->started_ = true;
-        b->Start();
+        RunHook(b, "Start", [b] { b->Start(); });
     }
     pendingStart_.swap(waiting);
 }
@@ -150,17 +182,17 @@ const std::vector<Behaviour*>& Runtime::withHook(unsigned hookBit) const {
     return it == hooked_.end() ? none : it->second;
 }
 
-void Runtime::Tick(unsigned hookBit, void (Behaviour::*hook)()) {
+void Runtime::Tick(unsigned hookBit, void (Behaviour::*hook)(), const char* name) {
     // Behaviours attached during the pass wait for the next one.
     auto& list = hooked_[hookBit];
     size_t n = list.size();
     for (size_t i = 0; i < n; ++i)
-        if (Behaviour* b = list[i]; Live(b)) (b->*hook)();
+        if (Behaviour* b = list[i]; Live(b)) RunHook(b, name, [b, hook] { (b->*hook)(); });
 }
 
-void Runtime::TickFixedUpdate() { Tick(kHookFixedUpdate, &Behaviour::FixedUpdate); }
-void Runtime::TickUpdate() { Tick(kHookUpdate, &Behaviour::Update); }
-void Runtime::TickLateUpdate() { Tick(kHookLateUpdate, &Behaviour::LateUpdate); }
+void Runtime::TickFixedUpdate() { Tick(kHookFixedUpdate, &Behaviour::FixedUpdate, "FixedUpdate"); }
+void Runtime::TickUpdate() { Tick(kHookUpdate, &Behaviour::Update, "Update"); }
+void Runtime::TickLateUpdate() { Tick(kHookLateUpdate, &Behaviour::LateUpdate, "LateUpdate"); }
 
 void Runtime::TickTimers() {
     const double now = context_->time->timeAsDouble();
@@ -171,7 +203,8 @@ void Runtime::TickTimers() {
     for (size_t i = 0; i < timed_.size(); ++i)
         if (!timed_[i].cancelled && timed_[i].due <= now && timed_[i].order < limit) due.push_back(i);
     std::sort(due.begin(), due.end(), [this](size_t a, size_t b) {
-        return timed_[a].due != timed_[b].due ? timed_[a].due < timed_[b].due : timed_[a].order < timed_[b].order;
+        return timed_[a].due != timed_[b].due ? timed_[a].due < timed_[b].due
+                                              : timed_[a].order < timed_[b].order;
     });
     for (size_t idx : due) {
         if (timed_[idx].cancelled) continue;
@@ -181,8 +214,8 @@ void Runtime::TickTimers() {
             timed_[idx].due += timed_[idx].period;
         else
             timed_[idx].cancelled = true;
-        if (b->destroyed_) continue;
-        b->CallMethod(method);
+        if (Gone(b)) continue;
+        RunHook(b, "timed call", &method, [b, &method] { b->CallMethod(method); });
     }
     timed_.erase(std::remove_if(timed_.begin(), timed_.end(), [](const TimedCall& c) { return c.cancelled; }),
                  timed_.end());
@@ -192,12 +225,14 @@ void Runtime::TickTimers() {
     for (size_t i = 0; i < count; ++i) {
         if (routines_[i].stopped || routines_[i].due > now) continue;
         Behaviour* b = routines_[i].behaviour;
-        if (b->destroyed_) {
+        if (Gone(b)) {
             routines_[i].stopped = true;
             continue;
         }
         Behaviour::Routine step = routines_[i].step;
-        std::optional<float> wait = step();
+        std::optional<float> wait;
+        // A step that throws cannot say when to go on, so its routine ends.
+        RunHook(b, "a waiting routine", [&wait, &step] { wait = step(); });
         // The step may have started routines (reallocating the list) or stopped this one.
         if (routines_[i].stopped) continue;
         if (wait) {
@@ -207,8 +242,9 @@ void Runtime::TickTimers() {
             routines_[i].stopped = true;
         }
     }
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const RoutineEntry& r) { return r.stopped; }),
-                    routines_.end());
+    routines_.erase(
+        std::remove_if(routines_.begin(), routines_.end(), [](const RoutineEntry& r) { return r.stopped; }),
+        routines_.end());
 }
 
 void Runtime::TickRender(Camera& camera, bool before) {
@@ -218,9 +254,9 @@ void Runtime::TickRender(Camera& camera, bool before) {
         auto* b = dynamic_cast<Behaviour*>(obj.components_[i].get());
         if (!Live(b) || !(b->hooks_ & kHookRender)) continue;
         if (before)
-            b->OnPreRender(camera);
+            RunHook(b, "OnPreRender", [b, &camera] { b->OnPreRender(camera); });
         else
-            b->OnPostRender(camera);
+            RunHook(b, "OnPostRender", [b, &camera] { b->OnPostRender(camera); });
     }
 }
 
@@ -232,9 +268,15 @@ void Runtime::SendEvent(EventKind kind, SceneObject& target, SceneObject& other)
         auto* b = dynamic_cast<Behaviour*>(target.components_[i].get());
         if (!b || !(b->hooks_ & bit) || !b->awoken_ || b->destroyed_ || target.destroyed_) continue;
         switch (kind) {
-            case EventKind::TriggerEnter: b->OnTriggerEnter(other); break;
-            case EventKind::TriggerExit: b->OnTriggerExit(other); break;
-            case EventKind::CollisionEnter: b->OnCollisionEnter(other); break;
+            case EventKind::TriggerEnter:
+                RunHook(b, "OnTriggerEnter", [b, &other] { b->OnTriggerEnter(other); });
+                break;
+            case EventKind::TriggerExit:
+                RunHook(b, "OnTriggerExit", [b, &other] { b->OnTriggerExit(other); });
+                break;
+            case EventKind::CollisionEnter:
+                RunHook(b, "OnCollisionEnter", [b, &other] { b->OnCollisionEnter(other); });
+                break;
         }
     }
 }
@@ -243,13 +285,16 @@ void Runtime::SendAnimatorIK(SceneObject& target, int layer) {
     size_t n = target.components_.size();
     for (size_t i = 0; i < n; ++i) {
         auto* b = dynamic_cast<Behaviour*>(target.components_[i].get());
-        if (Live(b) && (b->hooks_ & kHookAnimatorIK)) b->OnAnimatorIK(layer);
+        if (Live(b) && (b->hooks_ & kHookAnimatorIK))
+            RunHook(b, "OnAnimatorIK", [b, layer] { b->OnAnimatorIK(layer); });
     }
 }
 
 void Runtime::MarkForDestroy(SceneObject* object) {
     if (object->destroyed_) return;
-    // Gone for the rest of the frame at once: no events, no finds; freed at the end of it.
+    // Marking the object is what makes it gone at once: its behaviours' hooks, events, timed
+    // calls and routines all check it (see Gone), and finds skip it. It is freed, and its
+    // behaviours get OnDestroy, at the end of the frame.
     std::vector<SceneObject*> stack{object};
     while (!stack.empty()) {
         SceneObject* o = stack.back();
@@ -292,18 +337,20 @@ void Runtime::Forget(Behaviour* b) {
 }
 
 void Runtime::DestroyNow(SceneObject* object) {
-    // Children first, so no object outlives its parent.
-    while (!object->children_.empty()) DestroyNow(object->children_.back());
-    for (auto& c : object->components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-            if (b->awoken_ && !b->destroyed_) {
-                b->destroyed_ = true;
-                b->OnDestroy();
-            }
-            b->destroyed_ = true;
-            Forget(b);
+    // Children before their parents, so no object outlives its parent.
+    std::vector<SceneObject*> subtree;
+    std::vector<std::pair<SceneObject*, size_t>> stack{{object, 0}};
+    while (!stack.empty()) {
+        auto& [o, next] = stack.back();
+        if (next < o->children_.size()) {
+            SceneObject* child = o->children_[next++];
+            stack.push_back({child, 0});
+        } else {
+            subtree.push_back(o);
+            stack.pop_back();
         }
-    for (auto& c : object->components_) c->OnDetach();
+    }
+    Teardown(subtree);
     if (object->parent_) {
         auto& siblings = object->parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
@@ -311,14 +358,18 @@ void Runtime::DestroyNow(SceneObject* object) {
     }
     auto& objects = scene_->objects_;
     objects.erase(std::remove_if(objects.begin(), objects.end(),
-                                 [object](const std::unique_ptr<SceneObject>& o) { return o.get() == object; }),
+                                 [&subtree](const std::unique_ptr<SceneObject>& o) {
+                                     return std::find(subtree.begin(), subtree.end(), o.get()) !=
+                                            subtree.end();
+                                 }),
                   objects.end());
 }
 
 void Runtime::Compact() {
     if (!dirty_) return;
     for (auto& entry : hooked_)
-        entry.second.erase(std::remove(entry.second.begin(), entry.second.end(), nullptr), entry.second.end());
+        entry.second.erase(std::remove(entry.second.begin(), entry.second.end(), nullptr),
+                           entry.second.end());
     dirty_ = false;
 }
 
@@ -337,6 +388,16 @@ void Runtime::EndFrame() {
         name.swap(pendingLoad_);
         DoLoad(name);
     }
+}
+
+void Runtime::ReportHookError(const Behaviour* behaviour, const char* hook, const std::string* method,
+                              const char* what) {
+    std::string where = hook;
+    if (method) where += " \"" + *method + "\"";
+    if (behaviour) where += " of " + TypeName(*behaviour) + " on " + behaviour->object().Path();
+    // Once per behaviour and hook: a hook that fails every frame must not flood the log.
+    if (!reportedHookErrors_.insert(where).second) return;
+    context_->log->Error(where + " failed: " + what + "; the game goes on");
 }
 
 void Runtime::ScheduleInvoke(Behaviour* behaviour, const std::string& method, float delay, float period) {
@@ -361,8 +422,8 @@ int Runtime::StartRoutine(Behaviour* behaviour, Behaviour::Routine step) {
     // The first step runs at once, like the start of any routine.
     std::optional<float> wait = step();
     if (wait)
-        routines_.push_back({behaviour, id, std::move(step),
-                             context_->time->timeAsDouble() + std::max(0.0f, *wait)});
+        routines_.push_back(
+            {behaviour, id, std::move(step), context_->time->timeAsDouble() + std::max(0.0f, *wait)});
     return id;
 }
 

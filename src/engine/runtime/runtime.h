@@ -1,8 +1,11 @@
 #pragma once
 // Object lifecycle, hook ticking, timed calls, waiting routines and scene loading.
+#include <exception>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/context.h"
@@ -25,6 +28,32 @@ public:
     // Loads a scene now (start-up, tests). Within a frame use LoadScene.
     void LoadSceneNow(const std::string& name);
     bool loadPending() const { return !pendingLoad_.empty(); }
+    // Tears the active scene down, as a load would, leaving an empty one (engine shutdown).
+    void UnloadScene();
+
+    // Whether a throw from a behaviour's hook is logged once and the frame goes on (the shipped
+    // game) or passes on to the caller (tests).
+    void SetCatchHookErrors(bool catchThem) { catchHookErrors_ = catchThem; }
+    // Runs one hook of `behaviour` under that rule; `behaviour` is null for code that belongs to
+    // none, such as a widget's binding. `method` names the method of a timed call or an event.
+    template <class F>
+    void RunHook(const Behaviour* behaviour, const char* hook, F&& f) {
+        RunHook(behaviour, hook, nullptr, std::forward<F>(f));
+    }
+    template <class F>
+    void RunHook(const Behaviour* behaviour, const char* hook, const std::string* method, F&& f) {
+        if (!catchHookErrors_) {
+            f();
+            return;
+        }
+        try {
+            f();
+        } catch (const std::exception& e) {
+            ReportHookError(behaviour, hook, method, e.what());
+        } catch (...) {
+            ReportHookError(behaviour, hook, method, "an exception of unknown type");
+        }
+    }
 
     // Frame phases, in the order the engine calls them.
     void RunPendingStarts();
@@ -73,9 +102,16 @@ private:
         double due;
         bool stopped = false;
     };
-    void Tick(unsigned hookBit, void (Behaviour::*hook)());
+    void Tick(unsigned hookBit, void (Behaviour::*hook)(), const char* name);
+    // The one way behaviours go, for a destroyed object, a scene load and shutdown alike:
+    // every behaviour of `objects` gets OnDestroy, leaves the schedules, then every component
+    // leaves its system. The caller frees the objects.
+    void Teardown(const std::vector<SceneObject*>& objects);
+    void ReportHookError(const Behaviour* behaviour, const char* hook, const std::string* method,
+                         const char* what);
     void AwakeAndQueueStart(Behaviour* b);
     void DestroyNow(SceneObject* object);
+    void DropScene();
     void Forget(Behaviour* b);
     void DoLoad(const std::string& name);
     void Compact();
@@ -96,6 +132,9 @@ private:
     bool dirty_ = false;
     // Storage for the walk over a deactivated subtree in OnActiveChanged.
     std::vector<SceneObject*> activeWalk_;
+    bool catchHookErrors_ = false;
+    // Behaviour and hook of each failure already logged.
+    std::set<std::string> reportedHookErrors_;
 };
 
 }  // namespace engine
