@@ -86,9 +86,13 @@ void Engine::BeginFrame(double realDelta) {
     render_.ClearLines();
     audio_->Advance(realDelta);
     ads_->Advance(realDelta);
-    // A widget's binding belongs to no behaviour, but a throw from it is the same kind of fault.
-    for (Vec2 press : input_.BeginFrame())
+    // The UI gets each press first; only one no widget consumed is a tap for the scene. A
+    // widget's binding belongs to no behaviour, but a throw from it is the same kind of fault.
+    input_.BeginFrame([this](Vec2 press) {
+        if (!ui_->WidgetAt(press)) return false;
         runtime_->RunHook(nullptr, "a press on a widget", [&] { ui_->PointerDown(press); });
+        return true;
+    });
 }
 
 void Engine::UpdatePhase() {

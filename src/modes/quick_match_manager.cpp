@@ -38,11 +38,14 @@ void QuickMatchManager::Start() {
     StaticManager::gameMode = 0;
     StaticManager::numOfPlayedBalls = 0;
 
-    currentTeam = teamDb.FindContaining(StaticManager::selectedTeam);
+    // An empty name is part of every name but names no side.
+    const std::string& chosen = StaticManager::selectedTeam;
+    currentTeam = chosen.empty() ? nullptr : teamDb.FindContaining(chosen);
     if (!currentTeam) {
         currentTeam = &teamDb.teams.front();
-        log().Warning("no team is named like \"" + StaticManager::selectedTeam + "\"; batting with " +
-                      currentTeam->teamName);
+        log().Warning("no team is named like \"" + chosen + "\"; batting with " + currentTeam->teamName);
+        // The scoreboard shows the chosen name: make it the side that bats, not the typed one.
+        StaticManager::selectedTeam = currentTeam->teamName;
     }
     const int teamCount = static_cast<int>(teamDb.teams.size());
     do {

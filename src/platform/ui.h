@@ -146,7 +146,8 @@ class UiSystem {
 public:
     virtual ~UiSystem() = default;
     // Routes a press at a point in reference pixels to the topmost active selectable widget.
-    // Returns the widget that caught it, or null.
+    // Returns the widget that consumed it, or null when it landed on empty space (then the
+    // press is a tap for the scene, see Input).
     virtual Selectable* PointerDown(Vec2 point) = 0;
     // The topmost active selectable widget at a point, without pressing it.
     virtual Selectable* WidgetAt(Vec2 point) const = 0;

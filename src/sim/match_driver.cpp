@@ -5,6 +5,7 @@
 #include "core/point.h"
 #include "core/static_manager.h"
 #include "engine/backends/headless/headless_app.h"
+#include "platform/ui.h"
 #include "scenes/match_hud.h"
 #include "sim/delivery_probe.h"
 
@@ -12,7 +13,7 @@ using namespace engine;
 
 namespace {
 
-// Taps here start a delivery; no control lies under it.
+// Taps here start a delivery: empty space, below the table, where no control lies on any screen.
 constexpr Vec2 kNeutralTap{960.0f, 1040.0f};
 // Far beyond any real match (about 105 deliveries of a few seconds each), so a hang is reported.
 constexpr long kMaxFrames = 60L * 60 * 60;
@@ -79,6 +80,12 @@ bool PlayMatch(HeadlessApp& app, GameManager& game, Bot& bot, const std::functio
             break;
         }
         if (!deliveryOpen && StaticManager::isPaused == kWaitingForTap) {
+            // A control there would take the press for itself and the delivery would never start.
+            if (Selectable* widget = app.context().ui->WidgetAt(kNeutralTap)) {
+                error = "the bot's tap would land on the control \"" + widget->object().name() + "\"";
+                finished = false;
+                break;
+            }
             app.Tap(kNeutralTap);
             step();
             if (StaticManager::isPaused != kRunning) continue;

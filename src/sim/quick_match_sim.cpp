@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
-#include <iomanip>
 #include <sstream>
 
 #include "core/ball.h"
@@ -118,15 +118,46 @@ std::string QuickMatchJson(const QuickMatchResult& r) {
     return j.dump();
 }
 
+namespace {
+
+// Characters on screen: UTF-8 continuation bytes take no column of their own.
+std::size_t DisplayWidth(const std::string& s) {
+    std::size_t width = 0;
+    for (unsigned char c : s) width += (c & 0xC0) != 0x80;
+    return width;
+}
+
+// Rows of cells as a table: each column as wide as its widest cell, two spaces between columns,
+// no spaces at the end of a line.
+std::string Columns(const std::vector<std::vector<std::string>>& rows) {
+    std::vector<std::size_t> widths;
+    for (const auto& row : rows) {
+        if (widths.size() < row.size()) widths.resize(row.size(), 0);
+        for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], DisplayWidth(row[i]));
+    }
+    std::string out;
+    for (const auto& row : rows) {
+        std::string line;
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            line += row[i];
+            if (i + 1 < row.size()) line.append(widths[i] - DisplayWidth(row[i]) + 2, ' ');
+        }
+        line.erase(line.find_last_not_of(' ') + 1);
+        out += line + "\n";
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string QuickMatchText(const QuickMatchResult& r) {
     std::ostringstream out;
     out << r.team << " v " << r.opponent << ", chasing " << r.target << "\n\n";
-    out << std::left << std::setw(26) << "Batter" << std::setw(22) << "" << std::setw(10) << "R (B)"
-        << std::setw(5) << "4s" << std::setw(5) << "6s" << std::setw(9) << "SR" << "FoW\n";
+    std::vector<std::vector<std::string>> card{{"Batter", "", "R (B)", "4s", "6s", "SR", "FoW"}};
     for (const SimScorecardRow& row : r.scorecard)
-        out << std::left << std::setw(26) << row.name << std::setw(22) << row.outReason << std::setw(10)
-            << row.runsBalls << std::setw(5) << row.fours << std::setw(5) << row.sixes << std::setw(9)
-            << row.strikeRate << row.fallOfWicket << "\n";
+        card.push_back(
+            {row.name, row.outReason, row.runsBalls, row.fours, row.sixes, row.strikeRate, row.fallOfWicket});
+    out << Columns(card);
     out << "\nTotal " << r.total << "/" << r.wickets << "  Overs " << r.overs << " " << r.targetOvers
         << "  Bowler " << r.bowler << "\n";
     out << (r.won ? "Won" : "Lost") << ": " << r.total << " chasing " << r.target << " in " << r.deliveries.size()

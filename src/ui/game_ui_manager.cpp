@@ -116,9 +116,15 @@ constexpr Color kOutColor{255.0f, 0.0f, 0.0f, 1.0f};
 
 void GameUIManager::Awake() { StaticManager::gameUIManager = this; }
 
+void GameUIManager::Start() {
+    // A fast ball stored by the last reset of an earlier match belongs to that match.
+    StaticManager::timeScale = 1.0f;
+}
+
 void GameUIManager::OnDestroy() { StaticManager::ClearSlot(StaticManager::gameUIManager, this); }
 
 void GameUIManager::Update() {
+    // A press on a control (pause, a hit button, quit) is that control's, not a tap.
     const bool tapped = input().GetPrimaryDown();
     if (tapped && StaticManager::isPaused == kWaitingForTap) {
         StaticManager::isPaused = kRunning;
@@ -250,6 +256,9 @@ void GameUIManager::PauseGame() {
     if (StaticManager::isPaused != kRunning) return;
     StaticManager::isPaused = kPausedByPlayer;
     pauseMenu->SetActive(true);
+    // A paused delivery takes no hit: the buttons go away with the game and come back with it.
+    hitButtonsBeforePause_ = hitButtons->activeSelf();
+    hitButtons->SetActive(false);
     time().SetTimeScale(0.0f);
 }
 
@@ -257,12 +266,15 @@ void GameUIManager::ContinueGame() {
     if (StaticManager::isPaused != kPausedByPlayer) return;
     StaticManager::isPaused = kRunning;
     pauseMenu->SetActive(false);
+    hitButtons->SetActive(hitButtonsBeforePause_);
     time().SetTimeScale(StaticManager::timeScale);
 }
 
 void GameUIManager::QuitGame() {
     StaticManager::isPaused = kRunning;
-    time().SetTimeScale(StaticManager::timeScale);
+    // The menu runs at normal speed, and no fast ball of this match waits for the next one.
+    StaticManager::timeScale = 1.0f;
+    time().SetTimeScale(1.0f);
     scenes().LoadScene("Menu");
 }
 

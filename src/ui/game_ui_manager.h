@@ -14,7 +14,9 @@ class Team;
 class GameUIManager : public engine::Behaviour {
 public:
     void Awake() override;
-    // The tap handler.
+    // A new match starts at normal speed.
+    void Start() override;
+    // The tap handler: only a press on empty space is a tap, one on a control is the control's.
     void Update() override;
     void OnDestroy() override;
 
@@ -65,4 +67,7 @@ public:
 private:
     void WriteRunRate(int totalRun);
     void AlternateInterstitial();
+
+    // Whether the hit buttons were up when the game was paused, to bring them back on continue.
+    bool hitButtonsBeforePause_ = false;
 };

@@ -7,12 +7,24 @@
 
 #include "engine/backends/headless/headless_app.h"
 #include "engine/ui/ui_system_impl.h"
+#include "platform/input.h"
 #include "platform/ui.h"
 #include "test_support.h"
 
 using namespace engine;
 
 namespace {
+
+// What the input told the scene in the last frame.
+class TapWatcher : public Behaviour {
+public:
+    void Update() override {
+        tap = input().GetPrimaryDown();
+        onWidget = input().GetPrimaryDownOnWidget();
+    }
+    bool tap = false;
+    bool onWidget = false;
+};
 
 class UiTest : public ::testing::Test {
 protected:
@@ -214,6 +226,50 @@ TEST_F(UiTest, DropdownPressAdvancesAndWraps) {
     EXPECT_EQ(dropdown->value(), 0);
     dropdown->SetValue(9);
     EXPECT_EQ(notified, (std::vector<int>{2, 0, 2}));
+}
+
+TEST_F(UiTest, APressOnAWidgetIsConsumedAndOnlyOneOnEmptySpaceIsATap) {
+    SceneObject* screen = Widget("Screen", nullptr, At(0.0f, 0.0f, 1920.0f, 1080.0f));
+    CountingButton("Play", screen, At(100.0f, 100.0f, 200.0f, 100.0f));
+    Button* greyed = CountingButton("Greyed", screen, At(400.0f, 100.0f, 200.0f, 100.0f));
+    greyed->SetInteractable(false);
+    CountingButton("Hidden", screen, At(700.0f, 100.0f, 200.0f, 100.0f))->object().SetActive(false);
+    Widget("Picture", screen, At(1000.0f, 100.0f, 200.0f, 100.0f))->AddComponent<Image>();
+    // A button whose click hides it still consumed the press that hid it.
+    Button* once = CountingButton("Once", screen, At(1300.0f, 100.0f, 200.0f, 100.0f));
+    once->onClick = [this, once] {
+        clicks.push_back("Once");
+        once->object().SetActive(false);
+    };
+    auto* watcher = app.scene().CreateObject("Watcher")->AddComponent<TapWatcher>();
+
+    struct Case {
+        const char* where;
+        std::vector<Vec2> presses;
+        bool tap;
+        bool onWidget;
+        std::vector<std::string> clicks;
+    };
+    const std::vector<Case> cases{
+        {"empty space", {{1700.0f, 900.0f}}, true, false, {}},
+        {"a button", {{150.0f, 150.0f}}, false, true, {"Play"}},
+        {"a greyed-out button", {{450.0f, 150.0f}}, false, true, {}},
+        {"a hidden button", {{750.0f, 150.0f}}, true, false, {}},
+        {"a picture", {{1050.0f, 150.0f}}, true, false, {}},
+        {"a button that hides itself", {{1350.0f, 150.0f}}, false, true, {"Once"}},
+        {"where it was", {{1350.0f, 150.0f}}, true, false, {}},
+        {"a button and empty space", {{150.0f, 150.0f}, {1700.0f, 900.0f}}, true, true, {"Play"}},
+        {"nowhere", {}, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        clicks.clear();
+        for (Vec2 p : c.presses) app.Tap(p);
+        app.Step();
+        EXPECT_EQ(watcher->tap, c.tap);
+        EXPECT_EQ(watcher->onWidget, c.onWidget);
+        EXPECT_EQ(clicks, c.clicks);
+    }
 }
 
 }  // namespace

@@ -224,15 +224,16 @@ TEST_F(HudTest, TapInEachState) {
         float timeScaleAfter;
         std::string sceneAfter;
     };
-    StaticManager::timeScale = 1.5f;
-    // State 1 needs the delivery cycle and is covered with the real match scene.
+    // State 1 needs the delivery cycle and is covered with the real match scene. Quitting leaves
+    // no stored fast ball behind.
     const std::vector<Case> cases{
         {kRunning, kRunning, 0.25f, "Hud"},
         {kPausedByPlayer, kPausedByPlayer, 0.25f, "Hud"},
-        {kMatchOver, kRunning, 1.5f, "Menu"},
+        {kMatchOver, kRunning, 1.0f, "Menu"},
     };
     for (const Case& c : cases) {
         app.LoadScene("Hud");
+        StaticManager::timeScale = 1.5f;
         StaticManager::isPaused = c.state;
         app.engine().time().SetTimeScale(0.25f);
         app.Tap(kOpenSpace);
@@ -250,22 +251,35 @@ TEST_F(HudTest, PauseOnlyWhileADeliveryRunsAndContinueOnlyWhilePaused) {
         int stateAfter;
         bool panelAfter;
         float timeScaleAfter;
+        bool hitButtonsBefore;
+        bool hitButtonsAfter;
     };
     StaticManager::timeScale = 0.75f;
     const std::vector<Case> cases{
-        {"pause", kRunning, kPausedByPlayer, true, 0.0f},
-        {"pause", kWaitingForTap, kWaitingForTap, false, 0.25f},
-        {"pause", kPausedByPlayer, kPausedByPlayer, true, 0.25f},
-        {"pause", kMatchOver, kMatchOver, false, 0.25f},
-        {"continue", kPausedByPlayer, kRunning, false, 0.75f},
-        {"continue", kRunning, kRunning, false, 0.25f},
-        {"continue", kWaitingForTap, kWaitingForTap, false, 0.25f},
-        {"continue", kMatchOver, kMatchOver, false, 0.25f},
+        // A paused delivery takes no hit.
+        {"pause", kRunning, kPausedByPlayer, true, 0.0f, true, false},
+        {"pause", kWaitingForTap, kWaitingForTap, false, 0.25f, false, false},
+        {"pause", kPausedByPlayer, kPausedByPlayer, true, 0.25f, false, false},
+        {"pause", kMatchOver, kMatchOver, false, 0.25f, false, false},
+        {"continue", kPausedByPlayer, kRunning, false, 0.75f, false, true},
+        {"continue", kRunning, kRunning, false, 0.25f, true, true},
+        {"continue", kWaitingForTap, kWaitingForTap, false, 0.25f, false, false},
+        {"continue", kMatchOver, kMatchOver, false, 0.25f, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.control) + " in state " + std::to_string(c.state));
-        StaticManager::isPaused = c.state;
-        hud.pauseMenu->SetActive(c.state == kPausedByPlayer);
+        // Paused cases start from a pause taken while the delivery ran, with the buttons up.
+        if (c.state == kPausedByPlayer) {
+            StaticManager::isPaused = kRunning;
+            hud.hitButtons->SetActive(true);
+            ui->PauseGame();
+            ASSERT_TRUE(hud.pauseMenu->activeSelf());
+        } else {
+            StaticManager::isPaused = c.state;
+            hud.pauseMenu->SetActive(false);
+            hud.hitButtons->SetActive(c.hitButtonsBefore);
+        }
+        EXPECT_EQ(hud.hitButtons->activeSelf(), c.hitButtonsBefore);
         app.engine().time().SetTimeScale(0.25f);
         if (std::string(c.control) == "pause")
             ui->PauseGame();
@@ -274,16 +288,19 @@ TEST_F(HudTest, PauseOnlyWhileADeliveryRunsAndContinueOnlyWhilePaused) {
         EXPECT_EQ(StaticManager::isPaused, c.stateAfter);
         EXPECT_EQ(hud.pauseMenu->activeSelf(), c.panelAfter);
         EXPECT_EQ(TimeScale(), c.timeScaleAfter);
+        EXPECT_EQ(hud.hitButtons->activeSelf(), c.hitButtonsAfter);
     }
 }
 
-TEST_F(HudTest, QuitRestoresTheStoredTimeScaleAndLoadsTheMenu) {
-    StaticManager::timeScale = 1.25f;
+TEST_F(HudTest, QuitGoesBackToNormalSpeedAndLoadsTheMenu) {
+    // The last reset of the match stored a fast ball.
+    StaticManager::timeScale = 1.4f;
     StaticManager::isPaused = kPausedByPlayer;
     app.engine().time().SetTimeScale(0.0f);
     ui->QuitGame();
     EXPECT_EQ(StaticManager::isPaused, kRunning);
-    EXPECT_EQ(TimeScale(), 1.25f);
+    EXPECT_EQ(TimeScale(), 1.0f);
+    EXPECT_EQ(StaticManager::timeScale, 1.0f);
     app.Step();
     EXPECT_EQ(app.scene().name(), "Menu");
 }

@@ -150,17 +150,40 @@ TEST_F(QuickMatchTest, DrawsEveryOtherSideAndOnlyTargetsFromFortyToNinetyFive) {
     EXPECT_GE(targets.size(), 10u);
 }
 
-TEST_F(QuickMatchTest, UnknownTeamBatsWithTheFirstSideAndWarns) {
-    StaticManager::selectedTeam = "Nowhere XI";
-    Load();
-    ASSERT_NE(match->currentTeam, nullptr);
-    EXPECT_EQ(match->currentTeam, &match->teamDb.teams[0]);
-    EXPECT_EQ(Row(0, "Name"), match->teamDb.teams[0].players[0]);
-    bool warned = false;
-    for (const LogEntry& e : app.engine().log().entries())
-        warned |= e.level == LogLevel::Warning && e.message.find("Nowhere XI") != std::string::npos;
-    EXPECT_TRUE(warned);
-    ExpectWaitingForTap();
+TEST_F(QuickMatchTest, TheBoardShowsTheSideThatBats) {
+    struct Case {
+        std::string chosen;
+        std::string bats;   // empty: the first side of the roster
+        std::string shown;  // empty: the name of the side that bats
+        bool warns;
+    };
+    const std::vector<Case> cases{
+        {"Coral Sharks", "Coral Sharks", "Coral Sharks", false},
+        // Part of a name picks the side and is shown as the player chose it.
+        {"Sharks", "Coral Sharks", "Sharks", false},
+        {"Nowhere XI", "", "", true},
+        {"", "", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("selectedTeam \"" + c.chosen + "\"");
+        StaticManager::selectedTeam = c.chosen;
+        Load();
+        ASSERT_NE(match->currentTeam, nullptr);
+        const Team& batting = *match->currentTeam;
+        EXPECT_EQ(batting.teamName, c.bats.empty() ? match->teamDb.teams[0].teamName : c.bats);
+        const std::string shown = c.shown.empty() ? batting.teamName : c.shown;
+        EXPECT_EQ(hud.tableTeamNameText->text(), shown);
+        EXPECT_EQ(TopLeft("Row1/TeamShortName"), Upper3(shown));
+        EXPECT_EQ(Row(0, "Name"), batting.players[0]);
+        EXPECT_EQ(TopLeft("Row3/PlayerName"), batting.players[0]);
+        // Each case's name, in quotes, appears in no other case's warning.
+        bool warned = false;
+        for (const LogEntry& e : app.engine().log().entries())
+            warned |=
+                e.level == LogLevel::Warning && e.message.find("\"" + c.chosen + "\"") != std::string::npos;
+        EXPECT_EQ(warned, c.warns);
+        ExpectWaitingForTap();
+    }
 }
 
 TEST_F(QuickMatchTest, ReachingTheTargetGoesOnAndPassingItWins) {

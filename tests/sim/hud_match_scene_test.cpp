@@ -1,12 +1,20 @@
-// The tap that starts a delivery, in the real match scene: the HUD hands over to the delivery
-// cycle with the time scale the previous reset chose.
+// The HUD in the real match scene: the tap that starts a delivery, the controls of every screen
+// (which take their own presses, so none of them starts a delivery), pausing and quitting.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "core/ball.h"
 #include "core/game_manager.h"
+#include "core/point.h"
 #include "core/static_manager.h"
 #include "engine/backends/headless/headless_app.h"
 #include "engine/runtime/runtime.h"
+#include "modes/quick_match_manager.h"
 #include "platform/time.h"
+#include "platform/ui.h"
+#include "scenes/match_hud.h"
 #include "scenes/scenes.h"
 #include "test_support.h"
 #include "ui/game_ui_manager.h"
@@ -15,20 +23,47 @@ using namespace engine;
 
 namespace {
 
-// A tap on the table, away from every button.
-constexpr Vec2 kOpenSpace{960.0f, 540.0f};
+// A tap below the table and the panels, away from every control on every screen.
+constexpr Vec2 kOpenSpace{960.0f, 1040.0f};
 
-TEST(HudMatchSceneTest, TapWhileWaitingStartsTheNextDelivery) {
-    StaticManager::ResetToDefaults();
-    StaticManager::selectedTeam = "Bayside Comets";
+class HudMatchSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StaticManager::ResetToDefaults();
+        StaticManager::selectedTeam = "Bayside Comets";
+        scenes::RegisterGameScenes(app.engine().runtime());
+        LoadGame();
+    }
+    void LoadGame() {
+        app.LoadScene("Game");
+        Grab();
+    }
+    void Grab() {
+        ui = StaticManager::gameUIManager;
+        game = StaticManager::gameManager;
+        match = StaticManager::quickMatchManager;
+        ASSERT_NE(ui, nullptr);
+        ASSERT_NE(game, nullptr);
+        ASSERT_NE(match, nullptr);
+    }
+    void TapOpenSpace() {
+        app.Tap(kOpenSpace);
+        app.Step();
+    }
+    void Press(const std::string& path) {
+        ASSERT_TRUE(app.Click(path)) << path;
+        app.Step();
+    }
+    float TimeScale() { return app.engine().time().timeScale(); }
+
     testing_support::TempDir dir;
     HeadlessApp app{EngineConfig{dir.path(), 5, false}};
-    scenes::RegisterGameScenes(app.engine().runtime());
-    app.LoadScene("Game");
-    GameUIManager* ui = StaticManager::gameUIManager;
-    GameManager* game = StaticManager::gameManager;
-    ASSERT_NE(ui, nullptr);
-    ASSERT_NE(game, nullptr);
+    GameUIManager* ui = nullptr;
+    GameManager* game = nullptr;
+    QuickMatchManager* match = nullptr;
+};
+
+TEST_F(HudMatchSceneTest, TapWhileWaitingStartsTheNextDelivery) {
     ASSERT_EQ(StaticManager::isPaused, kWaitingForTap);
 
     // Frozen until the tap.
@@ -41,20 +76,124 @@ TEST(HudMatchSceneTest, TapWhileWaitingStartsTheNextDelivery) {
     // As if the previous delivery's reset had picked a slow scale; the next reset picks 1 or 2.
     StaticManager::timeScale = 0.5f;
     game->timeScaleOfFastBall = 2.0f;
-    app.Tap(kOpenSpace);
-    app.Step();
+    TapOpenSpace();
     EXPECT_EQ(StaticManager::isPaused, kRunning);
     EXPECT_FALSE(ui->table->activeSelf());
     EXPECT_TRUE(ui->hitButtons->activeSelf());
-    EXPECT_EQ(app.engine().time().timeScale(), 0.5f);
+    EXPECT_EQ(TimeScale(), 0.5f);
     EXPECT_NE(StaticManager::timeScale, 0.5f);
     EXPECT_TRUE(game->IsInvoking("ThrowInvoke"));
 
     // A second tap while the delivery runs changes nothing.
-    app.Tap(kOpenSpace);
-    app.Step();
+    TapOpenSpace();
     EXPECT_EQ(StaticManager::isPaused, kRunning);
-    EXPECT_EQ(app.engine().time().timeScale(), 0.5f);
+    EXPECT_EQ(TimeScale(), 0.5f);
+}
+
+TEST_F(HudMatchSceneTest, EveryControlTakesItsOwnPressOnEveryScreen) {
+    enum class Screen { Waiting, Running, Paused, Over };
+    struct Case {
+        Screen screen;
+        const char* control;  // a path (its centre is pressed), or null for a tap on open space
+        int stateAfter;
+        std::string sceneAfter;
+        bool deliveryStarted;  // the tap reset the delivery ("ThrowInvoke" pending)
+    };
+    using scenes::kContinueButtonPath;
+    using scenes::kGameOverQuitButtonPath;
+    using scenes::kPauseButtonPath;
+    using scenes::kPauseQuitButtonPath;
+    using scenes::kRightHitButtonPath;
+    const std::vector<Case> cases{
+        {Screen::Waiting, nullptr, kRunning, "Game", true},
+        // The table is a picture, not a control: "Tap anywhere to face the next ball".
+        {Screen::Waiting, "Canvas/Table", kRunning, "Game", true},
+        {Screen::Waiting, kPauseButtonPath, kWaitingForTap, "Game", false},
+        {Screen::Running, kPauseButtonPath, kPausedByPlayer, "Game", false},
+        {Screen::Running, kRightHitButtonPath, kRunning, "Game", false},
+        {Screen::Paused, nullptr, kPausedByPlayer, "Game", false},
+        {Screen::Paused, kContinueButtonPath, kRunning, "Game", false},
+        {Screen::Paused, kPauseQuitButtonPath, kRunning, "Menu", false},
+        {Screen::Over, nullptr, kRunning, "Menu", false},
+        {Screen::Over, kPauseButtonPath, kMatchOver, "Game", false},
+        {Screen::Over, kGameOverQuitButtonPath, kRunning, "Menu", false},
+    };
+    const char* screenNames[] = {"waiting", "running", "paused", "over"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(screenNames[static_cast<int>(c.screen)]) + ", " +
+                     (c.control ? c.control : "open space"));
+        LoadGame();
+        if (c.screen != Screen::Waiting) TapOpenSpace();
+        if (c.screen == Screen::Paused) Press(kPauseButtonPath);
+        if (c.screen == Screen::Over) {
+            // The tenth out, as the delivery cycle reports it.
+            match->outPlayerNum = 9;
+            match->OutPlayer(0);
+            app.Step();
+        }
+        // Only the tap under test may start a delivery.
+        game->CancelInvoke("ThrowInvoke");
+        ASSERT_FALSE(StaticManager::isPressed);
+
+        if (c.control)
+            Press(c.control);
+        else
+            TapOpenSpace();
+        EXPECT_EQ(app.scene().name(), c.sceneAfter);
+        EXPECT_EQ(StaticManager::isPaused, c.stateAfter);
+        if (c.sceneAfter != "Game") continue;
+        EXPECT_EQ(game->IsInvoking("ThrowInvoke"), c.deliveryStarted);
+        EXPECT_EQ(ui->table->activeSelf(), c.screen == Screen::Waiting && !c.deliveryStarted);
+        // The hit button's own press is a hit; no other control's is.
+        EXPECT_EQ(StaticManager::isPressed, c.control && std::string(c.control) == kRightHitButtonPath);
+    }
+}
+
+TEST_F(HudMatchSceneTest, APausedDeliveryTakesNoHit) {
+    TapOpenSpace();
+    Ball* ball = game->ball;
+    ASSERT_TRUE(app.RunUntil([&] { return StaticManager::isGone && ball->point == Point::Six; }, 600));
+    SceneObject* hitButton = app.scene().FindPath(scenes::kRightHitButtonPath);
+    const Vec2 hitSpot = hitButton->GetComponent<RectTransform>()->ScreenRect().Center();
+
+    Press(scenes::kPauseButtonPath);
+    ASSERT_EQ(StaticManager::isPaused, kPausedByPlayer);
+    EXPECT_FALSE(ui->hitButtons->activeSelf());
+    EXPECT_FALSE(app.Click(scenes::kRightHitButtonPath));
+    // A press where the button stood reaches no button.
+    app.Tap(hitSpot);
+    app.Step(10);
+    EXPECT_FALSE(StaticManager::isPressed);
+    EXPECT_FALSE(ball->isHit);
+
+    Press(scenes::kContinueButtonPath);
+    EXPECT_TRUE(ui->hitButtons->activeSelf());
+    // The ball waited in its zone, so the hit after continuing still scores six.
+    ASSERT_EQ(ball->point, Point::Six);
+    Press(scenes::kRightHitButtonPath);
+    EXPECT_TRUE(StaticManager::isPressed);
+    int reported = -1;
+    match->onResult = [&](int runs, bool) { reported = runs; };
+    ASSERT_TRUE(app.RunUntil([&] { return reported >= 0; }, 600));
+    EXPECT_EQ(reported, 6);
+    match->onResult = nullptr;
+}
+
+TEST_F(HudMatchSceneTest, AFastBallStoredAtQuittingStaysInTheMatch) {
+    TapOpenSpace();
+    // The reset of this delivery stored the fast ball for the next one.
+    StaticManager::timeScale = 1.4f;
+    Press(scenes::kPauseButtonPath);
+    Press(scenes::kPauseQuitButtonPath);
+    ASSERT_EQ(app.scene().name(), "Menu");
+    app.Step(5);
+    EXPECT_EQ(TimeScale(), 1.0f);
+
+    // The next match, as the menu's team choice starts it.
+    LoadGame();
+    TapOpenSpace();
+    ASSERT_EQ(StaticManager::isPaused, kRunning);
+    EXPECT_EQ(TimeScale(), 1.0f);
 }
 
 }  // namespace

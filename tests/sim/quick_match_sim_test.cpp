@@ -6,7 +6,10 @@
 #include <array>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "test_support.h"
 
@@ -103,6 +106,61 @@ TEST(QuickMatchSimTest, SameSeedReplaysTheSameMatch) {
     testing_support::TempDir dir;
     EXPECT_EQ(QuickMatchJson(Play("random", 11, dir)), QuickMatchJson(Play("random", 11, dir)));
     EXPECT_NE(QuickMatchJson(Play("random", 11, dir)), QuickMatchJson(Play("random", 12, dir)));
+}
+
+// Characters from the start of `line` to byte `pos`, counting a UTF-8 sequence once.
+std::size_t ColumnOf(const std::string& line, std::size_t pos) {
+    std::size_t column = 0;
+    for (std::size_t i = 0; i < pos; ++i) column += (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
+    return column;
+}
+
+TEST(QuickMatchSimTest, TextReportSizesItsColumnsFromTheirContent) {
+    QuickMatchResult r;
+    r.team = "Bayside Comets";
+    r.opponent = "Harbour Falcons";
+    r.target = 75;
+    // Long captions and names, a name with accents, and rows with empty cells. Fields: name,
+    // runs (balls), strike rate, fours, sixes, dismissal, fall of wicket.
+    r.scorecard = {
+        {"Milo Fenwright", "10 (6)", "200.00", "1", "0", "Wicket hit by M.Del Vento", "21"},
+        {"Bartholomew Featherstonehaugh", "7 (3)", "350.00", "0", "1", "Wicket hit by A.Beta", "7"},
+        {"Zoë Ångström", "104 (61)", "170.49", "12", "3", "", ""},
+        {"Silas Wren", "0 (0)", "0.00", "0", "0", "", ""},
+    };
+    const std::string text = QuickMatchText(r);
+    EXPECT_EQ(text.find("Vento10"), std::string::npos) << text;
+
+    std::vector<std::string> lines;
+    std::stringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_GE(lines.size(), 3 + r.scorecard.size()) << text;
+    // Cells in report order; the header line comes first.
+    std::vector<std::vector<std::string>> cells{{"Batter", "", "R (B)", "4s", "6s", "SR", "FoW"}};
+    for (const SimScorecardRow& row : r.scorecard)
+        cells.push_back(
+            {row.name, row.outReason, row.runsBalls, row.fours, row.sixes, row.strikeRate, row.fallOfWicket});
+
+    // Every non-empty cell of a column starts at the same character, after a space.
+    std::vector<std::optional<std::size_t>> columnStart(cells[0].size());
+    for (std::size_t row = 0; row < cells.size(); ++row) {
+        const std::string& line = lines[2 + row];
+        std::size_t from = 0;
+        for (std::size_t col = 0; col < cells[row].size(); ++col) {
+            const std::string& cell = cells[row][col];
+            if (cell.empty()) continue;
+            std::size_t pos = line.find(cell, from);
+            ASSERT_NE(pos, std::string::npos) << "\"" << cell << "\" in: " << line;
+            if (pos > 0) {
+                EXPECT_EQ(line[pos - 1], ' ') << "\"" << cell << "\" runs into its neighbour: " << line;
+            }
+            const std::size_t column = ColumnOf(line, pos);
+            if (!columnStart[col]) columnStart[col] = column;
+            EXPECT_EQ(column, *columnStart[col]) << "\"" << cell << "\" out of its column: " << line;
+            from = pos + cell.size();
+        }
+        EXPECT_NE(line.back(), ' ') << line;
+    }
 }
 
 // Runs the command; returns its exit code and fills `out` with what it printed.
