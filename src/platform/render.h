@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class Engine;
+
 struct Material {
     Color color;
     std::string mainTexture;
@@ -92,14 +94,15 @@ public:
     };
     const std::vector<Point>& points() const { return points_; }
     void Clear() { points_.clear(); }
-    // Engine: ages the points by the frame time and adds the object's position.
-    void Sample(float deltaTime);
 
 protected:
     void OnAttach() override;
     void OnDetach() override;
 
 private:
+    friend class Engine;
+    // Ages the points by the frame time and adds the object's position, once a frame.
+    void Sample(float deltaTime);
     std::vector<Point> points_;
 };
 
@@ -209,8 +212,6 @@ public:
         lines_.push_back({from, to, color, depthTest});
     }
     const std::vector<DebugLine>& lines() const { return lines_; }
-    // Engine: lines of the previous frame are dropped when a new frame begins.
-    void ClearLines() { lines_.clear(); }
 
     // Everything there is to draw, each kind in attach order, whether active or not: the
     // renderer skips what is not active and enabled.
@@ -223,6 +224,9 @@ public:
     const std::vector<Image*>& images() const { return images_.items(); }
 
 private:
+    friend class Engine;
+    // Lines of the previous frame are dropped when a new frame begins.
+    void ClearLines() { lines_.clear(); }
     // Components register themselves when attached and leave when detached.
     friend class Camera;
     friend class Light;
