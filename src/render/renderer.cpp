@@ -265,15 +265,18 @@ void GlRenderer::Gather(const engine::RenderState& state) {
     for (const engine::SkinnedMeshRenderer* skin : drawList_.figures) {
         // The figure's own body segments, each a limb with a ball at either end.
         const Color kit = skin->material().color;
+        // A kit texture is one flat cloth, so the limbs need no texture coordinates of their own.
+        kitMaterial_.mainTexture = skin->material().GetTexture("_MainTex");
+        const engine::Material* cloth = kitMaterial_.mainTexture.empty() ? nullptr : &kitMaterial_;
         for (const engine::BodySegment& segment : skin->segments) {
             if (!segment.from || !segment.from->activeInHierarchy()) continue;
             Vec3 a = segment.from->position();
             Vec3 b = segment.End();
             const float r = segment.radius;
-            add(kLimbMesh, LimbMatrix(a, b, r), kit, nullptr, true);
+            add(kLimbMesh, LimbMatrix(a, b, r), kit, cloth, true);
             for (Vec3 end : {a, b})
                 add(static_cast<int>(engine::MeshKind::Sphere),
-                    glm::scale(glm::translate(Mat4(1.0f), end), Vec3(r * 2.0f)), kit, nullptr, true);
+                    glm::scale(glm::translate(Mat4(1.0f), end), Vec3(r * 2.0f)), kit, cloth, true);
         }
     }
 }

@@ -133,6 +133,8 @@ private:
     engine::Vec3 toSun_{0.0f, 1.0f, 0.0f};
     engine::Vec3 sunColor_{1.0f};
     bool debugLines_ = false;
+    // Reused for the figures' kit textures, so drawing them allocates nothing.
+    engine::Material kitMaterial_;
     bool enabled_ = true;
     FrameTarget target_;
     long frame_ = -1;

@@ -63,6 +63,26 @@ TextureImage GenerateTexture(const std::string& name) {
             float v = ((x / 8 + y / 8) % 2) ? 1.0f : 0.7f;
             c[0] = c[1] = c[2] = v;
         });
+    // Kits: the shirt's colour with a lighter band across the chest.
+    struct Kit {
+        const char* name;
+        float rgb[3];
+    };
+    for (const Kit& kit : {Kit{"KitMaroon", {0.55f, 0.1f, 0.16f}}, Kit{"KitNavy", {0.12f, 0.18f, 0.45f}},
+                           Kit{"KitGreen", {0.1f, 0.45f, 0.22f}}})
+        if (name == kit.name)
+            return Fill(16, [&kit](int, int y, Rng&, float* c) {
+                const float band = (y / 4) % 2 ? 1.0f : 0.8f;
+                for (int k = 0; k < 3; ++k) c[k] = kit.rgb[k] * band + (1.0f - band) * 0.5f;
+            });
+    if (name == "AdTicker")
+        return Fill(128, [](int x, int y, Rng&, float* c) {
+            // Sponsor panels in turn, each with a bright bar of lettering across its middle.
+            const int panel = x / 32;
+            const float colours[4][3] = {{0.9f, 0.15f, 0.1f}, {0.1f, 0.3f, 0.85f}, {0.98f, 0.8f, 0.1f}, {0.1f, 0.6f, 0.3f}};
+            const bool letter = y > 40 && y < 88 && (x % 32) > 4 && (x % 32) < 28 && ((x / 3 + y / 12) % 3 != 0);
+            for (int k = 0; k < 3; ++k) c[k] = letter ? 1.0f : colours[panel][k];
+        });
     return {};
 }
 

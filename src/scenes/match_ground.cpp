@@ -17,6 +17,7 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "scenes/figures.h"
+#include "scenes/match_dressing.h"
 #include "scenes/match_layout.h"
 #include "scenes/match_scene.h"
 #include "scenes/scene_kit.h"
@@ -253,6 +254,7 @@ MatchGround BuildMatchGround(Scene& scene) {
 
     BuildMatchCamera(scene, g, bowler, ballObj);
     BuildBattingEnd(scene, ballObj);
+    DressMatchGround(scene, g);
     return g;
 }
 

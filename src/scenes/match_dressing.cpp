@@ -1,0 +1,194 @@
+#include "scenes/match_dressing.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/static_manager.h"
+#include "dressing/change_uniform.h"
+#include "dressing/crowd_controller.h"
+#include "dressing/example.h"
+#include "dressing/foroffset.h"
+#include "dressing/move_box.h"
+#include "dressing/on_draw_gismoss.h"
+#include "dressing/path_follower.h"
+#include "dressing/temp.h"
+#include "modes/team_db.h"
+#include "platform/figure.h"
+#include "platform/render.h"
+#include "scenes/match_layout.h"
+#include "scenes/match_scene.h"
+#include "scenes/scene_kit.h"
+
+using namespace engine;
+
+namespace scenes {
+
+namespace {
+
+constexpr float kTau = 6.2831853f;
+
+// Drawn only: no collider, so nothing here can meet the ball or a zone.
+SceneObject* Shape(Scene& scene, const std::string& name, SceneObject* parent, Vec3 localPosition,
+                   MeshKind mesh, Vec3 size, Color color) {
+    SceneObject* obj = scene.CreateObject(name, parent);
+    obj->SetLocalPosition(localPosition);
+    obj->AddComponent<MeshRenderer>(MeshRendererDef{mesh, size, color});
+    return obj;
+}
+
+Vec3 OnRing(float radius, float angle, float y) {
+    return layout::kGroundCenter + Vec3(radius * std::sin(angle), y, radius * std::cos(angle));
+}
+
+// The kit follows the side the player chose, so it never draws on the match's random numbers.
+int KitOfChosenTeam() {
+    TeamDb db;
+    const Team* team =
+        StaticManager::selectedTeam.empty() ? nullptr : db.FindContaining(StaticManager::selectedTeam);
+    return team ? static_cast<int>(team - db.teams.data()) % 3 : 0;
+}
+
+// Fielders in the deep, all under one parent whose name the kit changer looks for. They stand
+// still and carry no collider: a hit ball flies past them untouched.
+void BuildFielders(Scene& scene) {
+    SceneObject* side = scene.CreateObject("WhiteTeam");
+    const Vec3 spots[] = {{-55, 0, 40}, {60, 0, 55},  {-95, 0, -20},
+                          {90, 0, -35}, {20, 0, -80}, {-30, 0, 115}};
+    int n = 0;
+    for (Vec3 at : spots) {
+        SceneObject* fielder = scene.CreateObject("Fielder" + std::to_string(++n), side);
+        fielder->SetPosition(at);
+        // Facing the batter.
+        fielder->SetRotation(LookRotation(Vec3(-at.x, 0, -at.z)));
+        HumanoidFigure rig = BuildHumanoidFigure(scene, *fielder, FigureDef{7.2f});
+        auto* skin = fielder->AddComponent<SkinnedMeshRenderer>();
+        skin->segments = rig.segments;
+        // White cloth: the kit texture gives the colour.
+        skin->material().color = {1, 1, 1, 1};
+    }
+    auto* kits = side->AddComponent<ChangeUniform>();
+    kits->uniform = "KitMaroon";
+    kits->uniform2 = "KitNavy";
+    kits->uniform3 = "KitGreen";
+    kits->pick = KitOfChosenTeam();
+}
+
+// Every stand gets two crowd frames, the second a little shifted, shown in turn.
+void BuildCrowdFrames(Scene& scene) {
+    SceneObject* frames[2] = {scene.CreateObject("CrowdFrame1"), scene.CreateObject("CrowdFrame2")};
+    int index = 0;
+    for (SceneObject* stand : scene.Roots()) {
+        if (stand->name() != "Stand") continue;
+        for (int f = 0; f < 2; ++f) {
+            SceneObject* panel = Shape(scene, "CrowdPanel" + std::to_string(index), nullptr, Vec3(0.0f),
+                                       MeshKind::Box, {31.5f, 23.5f, 0.1f}, {1, 1, 1, 1});
+            // Just proud of the stand's face toward the ground.
+            panel->SetPosition(stand->TransformPoint({0, 0, 10.05f}));
+            panel->SetRotation(stand->rotation());
+            panel->SetParent(frames[f], true);
+            Material& crowd = panel->GetComponent<MeshRenderer>()->material();
+            crowd.color = stand->GetComponent<MeshRenderer>()->material().color;
+            crowd.mainTexture = "Crowd";
+            crowd.mainTextureScale = {6.0f, 4.0f};
+            // Half a spectator across and a little up: the stands sway and bob.
+            if (f == 1) crowd.mainTextureOffset = {1.0f / 32.0f, 1.0f / 48.0f};
+        }
+        ++index;
+    }
+    frames[1]->SetActive(false);
+    auto* flicker = scene.CreateObject("CrowdFlicker")->AddComponent<CrowdController>();
+    flicker->obj1 = frames[0];
+    flicker->obj2 = frames[1];
+}
+
+// Boards along the rope behind the batter, where the match camera looks, with a sliding ticker.
+void BuildAdBoards(Scene& scene) {
+    for (int i = -3; i <= 3; ++i) {
+        const float a = kTau / 2 + i * 0.11f;
+        SceneObject* board =
+            Shape(scene, "AdBoard", nullptr, Vec3(0.0f), MeshKind::Box, {16.5f, 2.4f, 0.4f}, {1, 1, 1, 1});
+        board->SetPosition(OnRing(layout::kRopeRadius + 6, a, 1.2f));
+        board->SetEulerAngles({0, glm::degrees(a), 0});
+        Material& m = board->GetComponent<MeshRenderer>()->material();
+        m.mainTexture = "AdTicker";
+        m.mainTextureScale = {2.0f, 1.0f};
+        board->AddComponent<Foroffset>();
+    }
+}
+
+SceneObject* Walker(Scene& scene, const std::string& name, Vec3 at, Color shirt) {
+    SceneObject* body = Shape(scene, name, nullptr, Vec3(0.0f), MeshKind::Capsule, {1.6f, 6.0f, 1.6f}, shirt);
+    body->SetPosition(at + Vec3(0, 3.0f, 0));
+    Shape(scene, "Head", body, {0, 3.6f, 0}, MeshKind::Sphere, {1.2f, 1.3f, 1.2f}, {0.86f, 0.66f, 0.5f, 1});
+    return body;
+}
+
+// Spectators strolling the concourse between rope and stands, a groundsman rolling the outfield
+// edge, and a blimp over the far stands.
+void BuildWalkers(Scene& scene) {
+    SceneObject* way = scene.CreateObject("Concourse");
+    const int points = 16;
+    std::vector<SceneObject*> ring;
+    for (int i = 0; i < points; ++i) {
+        SceneObject* p = scene.CreateObject("Way" + std::to_string(i), way);
+        p->SetPosition(OnRing(layout::kRopeRadius + 11, i * kTau / points, 3.0f));
+        ring.push_back(p);
+    }
+    const Color shirts[] = {{0.9f, 0.3f, 0.2f, 1},   {0.2f, 0.5f, 0.9f, 1},  {0.95f, 0.8f, 0.2f, 1},
+                            {0.3f, 0.75f, 0.35f, 1}, {0.8f, 0.8f, 0.85f, 1}, {0.6f, 0.3f, 0.7f, 1}};
+    for (int w = 0; w < 6; ++w) {
+        // Each starts at its own place and walks its laps, some one way round, some the other.
+        const int start = (w * 5 + 6) % points;
+        auto* walk = Walker(scene, "Walker" + std::to_string(w),
+                            ring[static_cast<size_t>(start)]->position() - Vec3(0, 3.0f, 0), shirts[w])
+                         ->AddComponent<PathFollower>();
+        walk->speed = 3.0f + 0.4f * w;
+        const int step = w % 2 ? 1 : points - 1;
+        for (int k = 1; k <= points * 6; ++k)
+            walk->wayPoints.push_back(ring[static_cast<size_t>((start + k * step) % points)]);
+    }
+
+    // The groundsman's roller, shuttling along the rope behind the bowler; held on the grass.
+    SceneObject* one = scene.CreateObject("RollerEnd1");
+    one->SetPosition(OnRing(layout::kRopeRadius - 6, 0.25f, 0.0f));
+    SceneObject* two = scene.CreateObject("RollerEnd2");
+    two->SetPosition(OnRing(layout::kRopeRadius - 6, -0.25f, 0.0f));
+    SceneObject* roller = Shape(scene, "Roller", nullptr, Vec3(0.0f), MeshKind::Cylinder, {2.4f, 4.0f, 2.4f},
+                                {0.35f, 0.38f, 0.4f, 1});
+    roller->SetPosition(two->position() + Vec3(0, 1.2f, 0));
+    roller->SetEulerAngles({0, 0, 90});
+    auto* shuttle = roller->AddComponent<MoveBox>();
+    shuttle->one = one;
+    shuttle->two = two;
+    shuttle->speed = 4.0f;
+    roller->AddComponent<temp>();
+
+    SceneObject* blimp =
+        Shape(scene, "Blimp", nullptr, Vec3(0.0f), MeshKind::Capsule, {9, 9, 30}, {0.92f, 0.92f, 0.95f, 1});
+    blimp->SetPosition(OnRing(layout::kRopeRadius + 20, kTau / 2, 70.0f) + Vec3(-10, 0, 0));
+    blimp->SetEulerAngles({0, 90, 0});
+    Shape(scene, "BlimpBand", blimp, {0, 0, 0}, MeshKind::Cylinder, {9.3f, 4.0f, 9.3f},
+          {0.85f, 0.15f, 0.15f, 1})
+        ->SetLocalEulerAngles({90, 0, 0});
+    blimp->AddComponent<Example>();
+}
+
+}  // namespace
+
+void DressMatchGround(Scene& scene, const MatchGround& ground) {
+    BuildFielders(scene);
+    BuildCrowdFrames(scene);
+    BuildAdBoards(scene);
+    BuildWalkers(scene);
+
+    // Guides from the release to the first pitch spot and on to the stumps, seen with debug lines.
+    SceneObject* release = scene.FindByName("CameraAnchor");
+    if (release && ground.pitchSpots->childCount() > 0 && ground.stumpPoints->childCount() > 0) {
+        auto* guide = scene.CreateObject("DeliveryGuide")->AddComponent<OnDrawGismoss>();
+        guide->transforms = {release, ground.pitchSpots->Child(0), ground.stumpPoints->Child(0)};
+        guide->color = {1.0f, 0.85f, 0.2f, 1.0f};
+    }
+}
+
+}  // namespace scenes
