@@ -19,13 +19,13 @@ struct RecordedSeed {
 };
 
 constexpr RecordedSeed kSeeds[] = {
-    {1, "7a1ac2dbfbc3e9e3"},
-    {2, "599b034b3a49fa3f"},
-    {3, "c1555ac2ba361a2f"},
-    {4, "f2dec67d3994fbe5"},
-    {5, "c3b802d59dade91e"},
-    {6, "823ce3fbd7a86949"},
-    {7, "422c5dfea095d638"},
+    {1, "0605debe77dab721"},
+    {2, "11af8fbe037e87c1"},
+    {3, "ff4e5ec835a9bbce"},
+    {4, "1584dbf725cc359d"},
+    {5, "195ef9db86d87c9c"},
+    {6, "145cac808febf55a"},
+    {7, "b302f3f09c679bb4"},
 };
 
 void BM_QuickMatchVersusRealTime(benchmark::State& state) {

@@ -36,6 +36,7 @@ void GameManager::Start() {
     }
     ballParent = ball->object().parent();
     ball_init = ball->object().localPosition();
+    ball_init_rotation = ball->object().localRotation();
 }
 
 void GameManager::Update() {
@@ -60,6 +61,8 @@ void GameManager::Initialize() {
     SceneObject& ballObject = ball->object();
     ballObject.SetParent(ballParent, true);
     ballObject.SetLocalPosition(ball_init);
+    // The last delivery's roll must not turn this one's ball.
+    ballObject.SetLocalRotation(ball_init_rotation);
     ballObject.GetComponent<Rigidbody>()->SetKinematic(true);
     ball->point = Point::Zero;
     ball->isHit = false;

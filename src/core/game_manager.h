@@ -47,6 +47,7 @@ public:
     std::vector<engine::Vec3> initObj_wicket_position;
     std::vector<engine::Vec3> initObj_wicket_rotation;
     engine::Vec3 ball_init{0.0f};
+    engine::Quat ball_init_rotation{1.0f, 0.0f, 0.0f, 0.0f};
     engine::SceneObject* ballParent = nullptr;
     engine::Vec3 batter_init_position{0.0f};
     engine::Vec3 batter_init_rotation{0.0f};

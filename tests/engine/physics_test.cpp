@@ -609,4 +609,85 @@ TEST_F(PhysicsTest, InactiveObjectsTakeNoPartUntilReactivated) {
     EXPECT_EQ(ball.log->entries, (std::vector<std::string>{"enter Zone", "exit Zone"}));
 }
 
+// A ground, a wicket of three stumps and two bails, and a ball, played delivery after delivery
+// the way a match scene plays them: everything reset, the ball let go, the wicket knocked down.
+class PhysicsDeliveries : public PhysicsTest {
+  protected:
+    void SetUp() override {
+        Load([this](Scene& s) {
+            Make(s, "Ground", Vec3(0.0f, -0.5f, 0.0f), Box(Vec3(20.0f, 0.5f, 20.0f)), nullptr);
+            RigidbodyDef piece;
+            piece.mass = 0.3f;
+            piece.isKinematic = true;
+            for (int i = 0; i < 5; ++i) {
+                ColliderDef shape;
+                bool stump = i < 3;
+                shape.shape = stump ? ShapeType::Cylinder : ShapeType::Box;
+                shape.halfExtents = stump ? Vec3(0.08f, 1.42f, 0.08f) : Vec3(0.19f, 0.05f, 0.05f);
+                shape.restitution = 0.2f;
+                Vec3 at = stump ? Vec3((i - 1) * 0.38f, 1.42f, 0.0f) : Vec3((i - 3.5f) * 0.38f, 2.9f, 0.0f);
+                starts.push_back(at);
+                pieces.push_back(Make(s, "Piece" + std::to_string(i), at, shape, &piece).body);
+            }
+            RigidbodyDef ballDef;
+            ballDef.isKinematic = true;
+            ballDef.continuous = true;
+            ball = Make(s, "Ball", Vec3(0.0f, 1.5f, -6.0f), Sphere(0.2f, 0.5f), &ballDef).body;
+        });
+    }
+
+    // Plays one delivery aimed at `x` and returns every piece's and the ball's position in every
+    // frame of it. The wicket goes down `knockAfter` frames after the release, or stays up.
+    std::vector<Vec3> Play(float x, int knockAfter) {
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            pieces[i]->SetKinematic(true);
+            pieces[i]->object().SetPosition(starts[i]);
+            pieces[i]->object().SetRotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
+        }
+        ball->SetKinematic(true);
+        ball->object().SetPosition(Vec3(x, 1.5f, -6.0f));
+        ball->object().SetRotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
+        app.Step(5);
+        ball->SetKinematic(false);
+        ball->SetVelocity(Vec3(0.0f, 0.0f, 12.0f));
+        std::vector<Vec3> path;
+        for (int frame = 0; frame < 150; ++frame) {
+            if (frame == knockAfter)
+                for (Rigidbody* p : pieces) {
+                    p->SetKinematic(false);
+                    p->AddForce(250.0f * (p->object().position() - ball->object().position()));
+                }
+            app.Step(1);
+            for (Rigidbody* p : pieces) path.push_back(p->object().position());
+            path.push_back(ball->object().position());
+        }
+        return path;
+    }
+
+    std::vector<Rigidbody*> pieces;
+    std::vector<Vec3> starts;
+    Rigidbody* ball = nullptr;
+};
+
+// The first frame in which two plays of a delivery part, or -1.
+int FirstDifference(const std::vector<Vec3>& a, const std::vector<Vec3>& b, size_t perFrame) {
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i]) return static_cast<int>(i / perFrame);
+    return a.size() == b.size() ? -1 : static_cast<int>(std::min(a.size(), b.size()) / perFrame);
+}
+
+TEST_F(PhysicsDeliveries, ADeliveryPlaysOutTheSameWhateverCameBefore) {
+    const size_t perFrame = pieces.size() + 1;
+    const std::vector<Vec3> first = Play(0.05f, 20);
+    // The same delivery again, after itself, after one that knocked the wicket another way and
+    // after one that missed it: nothing of the earlier deliveries may reach into it.
+    EXPECT_EQ(FirstDifference(Play(0.05f, 20), first, perFrame), -1);
+    Play(-0.3f, 10);
+    EXPECT_EQ(FirstDifference(Play(0.05f, 20), first, perFrame), -1);
+    Play(3.0f, -1);
+    EXPECT_EQ(FirstDifference(Play(0.05f, 20), first, perFrame), -1);
+    // The wicket did go down.
+    EXPECT_GT(glm::length(first[first.size() - 2] - starts.back()), 1.0f);
+}
+
 }  // namespace

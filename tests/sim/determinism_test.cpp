@@ -44,13 +44,13 @@ TEST_P(DeterminismTest, MatchPlaysOutExactlyAsRecorded) {
 
 INSTANTIATE_TEST_SUITE_P(
     Recorded, DeterminismTest,
-    testing::Values(RecordedMatch{"random", 1, std::nullopt, "7a1ac2dbfbc3e9e3"},
-                    RecordedMatch{"random", 2, 2.0f, "dfd5768c5d83a147"},
-                    RecordedMatch{"random", 5, std::nullopt, "c3b802d59dade91e"},
-                    RecordedMatch{"perfect", 1, std::nullopt, "bb7367083637f4d1"},
-                    RecordedMatch{"never", 2, std::nullopt, "6b446647fe67cb6b"},
-                    RecordedMatch{"aim:1,2,3,4,6,late,early,none", 3, std::nullopt, "c4c9b3b27b7d40a3"},
-                    RecordedMatch{"aim:late,6", 4, 2.0f, "964c25ddc015b3c4"}),
+    testing::Values(RecordedMatch{"random", 1, std::nullopt, "0605debe77dab721"},
+                    RecordedMatch{"random", 2, 2.0f, "d1d8cf8e6ac61798"},
+                    RecordedMatch{"random", 5, std::nullopt, "195ef9db86d87c9c"},
+                    RecordedMatch{"perfect", 1, std::nullopt, "208f23282821d1aa"},
+                    RecordedMatch{"never", 2, std::nullopt, "c3a6ddff7c0d2b0b"},
+                    RecordedMatch{"aim:1,2,3,4,6,late,early,none", 3, std::nullopt, "38a10095dcfbd62e"},
+                    RecordedMatch{"aim:late,6", 4, 2.0f, "f99dbb5a90cb8e11"}),
     [](const testing::TestParamInfo<RecordedMatch>& info) {
         std::string name = std::to_string(info.index) + "_seed" + std::to_string(info.param.seed);
         return name;

@@ -51,6 +51,9 @@ bool Active(const PhysicsObject& po) { return po.object->activeInHierarchy(); }
 
 BulletWorld::Impl::Impl(Context* context) : context(context) {
     world_.setGravity(ToBullet(gravity));
+    // Only bodies that can move have their bounds refreshed every substep; the others get theirs
+    // when they are placed.
+    world_.setForceUpdateAllAabbs(false);
     btContactSolverInfo& info = world_.getSolverInfo();
     info.m_splitImpulse = 1;
     // Any penetration is resolved by the split impulse, so it never adds bounce energy.
@@ -250,13 +253,22 @@ void BulletWorld::Impl::ApplyBodySettings(PhysicsObject& po) {
     }
     // Drag is ours; Bullet's damping would apply it a second time.
     rb.setDamping(0.0f, 0.0f);
-    // No sleeping: a resting body must react at once to a push or a teleport.
-    rb.forceActivationState(DISABLE_DEACTIVATION);
+    // A dynamic body at rest sleeps until something touches, pushes or moves it (each of which
+    // wakes it); a kinematic one is moved by its transform and never sleeps; a static one is
+    // never simulated, and as a sleeper it is neither refreshed nor paired with sleeping bodies.
+    if (kind == BodyKind::Dynamic) {
+        rb.forceActivationState(ACTIVE_TAG);
+        rb.setDeactivationTime(0.0f);
+    } else {
+        rb.forceActivationState(kind == BodyKind::Kinematic ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    }
 
     if (changed) po.jumpNext = true;
     po.kind = kind;
-    if (readd)
+    if (readd) {
         world_.addRigidBody(&rb);
+        worldChanged_ = true;
+    }
     else if (!po.inWorld && Active(po))
         AddToWorld(po);
 }
@@ -266,6 +278,7 @@ void BulletWorld::Impl::AddToWorld(PhysicsObject& po) {
     world_.addRigidBody(po.rb.get());
     po.inWorld = true;
     po.jumpNext = true;
+    worldChanged_ = true;
     ++triggerEpoch_;
 }
 
@@ -273,7 +286,21 @@ void BulletWorld::Impl::RemoveFromWorld(PhysicsObject& po) {
     if (!po.inWorld) return;
     world_.removeRigidBody(po.rb.get());
     po.inWorld = false;
+    worldChanged_ = true;
     ++triggerEpoch_;
+}
+
+void BulletWorld::Impl::RefillWorld() {
+    // Bullet files bodies, pairs and contacts in the order they came and went, and its broadphase
+    // tree and pair order follow every earlier move: left alone, each delivery would start from
+    // the last one's leftovers. Emptied, reset and refilled in creation order, it starts afresh.
+    for (auto& po : objects_)
+        if (po->inWorld) world_.removeRigidBody(po->rb.get());
+    broadphase_.resetPool(&dispatcher_);
+    solver_.reset();
+    for (auto& po : objects_)
+        if (po->inWorld) world_.addRigidBody(po->rb.get());
+    worldChanged_ = false;
 }
 
 void BulletWorld::Impl::ForgetPairs(const PhysicsObject& po) {
@@ -307,8 +334,10 @@ void BulletWorld::Impl::SetGravity(Vec3 value) {
     world_.setGravity(ToBullet(value));
     // Bullet only updates bodies in the world; the others get it here.
     for (auto& po : objects_)
-        if (po->rb && po->kind == BodyKind::Dynamic && po->body->state().def.useGravity)
+        if (po->rb && po->kind == BodyKind::Dynamic && po->body->state().def.useGravity) {
             po->rb->setGravity(ToBullet(value));
+            po->rb->activate(true);
+        }
 }
 
 Vec3 BulletWorld::Impl::SolidCentre(const PhysicsObject& po, const Collider* solid) const {
@@ -348,6 +377,7 @@ void BulletWorld::Impl::SyncTransforms() {
             rb.setInterpolationWorldTransform(target);
             po.kinematicFrom = po.kinematicTo = target;
             world_.updateSingleAabb(&rb);
+            if (po.kind == BodyKind::Dynamic) rb.activate(true);
         }
         po.syncedPosition = p;
         po.syncedRotation = q;
@@ -550,6 +580,9 @@ void BulletWorld::Impl::Step(float dt) {
     float h = dt / static_cast<float>(substeps);
     SyncMembership();
     SyncTransforms();
+    // Between deliveries, when nothing is dynamic and so no contact is lost, and after the
+    // transforms, so the broadphase is built where the bodies are now.
+    if (worldChanged_ && !anyDynamic_) RefillWorld();
     PlaceTriggers(false);
     for (int i = 0; i < substeps; ++i) {
         MoveKinematics(static_cast<float>(i + 1) / static_cast<float>(substeps));

@@ -69,6 +69,8 @@ struct BulletWorld::Impl {
     void BuildShape(PhysicsObject& po);
     void AddToWorld(PhysicsObject& po);
     void RemoveFromWorld(PhysicsObject& po);
+    // Empties Bullet's world and fills it again in creation order, with a fresh broadphase.
+    void RefillWorld();
     // Forgets every trigger and contact pair the object takes part in.
     void ForgetPairs(const PhysicsObject& po);
 
@@ -96,6 +98,8 @@ struct BulletWorld::Impl {
     DynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
     // Whether any body in the world is dynamic this step.
     bool anyDynamic_ = false;
+    // Whether a body came, went or changed kind since the world was last refilled.
+    bool worldChanged_ = false;
 
     struct PlacedTrigger {
         const PhysicsObject* owner;
