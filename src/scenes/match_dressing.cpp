@@ -164,13 +164,13 @@ void BuildWalkers(Scene& scene) {
     shuttle->speed = 4.0f;
     roller->AddComponent<temp>();
 
+    // The capsule's long axis is its local y: laid on its side, nose along x, the way it swings.
     SceneObject* blimp =
-        Shape(scene, "Blimp", nullptr, Vec3(0.0f), MeshKind::Capsule, {9, 9, 30}, {0.92f, 0.92f, 0.95f, 1});
-    blimp->SetPosition(OnRing(layout::kRopeRadius + 20, kTau / 2, 70.0f) + Vec3(-10, 0, 0));
-    blimp->SetEulerAngles({0, 90, 0});
+        Shape(scene, "Blimp", nullptr, Vec3(0.0f), MeshKind::Capsule, {9, 30, 9}, {0.92f, 0.92f, 0.95f, 1});
+    blimp->SetPosition(OnRing(layout::kRopeRadius + 20, kTau / 2, 44.0f) + Vec3(8, 0, 0));
+    blimp->SetEulerAngles({0, 0, 90});
     Shape(scene, "BlimpBand", blimp, {0, 0, 0}, MeshKind::Cylinder, {9.3f, 4.0f, 9.3f},
-          {0.85f, 0.15f, 0.15f, 1})
-        ->SetLocalEulerAngles({90, 0, 0});
+          {0.85f, 0.15f, 0.15f, 1});
     blimp->AddComponent<Example>();
 }
 
