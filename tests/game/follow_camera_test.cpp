@@ -111,6 +111,20 @@ TEST(FollowCameras, CameraFollowGlidesCriticallyDampedOntoTargetPlusOffset) {
     EXPECT_GT(glm::dot(goal - s.follower->position(), Vec3(0.0f, 0.0f, 1.0f)), -1e-3f);
 }
 
+TEST(FollowCameras, CameraFollowStepsByThePhysicsStepWhateverTheFrame) {
+    // Long frames run several physics steps each; every step smooths by the step's length.
+    FollowScene s(0.1);
+    auto* glide = s.follower->AddComponent<CameraFollow>();
+    glide->target = s.target;
+    s.tiny.app.Step(3);
+    const int steps = static_cast<int>(std::lround(s.tiny.app.engine().time().time() / 0.02));
+    ASSERT_GT(steps, 5);
+    Vec3 expected(0.0f), velocity(0.0f);
+    for (int i = 0; i < steps; ++i)
+        expected = SmoothDamp(expected, s.target->position(), velocity, 0.3f, 0.02f);
+    EXPECT_LT(glm::distance(s.follower->position(), expected), 1e-3f);
+}
+
 TEST(FollowCameras, LookAtYSettlesLevelFacingTheTargetsHeading) {
     FollowScene s(0.02);
     s.target->SetPosition({10.0f, 500.0f, 10.0f});
