@@ -13,6 +13,7 @@
 #include "scenes/scenes.h"
 #include "sim/delivery_json.h"
 #include "sim/match_driver.h"
+#include "sim/sim_app.h"
 #include "ui/menu_manager.h"
 
 using namespace engine;
@@ -23,16 +24,11 @@ std::optional<ChallengeResult> RunChallenge(const ChallengeOptions& options, std
                 std::to_string(ChallengeDb::kCount - 1) + ")";
         return std::nullopt;
     }
-    std::optional<Bot> bot = Bot::Parse(options.bot, options.seed * 7919u + 17u, error);
+    std::optional<Bot> bot = Bot::Parse(options.bot, ChoiceSeed(options.seed), error);
     if (!bot) return std::nullopt;
 
-    EngineConfig config;
-    config.dataPath = options.dataDir;
-    config.seed = options.seed;
-    config.echoLog = options.echoLog;
-    HeadlessApp app(config);
-    scenes::RegisterGameScenes(app.engine().runtime());
-    StaticManager::ResetToDefaults();
+    HeadlessApp app(SimConfig(options.dataDir, options.echoLog, options.seed));
+    PrepareGame(app);
 
     // The way a player comes to it: the menu loads the progress, the challenge's binding loads
     // the scene (whether or not its button is open yet).

@@ -13,6 +13,7 @@
 #include "platform/ui.h"
 #include "scenes/menu_scene.h"
 #include "scenes/scenes.h"
+#include "sim/sim_app.h"
 #include "ui/long_pref.h"
 #include "ui/menu_manager.h"
 #include "ui/ui_controller.h"
@@ -20,13 +21,9 @@
 using namespace engine;
 
 std::optional<MenuResult> RunMenu(const MenuOptions& options, std::string& error) {
-    EngineConfig config;
-    config.dataPath = options.dataDir;
-    config.echoLog = options.echoLog;
-    HeadlessApp app(config);
+    HeadlessApp app(SimConfig(options.dataDir, options.echoLog));
     if (options.now) app.engine().clock().Set(*options.now);
-    scenes::RegisterGameScenes(app.engine().runtime());
-    StaticManager::ResetToDefaults();
+    PrepareGame(app);
     app.LoadScene(scenes::kMenuScene);
     scenes::MenuBehaviours menu = scenes::FindMenuBehaviours(app.scene());
     if (!menu.ui || !menu.menu) {
@@ -45,11 +42,7 @@ std::optional<MenuResult> RunMenu(const MenuOptions& options, std::string& error
 
     MenuResult r;
     r.ballCount = menu.ui->ballCount();
-    try {
-        r.gold = std::stoi(menu.ui->goldText->text());
-    } catch (...) {
-        r.gold = 0;
-    }
+    r.gold = ShownNumber(menu.ui->goldText->text());
     r.music = menu.ui->musicPlayer->volume();
     r.sound = app.engine().audio().masterVolume();
     r.quality = app.engine().render().qualityLevel();

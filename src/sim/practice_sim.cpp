@@ -17,6 +17,7 @@
 #include "scenes/practice_scene.h"
 #include "scenes/scenes.h"
 #include "sim/delivery_probe.h"
+#include "sim/sim_app.h"
 
 using namespace engine;
 
@@ -74,13 +75,9 @@ std::optional<PracticeResult> RunPractice(const PracticeOptions& options, std::s
         error = "practice needs at least one ball";
         return std::nullopt;
     }
-    std::mt19937 rng(options.seed * 7919u + 17u);
+    std::mt19937 rng(ChoiceSeed(options.seed));
 
-    EngineConfig config;
-    config.dataPath = options.dataDir;
-    config.seed = options.seed;
-    config.echoLog = options.echoLog;
-    HeadlessApp app(config);
+    HeadlessApp app(SimConfig(options.dataDir, options.echoLog, options.seed));
     scenes::RegisterGameScenes(app.engine().runtime());
     app.LoadScene(scenes::kPracticeScene);
     Scene& scene = app.engine().runtime().ActiveScene();

@@ -19,6 +19,7 @@
 #include "scenes/scenes.h"
 #include "sim/delivery_json.h"
 #include "sim/match_driver.h"
+#include "sim/sim_app.h"
 #include "ui/game_ui_manager.h"
 
 using namespace engine;
@@ -32,30 +33,16 @@ std::string LabelText(SceneObject* root, const std::string& path) {
     return text ? text->text() : "";
 }
 
-int ToInt(const std::string& s) {
-    try {
-        return std::stoi(s);
-    } catch (...) {
-        return 0;
-    }
-}
-
 }  // namespace
 
 std::optional<QuickMatchResult> RunQuickMatch(const QuickMatchOptions& options, std::string& error) {
-    std::optional<Bot> bot = Bot::Parse(options.bot, options.seed * 7919u + 17u, error);
+    std::optional<Bot> bot = Bot::Parse(options.bot, ChoiceSeed(options.seed), error);
     if (!bot) return std::nullopt;
 
-    EngineConfig config;
-    config.dataPath = options.dataDir;
-    config.seed = options.seed;
-    config.echoLog = options.echoLog;
+    EngineConfig config = SimConfig(options.dataDir, options.echoLog, options.seed);
     if (options.logHookErrors) config.hookErrors = EngineConfig::HookErrors::LogAndContinue;
     HeadlessApp app(config);
-    scenes::RegisterGameScenes(app.engine().runtime());
-
-    // A process may run several matches (tests, benchmarks); each starts as a fresh process would.
-    StaticManager::ResetToDefaults();
+    PrepareGame(app);
     StaticManager::selectedTeam = options.team;
     app.LoadScene("Game");
 
@@ -79,7 +66,7 @@ std::optional<QuickMatchResult> RunQuickMatch(const QuickMatchOptions& options, 
     result.target = match->targetRun;
     result.won = match->totalRun > match->targetRun;
     result.total = match->totalRun;
-    result.wickets = ToInt(LabelText(hud->topLeftUI, "Row1/OutPlayerNum"));
+    result.wickets = ShownNumber(LabelText(hud->topLeftUI, "Row1/OutPlayerNum"));
     result.balls = StaticManager::numOfPlayedBalls;
     result.overs = LabelText(hud->topRightUI, "Row2/OversNum");
     result.targetOvers = LabelText(hud->topRightUI, "Row2/TargetOvers");
