@@ -4,11 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
-#include <filesystem>
-#include <string>
 #include <vector>
 
-#include <unistd.h>
+#include "../tests/test_support.h"
 
 namespace bench {
 
@@ -33,20 +31,7 @@ inline double Quantile(std::vector<double> values, double q) {
     return values[std::min(rank, values.size() - 1)];
 }
 
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "cricket-bench-XXXXXX").string();
-        path_ = std::string(mkdtemp(tmpl.data())) + "/";
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+// The tests' temporary data directory, removed when the benchmark ends.
+using TempDir = testing_support::TempDir;
 
 }  // namespace bench
