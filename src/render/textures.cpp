@@ -1,5 +1,6 @@
 #include "render/textures.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace render {
@@ -35,9 +36,56 @@ TextureImage Fill(int size, const Shade& shade) {
     return t;
 }
 
+// A five-pointed gold star on a clear ground, edges smoothed by sampling each pixel 4x4.
+TextureImage GoldenStar(int size) {
+    TextureImage t{size, size, std::vector<unsigned char>(static_cast<size_t>(size * size * 4))};
+    const float pi = 3.14159265f;
+    float px[10], py[10];
+    for (int i = 0; i < 10; ++i) {
+        const float a = -pi * 0.5f + static_cast<float>(i) * pi / 5.0f;
+        const float r = i % 2 ? 0.2f : 0.48f;
+        px[i] = 0.5f + r * std::cos(a);
+        py[i] = 0.53f + r * std::sin(a);
+    }
+    auto inside = [&](float x, float y, float grow) {
+        // Scaling about the centre stands in for an outline of even width.
+        x = 0.5f + (x - 0.5f) / grow;
+        y = 0.53f + (y - 0.53f) / grow;
+        bool in = false;
+        for (int i = 0, j = 9; i < 10; j = i++)
+            if ((py[i] > y) != (py[j] > y) && x < (px[j] - px[i]) * (y - py[i]) / (py[j] - py[i]) + px[i]) in = !in;
+        return in;
+    };
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float body = 0.0f, rim = 0.0f;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx) {
+                    const float u = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4.0f) / static_cast<float>(size);
+                    const float v = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4.0f) / static_cast<float>(size);
+                    if (inside(u, v, 0.86f))
+                        body += 1.0f / 16.0f;
+                    else if (inside(u, v, 1.0f))
+                        rim += 1.0f / 16.0f;
+                }
+            const float v = static_cast<float>(y) / static_cast<float>(size);
+            // Bright gold at the top shading to amber, with a dark bronze rim.
+            const float gold[3] = {1.0f, 0.86f - 0.18f * v, 0.25f - 0.15f * v};
+            const float bronze[3] = {0.45f, 0.28f, 0.05f};
+            const float cover = body + rim;
+            const size_t i = static_cast<size_t>((y * size + x) * 4);
+            for (int k = 0; k < 3; ++k)
+                t.pixels[i + static_cast<size_t>(k)] =
+                    Byte(cover > 0 ? (gold[k] * body + bronze[k] * rim) / cover : gold[k]);
+            t.pixels[i + 3] = Byte(cover);
+        }
+    return t;
+}
+
 }  // namespace
 
 TextureImage GenerateTexture(const std::string& name) {
+    if (name == "golden_star") return GoldenStar(64);
     if (name == "Grass")
         return Fill(128, [](int, int, Rng& r, float* c) {
             float v = 0.88f + 0.12f * r.Next();

@@ -11,7 +11,8 @@ struct TextureImage {
     std::vector<unsigned char> pixels;  // RGBA8
 };
 
-// "Grass" (soft blades), "Crowd" (rows of faces and shirts), "Checker"; anything else is empty,
+// "Grass" (soft blades), "Crowd" (rows of faces and shirts), "Checker", kits, "AdTicker", and the
+// "golden_star" sprite (clear around the star); anything else is empty,
 // and the surface is drawn in its plain colour.
 TextureImage GenerateTexture(const std::string& name);
 

@@ -1,6 +1,7 @@
 // The widget tree over the 3D view: drawn in the reference layout, scaled to the window.
 #include <algorithm>
 #include <chrono>
+#include <functional>
 
 #include "render/font.h"
 #include "render/gl.h"
@@ -29,6 +30,7 @@ struct UiContext {
     const Font& bold;
     unsigned regularAtlas;
     unsigned boldAtlas;
+    std::function<unsigned(const std::string&)> sprite;  // texture of a named sprite, 0 when it has none
     int widgets = 0;
 
     Rect ToWindow(const Rect& r) const {
@@ -76,6 +78,20 @@ void DrawImage(UiContext& ui, const engine::SceneObject& object, const engine::I
         // A soft highlight on the upper half.
         ui.painter.Box({box.x + ui.Px(6), box.y + ui.Px(4), box.width - ui.Px(12), box.height * 0.42f},
                        {1, 1, 1, 0.12f * color.a}, radius * 0.8f);
+        // A button's sprite is a badge pinned over its top right corner, clear of its label.
+        if (unsigned tex = image.sprite().empty() ? 0 : ui.sprite(image.sprite())) {
+            // Inside the button's width, since the next button along would cover it.
+            const float side = std::min(ui.Px(60.0f), box.height * 0.7f);
+            ui.painter.Image({box.x + box.width - side * 0.95f, box.y - side * 0.4f, side, side},
+                             {1, 1, 1, enabled ? 1.0f : 0.6f}, tex);
+        }
+        return;
+    }
+    if (unsigned tex = image.sprite().empty() ? 0 : ui.sprite(image.sprite())) {
+        // A sprite keeps its square shape, centred in the box and tinted by the image's colour.
+        const float side = std::min(box.width, box.height);
+        ui.painter.Image({box.x + (box.width - side) * 0.5f, box.y + (box.height - side) * 0.5f, side, side}, color,
+                         tex);
         return;
     }
     ui.painter.Box(box, color, radius);
@@ -181,7 +197,8 @@ void GlRenderer::DrawUi(engine::Scene& scene, const FrameTarget& target, const P
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     const auto start = std::chrono::steady_clock::now();
     painter_->Begin(target.width, target.height);
-    UiContext ui{*painter_, view, pointer, *regular_, *bold_, textures_["font:regular"], textures_["font:bold"]};
+    UiContext ui{*painter_, view, pointer, *regular_, *bold_, textures_["font:regular"], textures_["font:bold"],
+                 [this](const std::string& name) { return Texture(name); }};
     for (const engine::SceneObject* root : scene.Roots()) DrawObject(ui, *root);
     DrawAds(ui, ads, target);
     painter_->Flush();
