@@ -15,26 +15,9 @@ double ClipSamples(const AudioClip& clip) {
 
 }  // namespace
 
-void MixerAudio::SetMasterVolume(float volume) { master_ = std::clamp(volume, 0.0f, 1.0f); }
-
 void MixerAudio::Start(AudioSource& source, const AudioClipPtr& clip, float volume, bool oneShot) {
     if (!clip) return;
-    // A source has one main voice; playing again restarts it, while one-shots stack over it.
-    if (!oneShot)
-        voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
-                                     [&source](const Voice& v) { return v.source == &source && !v.oneShot; }),
-                      voices_.end());
-    voices_.push_back({&source, clip, 0.0, !oneShot && source.loop(), oneShot, volume});
-    played_.push_back({clip->name, source.object().Path(), volume, oneShot, now()});
-}
-
-void MixerAudio::Stop(AudioSource& source) {
-    voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [&source](const Voice& v) { return v.source == &source; }),
-                  voices_.end());
-}
-
-bool MixerAudio::IsPlaying(const AudioSource& source) const {
-    return std::any_of(voices_.begin(), voices_.end(), [&source](const Voice& v) { return v.source == &source; });
+    AddVoice(source, *clip, volume, {&source, clip, 0.0, !oneShot && source.loop(), oneShot, volume}, now());
 }
 
 void MixerAudio::Advance(double realDelta) {
@@ -48,7 +31,7 @@ void MixerAudio::Skip(int frames) { Render(nullptr, frames); }
 void MixerAudio::Render(float* out, int frames) {
     if (frames <= 0) return;
     if (out) std::fill(out, out + frames, 0.0f);
-    for (Voice& v : voices_) {
+    for (MixerVoice& v : voices_) {
         const AudioClip& clip = *v.clip;
         const double total = ClipSamples(clip);
         const double step = static_cast<double>(clip.sampleRate) / outputRate_;
@@ -76,7 +59,7 @@ void MixerAudio::Render(float* out, int frames) {
         }
     }
     voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
-                                 [](const Voice& v) { return !v.loop && v.position >= ClipSamples(*v.clip); }),
+                                 [](const MixerVoice& v) { return !v.loop && v.position >= ClipSamples(*v.clip); }),
                   voices_.end());
     if (out)
         for (int i = 0; i < frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);

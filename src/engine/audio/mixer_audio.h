@@ -1,21 +1,23 @@
 #pragma once
 // An audio system that mixes its voices into samples for a device. It records every start the
 // way the headless system does; the window backend pulls mixed samples each frame.
-#include <vector>
-
-#include "engine/audio/audio_output.h"
+#include "engine/audio/voice_audio.h"
 
 namespace engine {
 
-class MixerAudio : public AudioOutput {
+struct MixerVoice {
+    const AudioSource* source;
+    AudioClipPtr clip;
+    double position;  // in clip samples
+    bool loop;
+    bool oneShot;
+    float volume;  // one-shots only
+};
+
+class MixerAudio : public VoiceAudio<MixerVoice> {
 public:
     explicit MixerAudio(int outputRate = 44100) : outputRate_(outputRate) {}
-    float masterVolume() const override { return master_; }
-    void SetMasterVolume(float volume) override;
-    const RecentHistory<PlayRecord>& played() const override { return played_; }
     void Start(AudioSource& source, const AudioClipPtr& clip, float volume, bool oneShot) override;
-    void Stop(AudioSource& source) override;
-    bool IsPlaying(const AudioSource& source) const override;
 
     // With no device pulling samples, voices still run out on real time.
     void Advance(double realDelta) override;
@@ -29,26 +31,14 @@ public:
     void Mix(float* out, int frames);
     // Advances voices without producing sound (no device).
     void Skip(int frames);
-    std::size_t voiceCount() const { return voices_.size(); }
     // Wall-clock seconds of mixed output so far, for the play records.
     double now() const { return static_cast<double>(mixedFrames_) / outputRate_; }
 
 private:
-    struct Voice {
-        const AudioSource* source;
-        AudioClipPtr clip;
-        double position;  // in clip samples
-        bool loop;
-        bool oneShot;
-        float volume;  // one-shots only
-    };
     void Render(float* out, int frames);
     int outputRate_;
-    float master_ = 1.0f;
     bool deviceDriven_ = false;
     long long mixedFrames_ = 0;
-    std::vector<Voice> voices_;
-    RecentHistory<PlayRecord> played_;
 };
 
 }  // namespace engine
