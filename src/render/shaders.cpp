@@ -186,14 +186,15 @@ in vec2 vLocal;
 in vec4 vShape;
 uniform sampler2D uTexture;
 out vec4 fragColor;
-// vShape: x = kind (0 rounded box, 1 distance-field glyph, 2 image), y = corner radius or glyph
-// softness, zw = half size of the box in pixels.
+// vShape: x = kind (0 rounded box, 1 distance-field glyph, 2 image), y = corner radius or how far
+// a glyph grows past its edge (an outline), zw = half size of the box in pixels.
 void main() {
     int kind = int(vShape.x + 0.5);
     if (kind == 1) {
         float d = texture(uTexture, vUv).r;
-        float w = max(fwidth(d), 1e-4) * 0.75 + vShape.y;
-        float a = smoothstep(0.5 - w, 0.5 + w, d);
+        float w = max(fwidth(d), 1e-4) * 0.75;
+        float edge = 0.5 - vShape.y;
+        float a = smoothstep(edge - w, edge + w, d);
         fragColor = vec4(vColor.rgb, vColor.a * a);
         return;
     }

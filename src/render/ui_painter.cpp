@@ -139,7 +139,7 @@ void UiPainter::Image(engine::Rect r, engine::Color color, unsigned texture) {
 }
 
 void UiPainter::Glyphs(const Font& font, unsigned atlas, const std::string& line, float x, float baseline, float size,
-                       engine::Color c) {
+                       engine::Color c, float grow) {
     const float k = size / Font::kBakeSize;
     const float inv = 1.0f / Font::kAtlasSize;
     unsigned previous = 0;
@@ -153,7 +153,7 @@ void UiPainter::Glyphs(const Font& font, unsigned atlas, const std::string& line
         if (g->width > 0) {
             engine::Rect r{x + g->offsetX * k, baseline + g->offsetY * k, g->width * k, g->height * k};
             engine::Rect uv{g->x * inv, g->y * inv, g->width * inv, g->height * inv};
-            Quad(r, uv, c, 1.0f, 0.0f, atlas);
+            Quad(r, uv, c, 1.0f, grow, atlas);
         }
         x += g->advance * k;
     }
@@ -176,9 +176,14 @@ void UiPainter::Text(engine::Rect r, const std::string& text, const TextStyle& s
         if (style.shadow) {
             float d = std::max(1.0f, layout.size * 0.04f);
             Glyphs(font, style.atlas, line, x + d * 0.6f, baseline + d, layout.size,
-                   {0.0f, 0.0f, 0.0f, style.color.a * 0.45f});
+                   {0.0f, 0.0f, 0.0f, style.color.a * 0.45f}, 0.0f);
+            // A thin dark outline keeps light type readable over the pale sky as well as the grass.
+            // About two pixels wide whatever the size: the distance field spans kPadding baked pixels per half.
+            const float grow = std::clamp(2.0f * Font::kBakeSize / layout.size * 0.5f / Font::kPadding, 0.1f, 0.35f);
+            Glyphs(font, style.atlas, line, x, baseline, layout.size, {0.04f, 0.07f, 0.15f, style.color.a * 0.8f},
+                   grow);
         }
-        Glyphs(font, style.atlas, line, x, baseline, layout.size, style.color);
+        Glyphs(font, style.atlas, line, x, baseline, layout.size, style.color, 0.0f);
         baseline += lineHeight;
     }
 }

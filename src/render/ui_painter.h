@@ -53,8 +53,9 @@ private:
         float kind, radius, hw, hh;
     };
     void Quad(engine::Rect r, engine::Rect uv, engine::Color c, float kind, float radius, unsigned texture);
+    // grow: how far past the glyph's edge to fill, in distance-field units (0 the glyph itself).
     void Glyphs(const Font& font, unsigned atlas, const std::string& line, float x, float baseline, float size,
-                engine::Color c);
+                engine::Color c, float grow);
     unsigned program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
     unsigned texture_ = 0;
     int width_ = 0, height_ = 0, draws_ = 0;
