@@ -53,8 +53,8 @@ int KitOfChosenTeam() {
 // still and carry no collider: a hit ball flies past them untouched.
 void BuildFielders(Scene& scene) {
     SceneObject* side = scene.CreateObject("WhiteTeam");
-    const Vec3 spots[] = {{-55, 0, 40}, {60, 0, 55},  {-95, 0, -20},
-                          {90, 0, -35}, {20, 0, -80}, {-30, 0, 115}};
+    // Few of them: each figure is some forty drawn pieces.
+    const Vec3 spots[] = {{-55, 0, 40}, {90, 0, -35}, {-30, 0, 115}};
     int n = 0;
     for (Vec3 at : spots) {
         SceneObject* fielder = scene.CreateObject("Fielder" + std::to_string(++n), side);
@@ -137,7 +137,7 @@ void BuildWalkers(Scene& scene) {
     }
     const Color shirts[] = {{0.9f, 0.3f, 0.2f, 1},   {0.2f, 0.5f, 0.9f, 1},  {0.95f, 0.8f, 0.2f, 1},
                             {0.3f, 0.75f, 0.35f, 1}, {0.8f, 0.8f, 0.85f, 1}, {0.6f, 0.3f, 0.7f, 1}};
-    for (int w = 0; w < 6; ++w) {
+    for (int w = 0; w < 4; ++w) {
         // Each starts at its own place and walks its laps, some one way round, some the other.
         const int start = (w * 5 + 6) % points;
         auto* walk = Walker(scene, "Walker" + std::to_string(w),
