@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/static_manager.h"
+#include "modes/match_stops.h"
 #include "modes/save_system.h"
 #include "platform/log.h"
 #include "platform/time.h"
@@ -43,7 +44,7 @@ void ChallengeManager::HitPlayer(int runPoint) {
     balls.push_back(runPoint);
     if (EndCheck()) return;
     ui->ChangeChallengeInfosToUI(runPoint, totalRun, 0);
-    WaitForTap();
+    match_stops::WaitForTap(time());
 }
 
 void ChallengeManager::OutPlayer() {
@@ -55,7 +56,7 @@ void ChallengeManager::OutPlayer() {
     ui->hitButtons->SetActive(false);
     if (EndCheck()) return;
     ui->ChangeChallengeInfosToUI(0, 0, outPlayerNum);
-    WaitForTap();
+    match_stops::WaitForTap(time());
 }
 
 int ChallengeManager::CheckTarget() const {
@@ -88,32 +89,12 @@ int ChallengeManager::CheckTarget() const {
 bool ChallengeManager::EndCheck() {
     if (StaticManager::numOfPlayedBalls != currentChallenge.inBallNumber) return false;
     const int verdict = CheckTarget();
+    if (verdict == kUndecided) return false;
+    match_stops::EndMatch(time(), verdict == kWon ? "WinText" : "LoseText");
     if (verdict == kWon) {
-        EndChallenge("WinText");
         StaticManager::goldenIndexes->Add(StaticManager::selectedChallengeIndex);
         // A failed save is logged by the store; the challenge still ends as won.
         SaveSystem::SaveChallengeIndex(files(), log());
-    } else if (verdict == kLost) {
-        EndChallenge("LoseText");
-    } else {
-        return false;
     }
-    StaticManager::isPaused = kMatchOver;
-    time().SetTimeScale(0.0f);
     return true;
-}
-
-void ChallengeManager::EndChallenge(const char* caption) {
-    GameUIManager* ui = StaticManager::gameUIManager;
-    ui->topLeftUI->SetActive(false);
-    ui->topRightUI->SetActive(false);
-    ui->table->SetActive(false);
-    ui->gameOverMenu->SetActive(true);
-    ui->gameOverMenu->Find(caption)->SetActive(true);
-}
-
-void ChallengeManager::WaitForTap() {
-    StaticManager::gameUIManager->table->SetActive(true);
-    StaticManager::isPaused = kWaitingForTap;
-    time().SetTimeScale(0.0f);
 }

@@ -35,6 +35,4 @@ public:
 private:
     // Judges after the last delivery; true when that ended the challenge.
     bool EndCheck();
-    void EndChallenge(const char* caption);
-    void WaitForTap();
 };

@@ -1,6 +1,7 @@
 #include "modes/quick_match_manager.h"
 
 #include "core/static_manager.h"
+#include "modes/match_stops.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/time.h"
@@ -73,13 +74,13 @@ void QuickMatchManager::HitPlayer(int runPoint) {
     totalRun += runPoint;
     // Equalling the target is not enough; the winning delivery is neither counted nor shown.
     if (totalRun > targetRun) {
-        EndMatch("WinText");
+        match_stops::EndMatch(time(), "WinText");
         return;
     }
     ++StaticManager::numOfPlayedBalls;
     ui->ChangeInfosInUI(outPlayerNum, runPoint, totalRun);
     OverEnd();
-    WaitForTap();
+    match_stops::WaitForTap(time());
 }
 
 void QuickMatchManager::OutPlayer(int reason) {
@@ -91,7 +92,7 @@ void QuickMatchManager::OutPlayer(int reason) {
 
     // The tenth out ends the innings at once; the scoreboard keeps showing nine.
     if (outPlayerNum >= kLastWicket) {
-        EndMatch("LoseText");
+        match_stops::EndMatch(time(), "LoseText");
         return;
     }
     ++StaticManager::numOfPlayedBalls;
@@ -103,7 +104,7 @@ void QuickMatchManager::OutPlayer(int reason) {
                         currentTeam->players[static_cast<std::size_t>(outPlayerNum)],
                         currentTeam->players[static_cast<std::size_t>(outPlayerNum + 1)]);
     OverEnd();
-    WaitForTap();
+    match_stops::WaitForTap(time());
 }
 
 void QuickMatchManager::OverEnd() {
@@ -113,19 +114,3 @@ void QuickMatchManager::OverEnd() {
     StaticManager::gameUIManager->ChangeBowler(bowlerTeam->players[static_cast<std::size_t>(currentBowlerIndex)]);
 }
 
-void QuickMatchManager::WaitForTap() {
-    StaticManager::isPaused = kWaitingForTap;
-    StaticManager::gameUIManager->table->SetActive(true);
-    time().SetTimeScale(0.0f);
-}
-
-void QuickMatchManager::EndMatch(const std::string& caption) {
-    GameUIManager* ui = StaticManager::gameUIManager;
-    ui->topLeftUI->SetActive(false);
-    ui->topRightUI->SetActive(false);
-    ui->table->SetActive(false);
-    ui->gameOverMenu->SetActive(true);
-    ui->gameOverMenu->Find(caption)->SetActive(true);
-    StaticManager::isPaused = kMatchOver;
-    time().SetTimeScale(0.0f);
-}

@@ -41,6 +41,4 @@ public:
 
 private:
     void OverEnd();
-    void WaitForTap();
-    void EndMatch(const std::string& caption);
 };

@@ -1,0 +1,25 @@
+#include "modes/match_stops.h"
+
+#include "core/static_manager.h"
+#include "ui/game_ui_manager.h"
+
+namespace match_stops {
+
+void WaitForTap(engine::Time& time) {
+    StaticManager::isPaused = kWaitingForTap;
+    StaticManager::gameUIManager->table->SetActive(true);
+    time.SetTimeScale(0.0f);
+}
+
+void EndMatch(engine::Time& time, const std::string& caption) {
+    GameUIManager* ui = StaticManager::gameUIManager;
+    ui->topLeftUI->SetActive(false);
+    ui->topRightUI->SetActive(false);
+    ui->table->SetActive(false);
+    ui->gameOverMenu->SetActive(true);
+    ui->gameOverMenu->Find(caption)->SetActive(true);
+    StaticManager::isPaused = kMatchOver;
+    time.SetTimeScale(0.0f);
+}
+
+}  // namespace match_stops
