@@ -42,6 +42,8 @@ std::vector<unsigned char> CaptureFrame(int width, int height, const std::functi
 bool WritePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba) {
     // Light compression: a screenshot is written once and read by people and CI, not shipped.
     stbi_write_png_compression_level = 2;
+    // One filter for every row instead of trying all five per row: a fifth of the filtering work.
+    stbi_write_force_png_filter = 1;
     return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
 }
 
