@@ -79,12 +79,7 @@ protected:
         StaticManager::selectedChallengeIndex = index;
         app.LoadScene("Challenges");
     }
-    void StartDelivery() {
-        StaticManager::isPaused = kRunning;
-        app.engine().time().SetTimeScale(1.0f);
-        hud.hitButtons->SetActive(true);
-        hud.scoreUI->SetActive(true);
-    }
+    void StartDelivery() { hud_fixture::StartDelivery(app.engine().time(), hud); }
     // Plays the deliveries: runs, or 0 for an out.
     void Play(const std::vector<int>& results) {
         for (int r : results) {

@@ -1,5 +1,8 @@
 #include "hud_fixture.h"
 
+#include "core/static_manager.h"
+#include "platform/time.h"
+
 using namespace engine;
 
 namespace hud_fixture {
@@ -20,6 +23,13 @@ std::string LabelText(const SceneObject* root, const std::string& path) {
     SceneObject* node = root->Find(path);
     Text* text = node ? node->GetComponent<Text>() : nullptr;
     return text ? text->text() : "<missing>";
+}
+
+void StartDelivery(engine::Time& time, const HudFixture& hud) {
+    StaticManager::isPaused = kRunning;
+    time.SetTimeScale(1.0f);
+    hud.hitButtons->SetActive(true);
+    hud.scoreUI->SetActive(true);
 }
 
 }  // namespace hud_fixture

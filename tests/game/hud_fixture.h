@@ -10,6 +10,10 @@
 
 class GameUIManager;
 
+namespace engine {
+class Time;
+}
+
 namespace hud_fixture {
 
 using HudFixture = scenes::MatchHud;
@@ -26,6 +30,10 @@ engine::Color RowColor(int row);
 HudFixture BuildHudFixture(engine::Scene& scene);
 
 using scenes::AttachGameUI;
+
+// The state a delivery is in when its result comes in: play running, time flowing, the hit
+// buttons and the score pop-up up.
+void StartDelivery(engine::Time& time, const HudFixture& hud);
 
 // Text of the label at `path` under `root`; "<missing>" when there is none.
 std::string LabelText(const engine::SceneObject* root, const std::string& path);

@@ -43,13 +43,7 @@ protected:
 
     void Load() { app.LoadScene("Game"); }
 
-    // The delivery is running when its result comes in: time flows, the buttons and pop-up are up.
-    void StartDelivery() {
-        StaticManager::isPaused = kRunning;
-        app.engine().time().SetTimeScale(1.0f);
-        hud.hitButtons->SetActive(true);
-        hud.scoreUI->SetActive(true);
-    }
+    void StartDelivery() { hud_fixture::StartDelivery(app.engine().time(), hud); }
     void Hit(int runs) {
         StartDelivery();
         match->HitPlayer(runs);
