@@ -1,8 +1,12 @@
 #pragma once
-// Shared fixtures: a temporary data directory removed after the test.
+// Shared fixtures: a temporary data directory removed after the test, and whole-file helpers.
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/maths.h"
 
@@ -27,6 +31,26 @@ public:
 private:
     std::string path_;
 };
+
+// The names in `dir`, sorted.
+inline std::vector<std::string> FileNames(const std::string& dir) {
+    std::vector<std::string> names;
+    for (auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The bytes of the file at `path`; empty when there is none.
+inline std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Replaces the file at `path` with `bytes`.
+inline void WriteAll(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
 
 }  // namespace testing_support
 

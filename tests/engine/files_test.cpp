@@ -15,16 +15,9 @@
 #include "test_support.h"
 
 using engine::Files;
+using testing_support::FileNames;
 
 namespace {
-
-std::vector<std::string> FileNames(const std::string& dir) {
-    std::vector<std::string> names;
-    for (auto& entry : std::filesystem::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // "<length>:" then that many copies of one letter: a torn or mixed file cannot pass for one.
 std::string Payload(char fill, size_t length) {

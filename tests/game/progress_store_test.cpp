@@ -19,6 +19,8 @@
 #include "test_support.h"
 
 using namespace engine;
+using testing_support::ReadAll;
+using testing_support::WriteAll;
 
 namespace {
 
@@ -57,16 +59,6 @@ std::string ExpectedFile(const std::vector<int>& items, int capacity, int versio
         s.Int(i < static_cast<int>(items.size()) ? items[static_cast<std::size_t>(i)] : 0);
     s.Byte(11);
     return s.bytes;
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
 }
 
 class ProgressStoreTest : public ::testing::Test {
