@@ -38,19 +38,30 @@ bool WantsTap(const std::string& scene) { return scene == "Game" || scene == "Ch
 // Frames a screenshot runs by default: in a match, until the ball is on its way to the bat.
 int DefaultFrames(const std::string& scene) { return WantsTap(scene) ? 150 : 30; }
 
+// The backend of the window and of the screenshot: the game's controls, the ads and the debug
+// lines as asked.
+SdlBackendDef GameBackendDef(bool showAds, bool debugLines) {
+    SdlBackendDef def;
+    def.input = GameInputConfig();
+    def.showAds = showAds;
+    def.debugLines = debugLines;
+    return def;
+}
+
+// False, with `error` set, when the surface cannot be made (no display, no GL).
+bool CreateSurface(SdlBackend& backend, int width, int height, std::string& error) {
+    SurfaceDef surface;
+    surface.width = width;
+    surface.height = height;
+    return backend.CreateSurface(surface, error);
+}
+
 }  // namespace
 
 int RunWindow(const WindowOptions& options) {
-    SdlBackendDef def;
-    def.input = GameInputConfig();
-    def.showAds = options.showAds;
-    def.debugLines = options.debugLines;
-    SdlBackend backend(def);
+    SdlBackend backend(GameBackendDef(options.showAds, options.debugLines));
     std::string error;
-    SurfaceDef surface;
-    surface.width = options.width;
-    surface.height = options.height;
-    if (!backend.CreateSurface(surface, error)) {
+    if (!CreateSurface(backend, options.width, options.height, error)) {
         std::cerr << "cricket: " << error << ". Play headless instead: cricket sim quick --bot perfect\n";
         return 1;
     }
@@ -86,18 +97,12 @@ int RunWindow(const WindowOptions& options) {
 }
 
 int RunScreenshot(const ScreenshotOptions& options) {
-    SdlBackendDef def;
-    def.input = GameInputConfig();
+    SdlBackendDef def = GameBackendDef(options.showAds, options.debugLines);
     def.hidden = true;
     def.vsync = false;
-    def.showAds = options.showAds;
-    def.debugLines = options.debugLines;
     SdlBackend backend(def);
     std::string error;
-    SurfaceDef surface;
-    surface.width = options.width;
-    surface.height = options.height;
-    if (!backend.CreateSurface(surface, error)) {
+    if (!CreateSurface(backend, options.width, options.height, error)) {
         std::cerr << "cricket: " << error << "\n";
         return 1;
     }
