@@ -64,22 +64,13 @@ TEST(ChallengeDbTest, HoldsTheThirtySixEntriesInTwoHalves) {
     EXPECT_NE(other.challenges[0].target.data(), db.challenges[0].target.data());
 }
 
-class ChallengeTest : public ::testing::Test {
+class ChallengeTest : public hud_fixture::ModeSceneTest<ChallengeManager> {
 protected:
-    void SetUp() override {
-        StaticManager::ResetToDefaults();
-        app.RegisterScene("Menu", [](Scene&) {});
-        app.RegisterScene("Challenges", [this](Scene& scene) {
-            hud = hud_fixture::BuildHudFixture(scene);
-            hud_fixture::AttachGameUI(scene, hud);
-            manager = scene.CreateObject("Managers")->AddComponent<ChallengeManager>();
-        });
-    }
+    void SetUp() override { RegisterModeScene("Challenges"); }
     void Load(int index) {
         StaticManager::selectedChallengeIndex = index;
         app.LoadScene("Challenges");
     }
-    void StartDelivery() { hud_fixture::StartDelivery(app.engine().time(), hud); }
     // Plays the deliveries: runs, or 0 for an out.
     void Play(const std::vector<int>& results) {
         for (int r : results) {
@@ -97,11 +88,6 @@ protected:
         return won && !lost ? "won" : lost && !won ? "lost" : "both";
     }
     std::string ProgressPath() { return SaveSystem::Path(app.engine().files()); }
-
-    testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 7, false}};
-    HudFixture hud;
-    ChallengeManager* manager = nullptr;
 };
 
 TEST_F(ChallengeTest, SetUpShowsTheChallengeAndWaitsForTheFirstTap) {

@@ -2,11 +2,16 @@
 // The real in-match HUD tree, for tests that drive GameUIManager and the mode controllers without
 // the stadium around them. Rows are repainted in colours of their own, so a test can tell which
 // colour moved where.
+#include <gtest/gtest.h>
+
 #include <string>
 
+#include "core/static_manager.h"
+#include "engine/backends/headless/headless_app.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "scenes/match_hud.h"
+#include "test_support.h"
 
 class GameUIManager;
 
@@ -37,5 +42,27 @@ void StartDelivery(engine::Time& time, const HudFixture& hud);
 
 // Text of the label at `path` under `root`; "<missing>" when there is none.
 std::string LabelText(const engine::SceneObject* root, const std::string& path);
+
+// A mode's tests: a headless app over a fresh data directory, an empty "Menu" to return to, and
+// the scene `sceneName` holding the HUD fixture and the `Mode` manager.
+template <class Mode>
+class ModeSceneTest : public ::testing::Test {
+protected:
+    void RegisterModeScene(const char* sceneName) {
+        StaticManager::ResetToDefaults();
+        app.RegisterScene("Menu", [](engine::Scene&) {});
+        app.RegisterScene(sceneName, [this](engine::Scene& scene) {
+            hud = BuildHudFixture(scene);
+            AttachGameUI(scene, hud);
+            manager = scene.CreateObject("Managers")->template AddComponent<Mode>();
+        });
+    }
+    void StartDelivery() { hud_fixture::StartDelivery(app.engine().time(), hud); }
+
+    testing_support::TempDir dir;
+    engine::HeadlessApp app{engine::EngineConfig{dir.path(), 7, false}};
+    HudFixture hud;
+    Mode* manager = nullptr;
+};
 
 }  // namespace hud_fixture

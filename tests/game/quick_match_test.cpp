@@ -28,29 +28,22 @@ std::string Upper3(const std::string& s) {
     return out;
 }
 
-class QuickMatchTest : public ::testing::Test {
+class QuickMatchTest : public hud_fixture::ModeSceneTest<QuickMatchManager> {
 protected:
     void SetUp() override {
-        StaticManager::ResetToDefaults();
+        RegisterModeScene("Game");
         StaticManager::selectedTeam = "Coral Sharks";
-        app.RegisterScene("Menu", [](Scene&) {});
-        app.RegisterScene("Game", [this](Scene& scene) {
-            hud = hud_fixture::BuildHudFixture(scene);
-            hud_fixture::AttachGameUI(scene, hud);
-            match = scene.CreateObject("Managers")->AddComponent<QuickMatchManager>();
-        });
     }
 
     void Load() { app.LoadScene("Game"); }
 
-    void StartDelivery() { hud_fixture::StartDelivery(app.engine().time(), hud); }
     void Hit(int runs) {
         StartDelivery();
-        match->HitPlayer(runs);
+        manager->HitPlayer(runs);
     }
     void Out(int reason = 0) {
         StartDelivery();
-        match->OutPlayer(reason);
+        manager->OutPlayer(reason);
     }
     void ExpectWaitingForTap() {
         EXPECT_EQ(StaticManager::isPaused, kWaitingForTap);
@@ -80,11 +73,6 @@ protected:
         for (Text* t : hud.balls) out.push_back(t->text());
         return out;
     }
-
-    testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 7, false}};
-    HudFixture hud;
-    QuickMatchManager* match = nullptr;
 };
 
 TEST_F(QuickMatchTest, SetUpPicksTheSidesAndTargetAndFillsTheBoard) {
@@ -92,26 +80,26 @@ TEST_F(QuickMatchTest, SetUpPicksTheSidesAndTargetAndFillsTheBoard) {
     StaticManager::numOfPlayedBalls = 23;
     StaticManager::gameMode = 2;
     Load();
-    ASSERT_EQ(StaticManager::quickMatchManager, match);
+    ASSERT_EQ(StaticManager::quickMatchManager, manager);
     EXPECT_EQ(StaticManager::gameMode, 0);
     EXPECT_EQ(StaticManager::numOfPlayedBalls, 0);
     ExpectWaitingForTap();
 
-    ASSERT_NE(match->currentTeam, nullptr);
-    ASSERT_NE(match->bowlerTeam, nullptr);
-    EXPECT_EQ(match->currentTeam->teamName, "Coral Sharks");
-    EXPECT_NE(match->bowlerTeam->teamName, "Coral Sharks");
+    ASSERT_NE(manager->currentTeam, nullptr);
+    ASSERT_NE(manager->bowlerTeam, nullptr);
+    EXPECT_EQ(manager->currentTeam->teamName, "Coral Sharks");
+    EXPECT_NE(manager->bowlerTeam->teamName, "Coral Sharks");
 
-    const Team& batting = *match->currentTeam;
+    const Team& batting = *manager->currentTeam;
     EXPECT_EQ(hud.tableTeamNameText->text(), "Coral Sharks");
     for (int i = 0; i < 11; ++i) EXPECT_EQ(Row(i, "Name"), batting.players[i]);
     EXPECT_EQ(TopLeft("Row1/TeamShortName"), "COR");
-    EXPECT_EQ(TopLeft("Row1/BowlerTeamName"), Upper3(match->bowlerTeam->teamName));
-    EXPECT_EQ(TopLeft("Row1/TargetRun"), std::to_string(match->targetRun));
+    EXPECT_EQ(TopLeft("Row1/BowlerTeamName"), Upper3(manager->bowlerTeam->teamName));
+    EXPECT_EQ(TopLeft("Row1/TargetRun"), std::to_string(manager->targetRun));
     EXPECT_EQ(TopLeft("Row3/PlayerName"), batting.players[0]);
     EXPECT_EQ(TopLeft("Row4/PlayerName"), batting.players[1]);
-    EXPECT_EQ(TopRight("Row3/BowlerName"), match->bowlerTeam->players[0]);
-    EXPECT_EQ(TopRight("Row2/TargetOvers"), QuickMatchManager::OversLabel(match->targetRun));
+    EXPECT_EQ(TopRight("Row3/BowlerName"), manager->bowlerTeam->players[0]);
+    EXPECT_EQ(TopRight("Row2/TargetOvers"), QuickMatchManager::OversLabel(manager->targetRun));
 }
 
 TEST_F(QuickMatchTest, OversLabelFollowsTheTarget) {
@@ -162,9 +150,9 @@ TEST_F(QuickMatchTest, TheBoardShowsTheSideThatBats) {
         SCOPED_TRACE("selectedTeam \"" + c.chosen + "\"");
         StaticManager::selectedTeam = c.chosen;
         Load();
-        ASSERT_NE(match->currentTeam, nullptr);
-        const Team& batting = *match->currentTeam;
-        EXPECT_EQ(batting.teamName, c.bats.empty() ? match->teamDb.teams[0].teamName : c.bats);
+        ASSERT_NE(manager->currentTeam, nullptr);
+        const Team& batting = *manager->currentTeam;
+        EXPECT_EQ(batting.teamName, c.bats.empty() ? manager->teamDb.teams[0].teamName : c.bats);
         const std::string shown = c.shown.empty() ? batting.teamName : c.shown;
         EXPECT_EQ(hud.tableTeamNameText->text(), shown);
         EXPECT_EQ(TopLeft("Row1/TeamShortName"), Upper3(shown));
@@ -182,25 +170,25 @@ TEST_F(QuickMatchTest, TheBoardShowsTheSideThatBats) {
 
 TEST_F(QuickMatchTest, ReachingTheTargetGoesOnAndPassingItWins) {
     Load();
-    match->targetRun = 95;
+    manager->targetRun = 95;
     std::vector<std::pair<int, bool>> seen;
-    match->onResult = [&](int runs, bool out) { seen.emplace_back(runs, out); };
+    manager->onResult = [&](int runs, bool out) { seen.emplace_back(runs, out); };
     for (int i = 0; i < 15; ++i) Hit(6);
     Hit(4);
     Hit(1);
-    EXPECT_EQ(match->totalRun, 95);
+    EXPECT_EQ(manager->totalRun, 95);
     ExpectWaitingForTap();
     EXPECT_EQ(StaticManager::numOfPlayedBalls, 17);
     EXPECT_EQ(TopLeft("Row1/TotalRun"), "95");
 
     Hit(1);
     ExpectMatchOver("WinText", "LoseText");
-    EXPECT_EQ(match->totalRun, 96);
+    EXPECT_EQ(manager->totalRun, 96);
     // The winning ball is neither counted nor written.
     EXPECT_EQ(StaticManager::numOfPlayedBalls, 17);
     EXPECT_EQ(TopLeft("Row1/TotalRun"), "95");
     EXPECT_EQ(Row(0, "Runs_Balls"), "95 (17)");
-    EXPECT_EQ(match->reports, 18);
+    EXPECT_EQ(manager->reports, 18);
     ASSERT_EQ(seen.size(), 18u);
     EXPECT_EQ(seen.back(), std::make_pair(1, false));
 }
@@ -208,23 +196,23 @@ TEST_F(QuickMatchTest, ReachingTheTargetGoesOnAndPassingItWins) {
 TEST_F(QuickMatchTest, TenthOutLosesWithoutCountingTheBall) {
     Load();
     std::vector<std::pair<int, bool>> seen;
-    match->onResult = [&](int runs, bool out) { seen.emplace_back(runs, out); };
+    manager->onResult = [&](int runs, bool out) { seen.emplace_back(runs, out); };
     Hit(2);
     for (int i = 0; i < 9; ++i) Out();
     ExpectWaitingForTap();
     EXPECT_EQ(TopLeft("Row1/OutPlayerNum"), "9");
-    EXPECT_EQ(TopLeft("Row3/PlayerName"), match->currentTeam->players[9]);
-    EXPECT_EQ(TopLeft("Row4/PlayerName"), match->currentTeam->players[10]);
+    EXPECT_EQ(TopLeft("Row3/PlayerName"), manager->currentTeam->players[9]);
+    EXPECT_EQ(TopLeft("Row4/PlayerName"), manager->currentTeam->players[10]);
     EXPECT_EQ(StaticManager::numOfPlayedBalls, 10);
 
     Out();
     ExpectMatchOver("LoseText", "WinText");
     EXPECT_EQ(TopLeft("Row1/OutPlayerNum"), "9");
-    EXPECT_EQ(match->outPlayerNum, 9);
+    EXPECT_EQ(manager->outPlayerNum, 9);
     EXPECT_EQ(StaticManager::numOfPlayedBalls, 10);
     EXPECT_EQ(Row(9, "Runs_Balls"), "0 (0)");
     EXPECT_EQ(Row(9, "OutReason"), "");
-    EXPECT_EQ(match->reports, 11);
+    EXPECT_EQ(manager->reports, 11);
     ASSERT_EQ(seen.size(), 11u);
     EXPECT_EQ(seen.back(), std::make_pair(0, true));
 }
@@ -243,7 +231,7 @@ TEST_F(QuickMatchTest, OutCaptionAbbreviatesTheBowlersFirstName) {
     };
     Load();
     Team bowlers("Test Eleven", Team::Players{});
-    match->bowlerTeam = &bowlers;
+    manager->bowlerTeam = &bowlers;
     for (std::size_t i = 0; i < cases.size(); ++i) {
         bowlers.players[0] = cases[i].bowler;
         Out(cases[i].reason);
@@ -259,9 +247,9 @@ TEST_F(QuickMatchTest, SixthBallEndsTheOverAfterItIsShown) {
         StaticManager::ResetToDefaults();
         StaticManager::selectedTeam = "Coral Sharks";
         Load();
-        match->targetRun = 95;
+        manager->targetRun = 95;
         Team bowlers("Test Eleven", Team::Players{"Alpha Beta", "Gamma Delta"});
-        match->bowlerTeam = &bowlers;
+        manager->bowlerTeam = &bowlers;
         for (int i = 0; i < 5; ++i) Hit(i == 2 ? 4 : 1);
         EXPECT_EQ(Strip(), (std::vector<std::string>{"1", "1", "4", "1", "1", "-"}));
         if (outOnSixth)
@@ -280,15 +268,15 @@ TEST_F(QuickMatchTest, SixthBallEndsTheOverAfterItIsShown) {
 
 TEST_F(QuickMatchTest, BowlingStartsAgainWithTheFirstBowlerAfterElevenOvers) {
     Load();
-    match->targetRun = 95;
+    manager->targetRun = 95;
     Team bowlers("Test Eleven", Team::Players{"B0 Zero", "B1 One", "B2 Two", "B3 Three", "B4 Four", "B5 Five",
                                               "B6 Six", "B7 Seven", "B8 Eight", "B9 Nine", "B10 Ten"});
-    match->bowlerTeam = &bowlers;
+    manager->bowlerTeam = &bowlers;
     for (int over = 1; over <= 11; ++over) {
         for (int ball = 0; ball < 6; ++ball) Hit(1);
         EXPECT_EQ(TopRight("Row3/BowlerName"), bowlers.players[over % 11]) << "after over " << over;
     }
-    EXPECT_EQ(match->currentBowlerIndex, 0);
+    EXPECT_EQ(manager->currentBowlerIndex, 0);
     EXPECT_EQ(TopRight("Row2/OversNum"), "11.0");
     // An out in the twelfth over names slot 0 again.
     Out();
@@ -299,17 +287,17 @@ TEST_F(QuickMatchTest, BowlingStartsAgainWithTheFirstBowlerAfterElevenOvers) {
 
 TEST_F(QuickMatchTest, ASecondMatchStartsFromNothing) {
     Load();
-    match->targetRun = 95;
+    manager->targetRun = 95;
     for (int i = 0; i < 7; ++i) Hit(1);
     Out();
     ASSERT_EQ(StaticManager::numOfPlayedBalls, 8);
     Load();
-    EXPECT_EQ(StaticManager::quickMatchManager, match);
+    EXPECT_EQ(StaticManager::quickMatchManager, manager);
     EXPECT_EQ(StaticManager::numOfPlayedBalls, 0);
-    EXPECT_EQ(match->currentBowlerIndex, 0);
-    EXPECT_EQ(match->outPlayerNum, 0);
-    EXPECT_EQ(match->totalRun, 0);
-    match->targetRun = 95;
+    EXPECT_EQ(manager->currentBowlerIndex, 0);
+    EXPECT_EQ(manager->outPlayerNum, 0);
+    EXPECT_EQ(manager->totalRun, 0);
+    manager->targetRun = 95;
     Hit(1);
     EXPECT_EQ(TopRight("Row2/OversNum"), "0.1");
     EXPECT_EQ(Row(0, "Runs_Balls"), "1 (1)");
