@@ -2,11 +2,13 @@
 
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 
+#include "app/number_checks.h"
 #include "modes/challenge_db.h"
 #include "platform/clock.h"
 #include "sim/bot.h"
@@ -64,8 +66,8 @@ void AddChallenge(CLI::App& sim, std::function<int()>& run) {
     options->echoLog = true;
     cmd->add_option("--index", options->index, "the challenge, 0 to 35")
         ->required()
-        ->check(CLI::Range(0, ChallengeDb::kCount - 1));
-    cmd->add_option("--seed", options->seed, "seed of the run")->check(CLI::NonNegativeNumber);
+        ->transform(WholeNumberIn(0, ChallengeDb::kCount - 1));
+    cmd->add_option("--seed", options->seed, "seed of the run")->transform(WholeNumberIn(0, UINT_MAX));
     cmd->add_option("--bot", options->bot, "random, perfect, never or aim:LIST (1,2,3,4,6,late,early,none)")
         ->check(kBotStyle);
     cmd->add_option("--data-dir", options->dataDir, "where progress and preferences live")->check(kDataDir);
@@ -95,9 +97,9 @@ void AddMenu(CLI::App& sim, std::function<int()>& run) {
     cmd->add_option("--now", *now, "the local wall clock at the start (default: the real clock)")
         ->check(kLocalTime);
     cmd->add_option("--seconds", options->seconds, "seconds of game time to run")
-        ->check(CLI::Range(0.0, 86400.0));
+        ->check(FiniteNumberIn(0.0, 86400.0));
     cmd->add_option("--use-ball", options->useBall, "presses of the ball-spending control")
-        ->check(CLI::Range(0, 1000));
+        ->transform(WholeNumberIn(0, 1000));
     cmd->add_flag("--json", *json, "print one JSON object");
     cmd->callback([&run, options, now, json] {
         run = [options, now, json] {

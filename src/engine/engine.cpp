@@ -17,8 +17,12 @@ Engine::Engine(EngineConfig config, Backend& backend) : backend_(backend), rando
     time_.SetMaximumDeltaTime(config.maxDeltaTime);
     log_.SetEcho(config.echoLog);
     std::string dataPath = config.dataPath.empty() ? backend_.StorageRoot() : config.dataPath;
+    // The default folder comes with a note when the environment could not be followed.
+    std::string dataPathNote;
+    if (config.dataPath.empty() && dataPath == Files::DefaultDataPath(&dataPathNote) && !dataPathNote.empty())
+        log_.Warning("data directory: " + dataPathNote);
     files_ = std::make_unique<Files>(dataPath);
-    if (!Files::EnsureDirectory(files_->dataPath()))
+    if (files_->hasDataPath() && !Files::EnsureDirectory(files_->dataPath()))
         log_.Error("cannot create the data directory " + files_->dataPath() + "; nothing will be saved");
 
     context_.time = &time_;

@@ -9,8 +9,11 @@ namespace engine {
 
 class Files {
 public:
+    // An empty path means there is no data directory: then nothing is read or written by a
+    // relative name, which would land in whatever folder the game was started from.
     explicit Files(std::string dataPath);
     const std::string& dataPath() const { return dataPath_; }
+    bool hasDataPath() const { return !dataPath_.empty(); }
     // A regular file is there.
     bool Exists(const std::string& path) const;
     // Anything is there: a file, a directory, a link (even a broken one).
@@ -26,10 +29,15 @@ public:
     bool Remove(const std::string& path) const;
     // Creates the directory (and its parents) if needed.
     static bool EnsureDirectory(const std::string& dir);
-    // $XDG_DATA_HOME/cricket/ or ~/.local/share/cricket/, with a trailing separator.
-    static std::string DefaultDataPath();
+    // $XDG_DATA_HOME/cricket/ or $HOME/.local/share/cricket/, with a trailing separator, by the
+    // XDG rules: a relative XDG_DATA_HOME is ignored; with no usable HOME, the account's home
+    // folder from the user database; failing that "" (no data directory). `note`, when given,
+    // says which rule did not hold and what was chosen instead ("" when all went as usual).
+    static std::string DefaultDataPath(std::string* note = nullptr);
 
 private:
+    // A relative name with no data directory to hold it.
+    bool Outside(const std::string& path) const;
     std::string dataPath_;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 // Frame time and elapsed time, both scaled by the global time scale.
+#include <cmath>
 
 namespace engine {
 
@@ -14,7 +15,12 @@ public:
     // Real seconds since the application started.
     float realtimeSinceStartup() const { return static_cast<float>(realTime_); }
     float timeScale() const { return timeScale_; }
-    void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
+    // A scale that is not a finite number is refused and the scale stays as it was: NaN time
+    // would freeze physics for good. A negative scale stops time.
+    void SetTimeScale(float scale) {
+        if (!std::isfinite(scale)) return;
+        timeScale_ = scale < 0.0f ? 0.0f : scale;
+    }
     // Length of one physics step, in scaled seconds.
     float fixedDeltaTime() const { return kFixedStep; }
     long frameCount() const { return frameCount_; }

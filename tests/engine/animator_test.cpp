@@ -2,17 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "platform/figure.h"
+#include "engine/animation/clip_sampling.h"
 #include "engine/backends/headless/headless_app.h"
 #include "platform/animation.h"
+#include "platform/figure.h"
 #include "platform/scene.h"
 #include "test_support.h"
 
@@ -63,7 +64,10 @@ AnimatorController BaseController() {
                     {"Won", ParameterType::Bool, 0.0f},
                     {"Down", ParameterType::Bool, 0.0f}};
     c.clips = {{"Idle", 1.0f, true, {Moves("Arm", {{0.0f, Vec3(0.0f)}})}, {}},
-               {"Swing", 1.0f, false, {Moves("Arm", {{0.0f, Vec3(0.0f)}, {1.0f, Vec3(1.0f, 0.0f, 0.0f)}})},
+               {"Swing",
+                1.0f,
+                false,
+                {Moves("Arm", {{0.0f, Vec3(0.0f)}, {1.0f, Vec3(1.0f, 0.0f, 0.0f)}})},
                 {{0.0f, "Begin"}, {0.5f, "Strike"}}},
                {"Still", 1.0f, true, {}, {}}};
     c.states = {{"Idle", "Idle", 1.0f, ""},
@@ -239,7 +243,8 @@ TEST_F(AnimatorTest, PlaybackRateIsStateSpeedTimesParameterTimesAnimatorSpeed) {
     struct Case {
         float stateSpeed, parameter, animatorSpeed;
     };
-    for (const Case& k : {Case{1, 1, 1}, Case{1, 2, 1}, Case{2, 0.5f, 1}, Case{1.5f, 2, 0.5f}, Case{1, 0, 1}}) {
+    for (const Case& k :
+         {Case{1, 1, 1}, Case{1, 2, 1}, Case{2, 0.5f, 1}, Case{1.5f, 2, 0.5f}, Case{1, 0, 1}}) {
         SCOPED_TRACE(std::to_string(k.stateSpeed) + " x " + std::to_string(k.parameter) + " x " +
                      std::to_string(k.animatorSpeed));
         AnimatorController c = BaseController();
@@ -258,6 +263,36 @@ TEST_F(AnimatorTest, PlaybackRateIsStateSpeedTimesParameterTimesAnimatorSpeed) {
         EXPECT_NEAR(animator->normalizedTime(), expected, 1e-4f);
         EXPECT_NEAR(arm->localPosition().x, expected * 2.0f, 1e-4f);
     }
+}
+
+TEST(ClipSampling, AnyTimeReadsWithinTheKeys) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<Keyframe> keys{
+        {0.0f, Vec3(0.0f)}, {0.5f, Vec3(1.0f, 0.0f, 0.0f)}, {1.0f, Vec3(4.0f, 0.0f, 0.0f)}};
+    JointTrack root = Moves("", keys, {{0.0f, Vec3(0.0f)}, {1.0f, Vec3(0.0f, 90.0f, 0.0f)}});
+    const AnimationClip once{"Once", 2.0f, false, {root}, {}};
+    const AnimationClip looping{"Loop", 2.0f, true, {root}, {}};
+    auto finite = [](Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    // NaN, infinite, huge, negative and ordinary times, from a fault upstream or a long run.
+    for (float t : {std::nanf(""), inf, -inf, 1e30f, -1e30f, 1e9f, -3.5f, 0.25f, 0.75f, 7.0f}) {
+        SCOPED_TRACE("time " + std::to_string(t));
+        Vec3 v = SampleKeys(keys, t);
+        EXPECT_TRUE(v.x >= 0.0f && v.x <= 4.0f) << v.x;
+        for (const AnimationClip* clip : {&once, &looping}) {
+            float seconds = ClipSeconds(*clip, t);
+            EXPECT_TRUE(seconds >= 0.0f && seconds <= clip->length) << clip->name << " " << seconds;
+            for (RootMotionDelta d :
+                 {RootMotionBetween(*clip, root, 0.1, t), RootMotionBetween(*clip, root, t, 0.1)}) {
+                EXPECT_TRUE(finite(d.position)) << clip->name;
+                EXPECT_TRUE(std::isfinite(d.rotation.w) &&
+                            finite(Vec3(d.rotation.x, d.rotation.y, d.rotation.z)))
+                    << clip->name;
+            }
+        }
+    }
+    EXPECT_EQ(SampleKeys(keys, inf).x, 4.0f);
+    EXPECT_EQ(SampleKeys(keys, -inf).x, 0.0f);
+    EXPECT_EQ(SampleKeys(keys, 0.75f).x, 2.5f);
 }
 
 TEST_F(AnimatorTest, DisabledOrInactiveAnimatorHoldsItsPoseAndKeepsParameters) {
@@ -299,8 +334,9 @@ TEST_F(AnimatorTest, RootMotionMovesTheObjectAlongItsFacingOnlyWhenApplied) {
         double seconds;
         float along;
     };
-    for (const Case& k : {Case{"off", false, true, 2.5, 0.0f}, Case{"part", true, false, 0.5, 1.0f},
-                          Case{"held at end", true, false, 2.0, 2.0f}, Case{"loops add up", true, true, 2.5, 5.0f}}) {
+    for (const Case& k :
+         {Case{"off", false, true, 2.5, 0.0f}, Case{"part", true, false, 0.5, 1.0f},
+          Case{"held at end", true, false, 2.0, 2.0f}, Case{"loops add up", true, true, 2.5, 5.0f}}) {
         SCOPED_TRACE(k.name);
         AnimatorController c = BaseController();
         c.clips[1].loop = k.loop;
@@ -359,8 +395,9 @@ protected:
         auto c = std::make_shared<AnimatorController>();
         c->clips = {{"Guard", 1.0f, true, {}, {}}};
         if (animatedElbow)
-            c->clips[0].tracks = {Moves(HumanoidFigure::kRightForearm, {}, {{0.0f, Vec3(-70.0f, 0.0f, 0.0f)}}),
-                                  Moves(HumanoidFigure::kRightUpperArm, {}, {{0.0f, Vec3(-20.0f, 0.0f, 10.0f)}})};
+            c->clips[0].tracks = {
+                Moves(HumanoidFigure::kRightForearm, {}, {{0.0f, Vec3(-70.0f, 0.0f, 0.0f)}}),
+                Moves(HumanoidFigure::kRightUpperArm, {}, {{0.0f, Vec3(-20.0f, 0.0f, 10.0f)}})};
         c->states = {{"Guard", "Guard", 1.0f, ""}};
         app.RegisterScene("Batter", [this, c](Scene& s) {
             SceneObject* root = s.CreateObject("Batter");
@@ -444,7 +481,8 @@ TEST(AnimatorFigure, PathsNameTheBuiltJointsAndTheFigureScalesWithItsHeight) {
         testing_support::TempDir dir;
         HeadlessApp app{EngineConfig{dir.path(), 1, false}, 0.01};
         HumanoidFigure f;
-        app.RegisterScene("S", [&](Scene& s) { f = BuildHumanoidFigure(s, *s.CreateObject("Bowler"), {height}); });
+        app.RegisterScene("S",
+                          [&](Scene& s) { f = BuildHumanoidFigure(s, *s.CreateObject("Bowler"), {height}); });
         app.LoadScene("S");
         const std::pair<const char*, SceneObject*> joints[] = {
             {HumanoidFigure::kHips, f.hips},
@@ -486,7 +524,8 @@ TEST(AnimatorErrors, UnknownNamesAndWrongTypesThrow) {
     app.RegisterScene("S", [&](Scene& s) {
         SceneObject* figure = s.CreateObject("Figure");
         s.CreateObject("Arm", figure);
-        animator = figure->AddComponent<Animator>(std::make_shared<const AnimatorController>(BaseController()));
+        animator =
+            figure->AddComponent<Animator>(std::make_shared<const AnimatorController>(BaseController()));
     });
     app.LoadScene("S");
     std::vector<std::pair<const char*, std::function<void()>>> calls = {
@@ -499,7 +538,10 @@ TEST(AnimatorErrors, UnknownNamesAndWrongTypesThrow) {
         {"trigger as float", [&] { animator->SetFloat("Hit", 1.0f); }},
         {"float as trigger", [&] { animator->SetTrigger("Speed"); }},
         {"Play", [&] { animator->Play("Swnig"); }},
-        {"IK chain", [&] { animator->SetIKChain(IKGoal::RightHand, {"Arm", "Elbow", "Hand"}); }},
+        {"IK chain",
+         [&] {
+             animator->SetIKChain(IKGoal::RightHand, {"Arm", "Elbow", "Hand"});
+         }},
     };
     for (auto& [name, call] : calls) EXPECT_THROW(call(), std::logic_error) << name;
     // Nothing was changed by the failed calls.
@@ -511,10 +553,14 @@ TEST(AnimatorErrors, BrokenControllersAndMissingJointsThrow) {
     std::vector<std::pair<const char*, std::function<void(AnimatorController&)>>> breaks = {
         {"transition to unknown state", [](AnimatorController& c) { c.transitions[0].to = "Swnig"; }},
         {"state plays unknown clip", [](AnimatorController& c) { c.states[0].clip = "Idel"; }},
-        {"trigger mode on a bool", [](AnimatorController& c) { c.transitions[4].conditions[0].mode = ConditionMode::Trigger; }},
+        {"trigger mode on a bool",
+         [](AnimatorController& c) { c.transitions[4].conditions[0].mode = ConditionMode::Trigger; }},
         {"speed parameter not a float", [](AnimatorController& c) { c.states[1].speedParameter = "Won"; }},
         {"unknown default state", [](AnimatorController& c) { c.defaultState = "Nowhere"; }},
-        {"keys out of order", [](AnimatorController& c) { std::swap(c.clips[1].tracks[0].position[0], c.clips[1].tracks[0].position[1]); }},
+        {"keys out of order",
+         [](AnimatorController& c) {
+             std::swap(c.clips[1].tracks[0].position[0], c.clips[1].tracks[0].position[1]);
+         }},
     };
     for (auto& [name, breakIt] : breaks) {
         AnimatorController c = BaseController();
@@ -526,7 +572,8 @@ TEST(AnimatorErrors, BrokenControllersAndMissingJointsThrow) {
     HeadlessApp app{EngineConfig{dir.path(), 1, false}, 0.01};
     app.RegisterScene("S", [](Scene& s) {
         // No "Arm" below the figure.
-        s.CreateObject("Figure")->AddComponent<Animator>(std::make_shared<const AnimatorController>(BaseController()));
+        s.CreateObject("Figure")->AddComponent<Animator>(
+            std::make_shared<const AnimatorController>(BaseController()));
     });
     app.LoadScene("S");
     EXPECT_THROW(app.Step(), std::logic_error);

@@ -2,12 +2,15 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -119,6 +122,72 @@ TEST(FilesTest, ProcessesSharingTheDirectoryNeverTearAFile) {
     for (int status : statuses)
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer failed";
     EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"shared.json"});
+}
+
+// Sets or clears an environment variable for one scope, then puts it back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        if (old) old_ = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(FilesTest, DefaultDataDirectoryFollowsTheXdgRulesAndNeverTheCurrentFolder) {
+    const passwd* account = getpwuid(getuid());
+    ASSERT_NE(account, nullptr);
+    const std::string accountPath = std::string(account->pw_dir) + "/.local/share/cricket/";
+    struct Case {
+        const char* xdg;
+        const char* home;
+        std::string path;
+        std::string noteMentions;  // "" when nothing went wrong
+    };
+    const Case cases[] = {
+        {"/xdg/data", "/home/p", "/xdg/data/cricket/", ""},
+        {nullptr, "/home/p", "/home/p/.local/share/cricket/", ""},
+        {"", "/home/p", "/home/p/.local/share/cricket/", ""},
+        {"relative/data", "/home/p", "/home/p/.local/share/cricket/", "XDG_DATA_HOME (relative/data)"},
+        {nullptr, nullptr, accountPath, "HOME is not set"},
+        {nullptr, "", accountPath, "HOME is not set"},
+        {nullptr, "somewhere", accountPath, "HOME (somewhere) is not an absolute path"},
+        {"./x", nullptr, accountPath, "XDG_DATA_HOME (./x)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("XDG_DATA_HOME=") + (c.xdg ? c.xdg : "(unset)") +
+                     " HOME=" + (c.home ? c.home : "(unset)"));
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        ScopedEnv home("HOME", c.home);
+        std::string note;
+        EXPECT_EQ(Files::DefaultDataPath(&note), c.path);
+        if (c.noteMentions.empty())
+            EXPECT_EQ(note, "");
+        else
+            EXPECT_NE(note.find(c.noteMentions), std::string::npos) << note;
+    }
+}
+
+TEST(FilesTest, WithNoDataDirectoryNothingLandsInTheCurrentFolder) {
+    testing_support::TempDir dir;
+    const std::string before = std::filesystem::current_path().string();
+    std::filesystem::current_path(dir.path());
+    Files files("");
+    EXPECT_FALSE(files.hasDataPath());
+    std::string error;
+    EXPECT_FALSE(files.WriteFileAtomically(files.dataPath() + "challenges.cricket", "x", &error));
+    EXPECT_NE(error.find("no data directory"), std::string::npos) << error;
+    std::ofstream(dir.path() + "prefs.json") << "someone else's";
+    EXPECT_FALSE(files.Exists(files.dataPath() + "prefs.json"));
+    EXPECT_FALSE(files.Read(files.dataPath() + "prefs.json").has_value());
+    EXPECT_FALSE(files.Rename(files.dataPath() + "prefs.json", "moved"));
+    std::filesystem::current_path(before);
+    EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"prefs.json"});
 }
 
 }  // namespace

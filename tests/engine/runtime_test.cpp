@@ -1,11 +1,14 @@
 // Lifecycle, timed calls, routines and scene loading of the runtime.
+#include "engine/runtime/runtime.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/backends/headless/headless_app.h"
-#include "engine/runtime/runtime.h"
 #include "platform/maths.h"
 #include "platform/scene.h"
 #include "platform/time.h"
@@ -91,8 +94,15 @@ TEST_F(RuntimeTest, TimedCallsRunOnScaledTime) {
         int framesOf10ms;  // frames to run after scheduling a 1 s call
         bool expectRun;
     };
-    const Case cases[] = {{1.0f, 99, false}, {1.0f, 101, true}, {2.0f, 49, false},
-                          {2.0f, 51, true},  {0.0f, 500, false}};
+    // A scale that is not a number is refused and the scale of 1 holds.
+    const Case cases[] = {{1.0f, 99, false},
+                          {1.0f, 101, true},
+                          {2.0f, 49, false},
+                          {2.0f, 51, true},
+                          {0.0f, 500, false},
+                          {std::nanf(""), 101, true},
+                          {std::numeric_limits<float>::infinity(), 99, false},
+                          {-std::numeric_limits<float>::infinity(), 101, true}};
     for (const Case& c : cases) {
         entries.clear();
         Recorder* rec = nullptr;
@@ -117,7 +127,7 @@ TEST_F(RuntimeTest, RepeatingCallsAndRoutinesFreezeAtScaleZero) {
         return 0.5f;
     });
     EXPECT_EQ(routineSteps, 1);  // the first step runs at once
-    app.Step(101);  // 1.01 s: calls at 0.5, 0.75, 1.0; routine steps at 0.5, 1.0
+    app.Step(101);               // 1.01 s: calls at 0.5, 0.75, 1.0; routine steps at 0.5, 1.0
     EXPECT_EQ(rec->ticks, 3);
     EXPECT_EQ(routineSteps, 3);
     app.engine().time().SetTimeScale(0.0f);

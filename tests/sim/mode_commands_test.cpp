@@ -193,6 +193,8 @@ TEST_F(ModeCommandsTest, BadOptionsGetOneLineNamingThemAndExitCodeTwo) {
         {"sim menu --now tomorrow", "tomorrow"},
         {"sim menu --use-ball -2", "--use-ball"},
         {"sim menu --seconds -1", "--seconds"},
+        {"sim menu --seconds nan", "--seconds: nan is not a finite number"},
+        {"sim challenge --index 2 --seed -1", "--seed: -1 is out of range"},
         {"sim menu --colour red", "--colour"},
     };
     for (const Case& c : cases) {

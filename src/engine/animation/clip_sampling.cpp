@@ -10,7 +10,8 @@ namespace {
 constexpr int kMaxWholeLoops = 1000;
 
 Quat RotationAt(const JointTrack& track, float seconds) {
-    return track.eulerAngles.empty() ? Quat(1.0f, 0.0f, 0.0f, 0.0f) : EulerToQuat(SampleKeys(track.eulerAngles, seconds));
+    return track.eulerAngles.empty() ? Quat(1.0f, 0.0f, 0.0f, 0.0f)
+                                     : EulerToQuat(SampleKeys(track.eulerAngles, seconds));
 }
 
 // The motion from `from` to `to`, seen from the root's own frame at `from`: that is the frame
@@ -19,7 +20,8 @@ RootMotionDelta Segment(const JointTrack& track, float from, float to) {
     RootMotionDelta d;
     Quat start = RotationAt(track, from);
     if (!track.position.empty())
-        d.position = glm::inverse(start) * (SampleKeys(track.position, to) - SampleKeys(track.position, from));
+        d.position =
+            glm::inverse(start) * (SampleKeys(track.position, to) - SampleKeys(track.position, from));
     if (!track.eulerAngles.empty()) d.rotation = glm::normalize(glm::inverse(start) * RotationAt(track, to));
     return d;
 }
@@ -33,7 +35,8 @@ void Append(RootMotionDelta& total, const RootMotionDelta& step) {
 
 Vec3 SampleKeys(const std::vector<Keyframe>& keys, float seconds) {
     if (keys.empty()) return Vec3(0.0f);
-    if (seconds <= keys.front().time) return keys.front().value;
+    // NaN passes neither end test below and would send the search past the last key.
+    if (std::isnan(seconds) || seconds <= keys.front().time) return keys.front().value;
     if (seconds >= keys.back().time) return keys.back().value;
     auto next = std::upper_bound(keys.begin(), keys.end(), seconds,
                                  [](float t, const Keyframe& k) { return t < k.time; });
@@ -44,6 +47,8 @@ Vec3 SampleKeys(const std::vector<Keyframe>& keys, float seconds) {
 }
 
 float ClipSeconds(const AnimationClip& clip, double normalizedTime) {
+    // A position that is not a number (a NaN or infinite speed upstream) plays the clip's start.
+    if (!std::isfinite(normalizedTime)) return 0.0f;
     double t = normalizedTime;
     if (clip.loop)
         t -= std::floor(t);
@@ -54,6 +59,8 @@ float ClipSeconds(const AnimationClip& clip, double normalizedTime) {
 
 RootMotionDelta RootMotionBetween(const AnimationClip& clip, const JointTrack& root, double fromNormalized,
                                   double toNormalized) {
+    // No motion can be read between positions that are not numbers.
+    if (!std::isfinite(fromNormalized) || !std::isfinite(toNormalized)) return {};
     if (toNormalized < fromNormalized) {
         // Played backwards: the forward motion over the same stretch, undone.
         RootMotionDelta forward = RootMotionBetween(clip, root, toNormalized, fromNormalized);

@@ -113,6 +113,11 @@ void PrefsStore::Save() {
 }
 
 void PrefsStore::Load() {
+    // No data directory: the settings live for this run only (the engine has said so).
+    if (!files_.hasDataPath()) {
+        keepOffDisk_ = true;
+        return;
+    }
     // No file yet is the first run, not a fault.
     if (!files_.Exists(path_)) return;
     std::optional<std::string> text = files_.Read(path_);

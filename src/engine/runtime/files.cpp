@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,12 +20,18 @@ Files::Files(std::string dataPath) : dataPath_(std::move(dataPath)) {
     if (!dataPath_.empty() && dataPath_.back() != '/') dataPath_ += '/';
 }
 
+bool Files::Outside(const std::string& path) const {
+    return dataPath_.empty() && (path.empty() || path[0] != '/');
+}
+
 bool Files::Exists(const std::string& path) const {
+    if (Outside(path)) return false;
     std::error_code ec;
     return fs::is_regular_file(path, ec);
 }
 
 std::optional<std::string> Files::Read(const std::string& path) const {
+    if (Outside(path)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream buf;
@@ -34,6 +41,7 @@ std::optional<std::string> Files::Read(const std::string& path) const {
 }
 
 bool Files::NameTaken(const std::string& path) const {
+    if (Outside(path)) return false;
     std::error_code ec;
     return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
 }
@@ -62,6 +70,7 @@ bool Files::WriteFileAtomically(const std::string& path, std::string_view bytes,
         if (error) *error = std::move(why);
         return false;
     };
+    if (Outside(path)) return fail("there is no data directory to hold " + path);
     fs::path target(path);
     std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
     if (!EnsureDirectory(dir)) return fail("cannot create the directory " + dir);
@@ -100,10 +109,14 @@ bool Files::WriteFileAtomically(const std::string& path, std::string_view bytes,
 }
 
 bool Files::Rename(const std::string& from, const std::string& to) const {
+    if (Outside(from) || Outside(to)) return false;
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
-bool Files::Remove(const std::string& path) const { return std::remove(path.c_str()) == 0; }
+bool Files::Remove(const std::string& path) const {
+    if (Outside(path)) return false;
+    return std::remove(path.c_str()) == 0;
+}
 
 bool Files::EnsureDirectory(const std::string& dir) {
     std::error_code ec;
@@ -112,16 +125,44 @@ bool Files::EnsureDirectory(const std::string& dir) {
     return fs::is_directory(dir, ec);
 }
 
-std::string Files::DefaultDataPath() {
+namespace {
+
+// XDG treats a relative path in its variables as invalid, and so do we for HOME: either would
+// put the saves wherever the game happened to be started.
+bool Absolute(const char* path) { return path && path[0] == '/'; }
+
+}  // namespace
+
+std::string Files::DefaultDataPath(std::string* note) {
+    auto tell = [&](const std::string& text) {
+        if (note) *note = text;
+    };
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    std::string base;
-    if (xdg && *xdg) {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::string(home && *home ? home : ".") + "/.local/share";
+    if (Absolute(xdg)) return std::string(xdg) + "/cricket/";
+    std::string ignored =
+        xdg && *xdg ? "XDG_DATA_HOME (" + std::string(xdg) + ") is not an absolute path, so it is ignored; "
+                    : "";
+    const char* home = std::getenv("HOME");
+    if (Absolute(home)) {
+        if (!ignored.empty()) tell(ignored + "using " + home + "/.local/share/cricket/");
+        return std::string(home) + "/.local/share/cricket/";
     }
-    return base + "/cricket/";
+    std::string why = ignored + (home && *home ? "HOME (" + std::string(home) + ") is not an absolute path"
+                                               : "HOME is not set");
+    // The account's home folder from the user database is the next best thing.
+    struct passwd entry;
+    struct passwd* found = nullptr;
+    std::string buffer(16384, '\0');
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        Absolute(found->pw_dir)) {
+        std::string path = std::string(found->pw_dir) + "/.local/share/cricket/";
+        tell(why + "; using the account's home folder: " + path);
+        return path;
+    }
+    tell(why +
+         " and the account has no home folder: there is no data directory, so nothing is saved this run "
+         "(--data-dir DIR chooses one)");
+    return {};
 }
 
 }  // namespace engine
