@@ -1,13 +1,14 @@
 // The web build played in headless Chromium at a phone's size, by touch: the menu into a quick
 // match, one delivery and a hit, a setting kept over a reload, and a reload with no network.
-// Usage: node play.mjs SITE_DIR OUT_DIR
+// With the native game's path, one headless quick match is played in both and must agree.
+// Usage: node play.mjs SITE_DIR OUT_DIR [NATIVE_CRICKET]
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import {chromium} from 'playwright-core';
 
-const [siteArg, out] = process.argv.slice(2);
+const [siteArg, out, native] = process.argv.slice(2);
 const site = path.resolve(siteArg);
 fs.mkdirSync(out, {recursive: true});
 
@@ -74,7 +75,7 @@ const syncs = () => page.evaluate(() => Module.cricketStorage.syncs);
 
 // The menu, by touch, into a quick match; a tap on the ground calls the delivery, and the left
 // hit button is pressed once the ball has bounced.
-async function playDelivery(shotName) {
+async function playDelivery(shotName, hideOnce = false) {
   await tap('Canvas/TitleScreen/QuickMatchButton');
   await tap('Canvas/TeamScreen/Bayside Comets');
   await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).scene === 'Game');
@@ -91,6 +92,24 @@ async function playDelivery(shotName) {
   });
   await page.touchscreen.tap(ground.x, ground.y);
   await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).isPaused === 0);
+  if (hideOnce) {
+    // The tab goes to the background mid-delivery: the match pauses, and waits for continue.
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', {value: true, configurable: true});
+      Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).isPaused === 2);
+    await page.evaluate(() => {
+      delete document.hidden;
+      delete document.visibilityState;
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await page.waitForTimeout(500);
+    check((await status()).isPaused === 2, 'a hidden page paused the match, and it stays paused when shown');
+    await tap('Canvas/PauseMenu/ContinueButton');
+    await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).isPaused === 0);
+  }
   await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).isGone, null, 30000);
   await tap('Canvas/HitButtons/LeftHitButton');
   await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).played === 1, null, 30000);
@@ -130,8 +149,24 @@ try {
   await until(() => navigator.serviceWorker.controller !== null, null, 30000).catch(() => {});
   await context.setOffline(true);
   const offline = await load();
-  const replay = await playDelivery('offline.png');
+  const replay = await playDelivery('offline.png', true);
   check(replay.state.played === 1, 'a delivery played offline');
+
+  if (native) {
+    // The same seed and bot in the browser and natively: the same match, ball by ball.
+    const seed = 5, bot = 'random';
+    const expected = JSON.parse(execFileSync(native, ['sim', 'quick', '--seed', String(seed), '--bot', bot, '--json',
+      '--data-dir', fs.mkdtempSync(path.join(out, 'native-'))]).toString());
+    await context.setOffline(false);
+    const line = new Promise((resolve) => page.on('console', (m) => m.text().startsWith('sim') && resolve(m.text())));
+    await page.goto(`${url}?sim=${seed}&bot=${bot}`);
+    const text = await Promise.race([line, new Promise((r) => setTimeout(() => r('sim: timed out'), 120000))]);
+    const got = text.startsWith('sim: {') ? JSON.parse(text.slice(5)) : null;
+    const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+    check(got !== null && same(got, expected),
+          `seed ${seed} plays the same quick match in the browser as natively (${got ? got.total + '/' + got.wickets : text}` +
+          ` vs ${expected.total}/${expected.wickets})`);
+  }
 
   console.log(`first frame ${first.firstFrame.toFixed(0)} ms after navigation (page load to frame, wall ${first.wall} ms); ` +
               `offline ${offline.firstFrame.toFixed(0)} ms`);

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The web build played in headless Chromium (see play.mjs). Skips (77) when there is no web build
 # (scripts/build-web makes one), no Chromium or no Node; playwright-core comes from npm.
-# Usage: run.sh SITE_DIR
+# Usage: run.sh SITE_DIR [NATIVE_CRICKET]
 set -uo pipefail
 site="$1"
+native="${2:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
 if [ ! -e "$site/cricket.wasm" ]; then echo "skipped: no web build in $site (run scripts/build-web)"; exit 77; fi
 for tool in node npm; do
@@ -16,7 +17,7 @@ if [ ! -d "$here/node_modules/playwright-core" ]; then
   (cd "$here" && npm ci --no-audit --no-fund --silent) || { echo "npm could not install playwright-core"; exit 1; }
 fi
 out="${CRICKET_WEB_TEST_OUT:-$(mktemp -d)}"
-node "$here/play.mjs" "$site" "$out"
+node "$here/play.mjs" "$site" "$out" $native
 code=$?
 echo "screenshots and the console in $out"
 exit $code
