@@ -80,8 +80,8 @@ bool UiPainter::Init(GlslTarget target, std::string& error) {
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const GLsizei stride = sizeof(Vertex);
-    auto attribute = [stride](GLuint index, GLint count, size_t offset) {
+    constexpr GLsizei stride = sizeof(Vertex);
+    auto attribute = [](GLuint index, GLint count, size_t offset) {
         glEnableVertexAttribArray(index);
         glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
     };
