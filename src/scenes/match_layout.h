@@ -74,6 +74,8 @@ constexpr std::array<RunTarget, 5> kRunTargets{{
 // frames the bowler with the batter beyond; the release drops it 8 lower, to chase the ball down
 // the pitch at the ball's height.
 constexpr Vec3 kCameraOffset{0.0f, 9.0f, 30.0f};
+// Where the camera chases a hit ball from.
+constexpr Vec3 kHitFollowOffset{0.0f, 5.0f, 14.0f};
 
 // The ball passes this zone before the batter's own swing point: there an unpressed batter's
 // swing is set to run a little quicker as the ball arrives.

@@ -3,6 +3,9 @@
 #include <stdexcept>
 
 #include "camera/ball_launcher.h"
+#include "camera/camera_controller.h"
+#include "camera/camera_follow.h"
+#include "camera/hit_follow.h"
 #include "core/ball.h"
 #include "core/batter.h"
 #include "core/game_manager.h"
@@ -40,6 +43,20 @@ MatchScene WireMatch(Scene& scene, const MatchGround& ground, const MatchSceneDe
     m.ball->audioClips = ground.ballClips;
     m.ball->leftHitButton = m.hud.leftHitButton;
     m.ball->rightHitButton = m.hud.rightHitButton;
+
+    // After a hit the camera chases the ball, closer than the delivery view and lagging slightly
+    // so the shot's direction shows; the next delivery's reset brings the delivery view back.
+    if (ground.camera) {
+        SceneObject& cameraObj = ground.camera->object();
+        auto* chase = cameraObj.AddComponent<CameraFollow>();
+        chase->offSet = layout::kHitFollowOffset;
+        chase->timeToReach = 0.15f;
+        chase->SetEnabled(false);
+        auto* hitFollow = cameraObj.AddComponent<HitFollow>();
+        hitFollow->ball = m.ball;
+        hitFollow->controller = ground.camera;
+        hitFollow->follow = chase;
+    }
 
     SceneObject* managers = scene.CreateObject("GameManager");
     m.game = managers->AddComponent<GameManager>();
