@@ -125,7 +125,7 @@ void BuildTopLeft(Scene& scene, MatchHud& hud, bool challenge) {
     for (const char* row : {"Row1", "Row2", "Row3", "Row4"}) p->Find(row)->SetActive(!challenge);
 }
 
-void BuildTopRight(Scene& scene, MatchHud& hud) {
+void BuildTopRight(Scene& scene, MatchHud& hud, bool challenge) {
     Image* panel = Panel(scene, "TopRightUI", hud.canvas, Anchored({1, 0}, {-24, 24}, {560, 236}), palette::kPanel);
     hud.topRightUI = &panel->object();
     SceneObject* p = hud.topRightUI;
@@ -147,6 +147,8 @@ void BuildTopRight(Scene& scene, MatchHud& hud) {
                             palette::kPanelLight);
         hud.balls.push_back(Label(scene, "BallRun", &slot->object(), Stretch(), "-", 40, palette::kText));
     }
+    // A challenge names no bowler, so an empty caption row would only look broken.
+    row3->SetActive(!challenge);
 }
 
 void BuildOverlays(Scene& scene, MatchHud& hud) {
@@ -198,7 +200,7 @@ MatchHud BuildMatchHud(Scene& scene, bool challenge) {
     MatchHud hud;
     hud.canvas = UiNode(scene, "Canvas", nullptr, Stretch());
     BuildTopLeft(scene, hud, challenge);
-    BuildTopRight(scene, hud);
+    BuildTopRight(scene, hud, challenge);
     BuildTable(scene, hud);
     BuildOverlays(scene, hud);
     return hud;
