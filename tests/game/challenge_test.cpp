@@ -144,13 +144,7 @@ TEST_F(ChallengeTest, JudgesTheGoalAfterTheLastDelivery) {
         EXPECT_EQ(ResultShown(), c.expected);
         EXPECT_EQ(manager->CheckTarget(), std::string(c.expected) == "won" ? 1 : -1);
         EXPECT_EQ(manager->balls, c.results);
-        EXPECT_EQ(StaticManager::isPaused, kMatchOver);
-        EXPECT_EQ(app.engine().time().timeScale(), 0.0f);
-        EXPECT_FALSE(hud.table->activeSelf());
-        EXPECT_FALSE(hud.topLeftUI->activeSelf());
-        EXPECT_FALSE(hud.topRightUI->activeSelf());
-        EXPECT_FALSE(hud.hitButtons->activeSelf());
-        EXPECT_FALSE(hud.scoreUI->activeSelf());
+        ExpectMatchHudClosed();
     }
 }
 

@@ -58,6 +58,16 @@ protected:
         });
     }
     void StartDelivery() { hud_fixture::StartDelivery(app.engine().time(), hud); }
+    // A decided match freezes time and takes the whole match HUD off the screen.
+    void ExpectMatchHudClosed() {
+        EXPECT_EQ(StaticManager::isPaused, kMatchOver);
+        EXPECT_EQ(app.engine().time().timeScale(), 0.0f);
+        EXPECT_FALSE(hud.table->activeSelf());
+        EXPECT_FALSE(hud.topLeftUI->activeSelf());
+        EXPECT_FALSE(hud.topRightUI->activeSelf());
+        EXPECT_FALSE(hud.hitButtons->activeSelf());
+        EXPECT_FALSE(hud.scoreUI->activeSelf());
+    }
 
     testing_support::TempDir dir;
     engine::HeadlessApp app{engine::EngineConfig{dir.path(), 7, false}};

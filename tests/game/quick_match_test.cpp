@@ -54,13 +54,7 @@ protected:
         EXPECT_FALSE(hud.gameOverMenu->activeSelf());
     }
     void ExpectMatchOver(const std::string& shown, const std::string& hidden) {
-        EXPECT_EQ(StaticManager::isPaused, kMatchOver);
-        EXPECT_EQ(app.engine().time().timeScale(), 0.0f);
-        EXPECT_FALSE(hud.table->activeSelf());
-        EXPECT_FALSE(hud.topLeftUI->activeSelf());
-        EXPECT_FALSE(hud.topRightUI->activeSelf());
-        EXPECT_FALSE(hud.hitButtons->activeSelf());
-        EXPECT_FALSE(hud.scoreUI->activeSelf());
+        ExpectMatchHudClosed();
         EXPECT_TRUE(hud.gameOverMenu->activeSelf());
         EXPECT_TRUE(hud.gameOverMenu->Find(shown)->activeSelf());
         EXPECT_FALSE(hud.gameOverMenu->Find(hidden)->activeSelf());
