@@ -5,28 +5,18 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <stdexcept>
 
 #include "ads/ads_manager.h"
 #include "core/game_manager.h"
 #include "core/static_manager.h"
 #include "modes/team.h"
 #include "platform/input.h"
+#include "platform/log.h"
 #include "platform/time.h"
 
 using namespace engine;
 
 namespace {
-
-// The label at `path` under `root`. A missing label is a fault of the scene, reported loudly.
-Text& LabelAt(SceneObject* root, const std::string& path) {
-    SceneObject* node = root->Find(path);
-    Text* text = node ? node->GetComponent<Text>() : nullptr;
-    if (!text) throw std::logic_error("HUD label \"" + root->name() + "/" + path + "\" is missing");
-    return *text;
-}
-
-Text& RowLabel(SceneObject* row, const char* child) { return LabelAt(row, child); }
 
 // The groups of decimal digits in `text`, in order: "12 (8)" gives 12 and 8.
 std::vector<int> DigitGroups(const std::string& text) {
@@ -43,23 +33,6 @@ std::vector<int> DigitGroups(const std::string& text) {
         i = end;
     }
     return groups;
-}
-
-struct RunsBalls {
-    int runs = 0;
-    int balls = 0;
-};
-
-RunsBalls ReadRunsBalls(SceneObject* row) {
-    std::vector<int> groups = DigitGroups(RowLabel(row, "Runs_Balls").text());
-    RunsBalls rb;
-    if (groups.size() > 0) rb.runs = groups[0];
-    if (groups.size() > 1) rb.balls = groups[1];
-    return rb;
-}
-
-void WriteRunsBalls(SceneObject* row, RunsBalls rb) {
-    RowLabel(row, "Runs_Balls").SetText(std::to_string(rb.runs) + " (" + std::to_string(rb.balls) + ")");
 }
 
 // `value` with a fixed number of decimals, rounded half away from zero on its shortest decimal
@@ -140,82 +113,88 @@ void GameUIManager::Update() {
 
 void GameUIManager::ShowScore(int score) {
     scoreUI->SetActive(true);
+    Text* text = Field(scoreUIText, "scoreUIText");
+    if (!text) return;
     if (score != 0) {
-        scoreUIText->SetColor(kRunsColor);
-        scoreUIText->SetText(std::to_string(score));
+        text->SetColor(kRunsColor);
+        text->SetText(std::to_string(score));
     } else {
-        scoreUIText->SetText("OUT");
-        scoreUIText->SetColor(kOutColor);
+        text->SetText("OUT");
+        text->SetColor(kOutColor);
     }
 }
 
 void GameUIManager::PlaceTeamToTable(const Team& team) {
     // The name chosen in the menu, as the player picked it.
-    tableTeamNameText->SetText(StaticManager::selectedTeam);
+    if (Text* name = Field(tableTeamNameText, "tableTeamNameText")) name->SetText(StaticManager::selectedTeam);
     WritePlayers(team);
 }
 
 void GameUIManager::WritePlayers(const Team& team) {
-    for (std::size_t i = 0; i < team.players.size(); ++i) RowLabel(playersInTable[i], "Name").SetText(team.players[i]);
+    for (std::size_t i = 0; i < team.players.size(); ++i)
+        SetLabel(Row(static_cast<int>(i)), "Name", team.players[i]);
 }
 
 void GameUIManager::PlaceInfosToTopLeftUI(const std::string& bowlerTeamName, const std::string& targetRun,
                                           const std::string& player1, const std::string& player2) {
-    LabelAt(topLeftUI, "Row1/TeamShortName").SetText(ShortName(StaticManager::selectedTeam));
-    LabelAt(topLeftUI, "Row1/BowlerTeamName").SetText(ShortName(bowlerTeamName));
-    LabelAt(topLeftUI, "Row1/TargetRun").SetText(targetRun);
-    LabelAt(topLeftUI, "Row3/PlayerName").SetText(player1);
-    LabelAt(topLeftUI, "Row4/PlayerName").SetText(player2);
+    SetLabel(topLeftUI, "Row1/TeamShortName", ShortName(StaticManager::selectedTeam));
+    SetLabel(topLeftUI, "Row1/BowlerTeamName", ShortName(bowlerTeamName));
+    SetLabel(topLeftUI, "Row1/TargetRun", targetRun);
+    SetLabel(topLeftUI, "Row3/PlayerName", player1);
+    SetLabel(topLeftUI, "Row4/PlayerName", player2);
 }
 
 void GameUIManager::PlaceInfosToTopRightUI(const std::string& bowler, const std::string& idkOverNum) {
-    LabelAt(topRightUI, "Row3/BowlerName").SetText(bowler);
-    LabelAt(topRightUI, "Row2/TargetOvers").SetText(idkOverNum);
+    SetLabel(topRightUI, "Row3/BowlerName", bowler);
+    SetLabel(topRightUI, "Row2/TargetOvers", idkOverNum);
 }
 
 void GameUIManager::ChangeInfosInUI(int playerIndex, int runPoint, int totalRun) {
-    SceneObject* row = playersInTable[static_cast<std::size_t>(playerIndex)];
+    SceneObject* row = Row(playerIndex);
     RunsBalls rb = ReadRunsBalls(row);
     rb.runs += runPoint;
     rb.balls += 1;
     WriteRunsBalls(row, rb);
     float strikeRate = static_cast<float>(rb.runs) / static_cast<float>(rb.balls) * 100.0f;
-    RowLabel(row, "S_R").SetText(FormatFixed(strikeRate, 2));
+    SetLabel(row, "S_R", FormatFixed(strikeRate, 2));
     const char* boundary = runPoint == 6 ? "6s" : runPoint == 4 ? "4s" : nullptr;
     if (boundary) {
-        Text& count = RowLabel(row, boundary);
-        count.SetText(std::to_string(std::atoi(count.text().c_str()) + 1));
+        if (Text* count = LabelAt(row, boundary))
+            count->SetText(std::to_string(std::atoi(count->text().c_str()) + 1));
     }
-    LabelAt(topRightUI, "Row2/OversNum").SetText(IncreaseOver());
-    LabelAt(topLeftUI, "Row1/TotalRun").SetText(std::to_string(totalRun));
+    SetLabel(topRightUI, "Row2/OversNum", IncreaseOver());
+    SetLabel(topLeftUI, "Row1/TotalRun", std::to_string(totalRun));
     WriteRunRate(totalRun);
-    LabelAt(topLeftUI, "Row3/PlayerRun").SetText(std::to_string(rb.runs));
+    SetLabel(topLeftUI, "Row3/PlayerRun", std::to_string(rb.runs));
     const int n = StaticManager::numOfPlayedBalls;
-    balls[static_cast<std::size_t>((n - 1) % 6)]->SetText(std::to_string(runPoint));
+    if (Text* slot = StripLabel((n - 1) % 6)) slot->SetText(std::to_string(runPoint));
     AlternateInterstitial();
 }
 
-void GameUIManager::ChangeInfosInUI(int playerIndex, const std::string& reasonStr, int totalRun, int outPlayerNum,
-                                    const std::string& nextPlayer1, const std::string& nextPlayer2) {
-    SceneObject* row = playersInTable[static_cast<std::size_t>(playerIndex)];
-    Image* image = row->GetComponent<Image>();
-    const Color crease = image->color();
-    image->SetColor(kDismissedRow);
-    RowLabel(row, "OutReason").SetText(reasonStr);
+void GameUIManager::ChangeInfosInUI(int playerIndex, const std::string& reasonStr, int totalRun,
+                                    int outPlayerNum, const std::string& nextPlayer1,
+                                    const std::string& nextPlayer2) {
+    SceneObject* row = Row(playerIndex);
+    Image* image = RowImage(row);
+    const Color crease = image ? image->color() : kDismissedRow;
+    if (image) image->SetColor(kDismissedRow);
+    SetLabel(row, "OutReason", reasonStr);
     RunsBalls rb = ReadRunsBalls(row);
     rb.balls += 1;
     WriteRunsBalls(row, rb);
-    RowLabel(row, "FoW").SetText(std::to_string(totalRun));
-    LabelAt(topRightUI, "Row2/OversNum").SetText(IncreaseOver());
-    // The incoming batter takes the colour the dismissed batter had at the crease.
+    SetLabel(row, "FoW", std::to_string(totalRun));
+    SetLabel(topRightUI, "Row2/OversNum", IncreaseOver());
+    // The incoming batter takes the colour the dismissed batter had at the crease. After the
+    // ninth out there is no one left to come in.
     const std::size_t incoming = static_cast<std::size_t>(playerIndex) + 2;
-    if (incoming < playersInTable.size()) playersInTable[incoming]->GetComponent<Image>()->SetColor(crease);
-    LabelAt(topLeftUI, "Row1/OutPlayerNum").SetText(std::to_string(outPlayerNum));
+    if (image && incoming < playersInTable.size())
+        if (Image* next = RowImage(playersInTable[incoming])) next->SetColor(crease);
+    SetLabel(topLeftUI, "Row1/OutPlayerNum", std::to_string(outPlayerNum));
     WriteRunRate(totalRun);
-    LabelAt(topLeftUI, "Row3/PlayerName").SetText(nextPlayer1);
-    LabelAt(topLeftUI, "Row3/PlayerRun").SetText("0");
-    LabelAt(topLeftUI, "Row4/PlayerRun").SetText("0");
-    LabelAt(topLeftUI, "Row4/PlayerName").SetText(nextPlayer2);
+    SetLabel(topLeftUI, "Row3/PlayerName", nextPlayer1);
+    SetLabel(topLeftUI, "Row3/PlayerRun", "0");
+    SetLabel(topLeftUI, "Row4/PlayerRun", "0");
+    SetLabel(topLeftUI, "Row4/PlayerName", nextPlayer2);
     AlternateInterstitial();
 }
 
@@ -226,27 +205,27 @@ std::string GameUIManager::IncreaseOver() {
     const float ballsInOver = static_cast<float>(n) - 6.0f * overs;
     std::string text =
         std::to_string(static_cast<int>(overs)) + "." + std::to_string(static_cast<int>(ballsInOver));
-    LabelAt(table, "Footer/OverNum").SetText(text);
+    SetLabel(table, "Footer/OverNum", text);
     return text;
 }
 
 void GameUIManager::ChangeBowler(const std::string& newBowler) {
-    LabelAt(topRightUI, "Row3/BowlerName").SetText(newBowler);
-    for (int i = 1; i <= 6; ++i) LabelAt(topRightUI, "Row4/Ball" + std::to_string(i) + "/BallRun").SetText("-");
+    SetLabel(topRightUI, "Row3/BowlerName", newBowler);
+    for (int i = 1; i <= 6; ++i) SetLabel(topRightUI, "Row4/Ball" + std::to_string(i) + "/BallRun", "-");
 }
 
 void GameUIManager::PlaceChallengeInfosToUI(const std::string& challengeText) {
-    ChallengeTargetText->SetText(challengeText);
+    if (Text* text = Field(ChallengeTargetText, "ChallengeTargetText")) text->SetText(challengeText);
 }
 
 void GameUIManager::ChangeChallengeInfosToUI(int runPoint, int totalRun, int outNum) {
     const int n = StaticManager::numOfPlayedBalls;
     if (runPoint != 0) {
         // A challenge lasts one over, so the strip needs no wrapping.
-        balls[static_cast<std::size_t>(n - 1)]->SetText(std::to_string(runPoint));
-        runsPointText->SetText(std::to_string(totalRun));
+        if (Text* slot = StripLabel(n - 1)) slot->SetText(std::to_string(runPoint));
+        if (Text* runs = Field(runsPointText, "runsPointText")) runs->SetText(std::to_string(totalRun));
     } else if (outNum != 0) {
-        outNumText->SetText(std::to_string(outNum));
+        if (Text* outs = Field(outNumText, "outNumText")) outs->SetText(std::to_string(outNum));
     }
 }
 
@@ -282,7 +261,7 @@ void GameUIManager::WriteRunRate(int totalRun) {
     // Runs per over; the callers have counted the delivery, so n is at least 1.
     const int n = StaticManager::numOfPlayedBalls;
     const float rate = static_cast<float>(totalRun * 6) / static_cast<float>(n);
-    LabelAt(topLeftUI, "Row2/CurrentRate").SetText(FormatFixed(rate, 1));
+    SetLabel(topLeftUI, "Row2/CurrentRate", FormatFixed(rate, 1));
 }
 
 void GameUIManager::AlternateInterstitial() {
@@ -292,4 +271,61 @@ void GameUIManager::AlternateInterstitial() {
         AdsManager->ShowAds();
         ads = true;
     }
+}
+
+void GameUIManager::ReportMissing(const std::string& what) {
+    // Once per label: a missing one is met again at every delivery.
+    if (!reportedMissing_.insert(what).second) return;
+    log().Error("HUD " + what + " is missing; the match goes on without it");
+}
+
+Text* GameUIManager::LabelAt(SceneObject* root, const std::string& path) {
+    SceneObject* node = root ? root->Find(path) : nullptr;
+    Text* text = node ? node->GetComponent<Text>() : nullptr;
+    if (!text && root) ReportMissing("label \"" + root->name() + "/" + path + "\"");
+    return text;
+}
+
+void GameUIManager::SetLabel(SceneObject* root, const std::string& path, const std::string& text) {
+    if (Text* label = LabelAt(root, path)) label->SetText(text);
+}
+
+Text* GameUIManager::Field(Text* label, const char* name) {
+    if (!label) ReportMissing(std::string("label ") + name);
+    return label;
+}
+
+SceneObject* GameUIManager::Row(int index) {
+    if (index >= 0 && static_cast<std::size_t>(index) < playersInTable.size() && playersInTable[index])
+        return playersInTable[static_cast<std::size_t>(index)];
+    ReportMissing("table row " + std::to_string(index));
+    return nullptr;
+}
+
+Image* GameUIManager::RowImage(SceneObject* row) {
+    if (!row) return nullptr;
+    Image* image = row->GetComponent<Image>();
+    if (!image) ReportMissing("image of the table row \"" + row->name() + "\"");
+    return image;
+}
+
+Text* GameUIManager::StripLabel(int slot) {
+    if (slot >= 0 && static_cast<std::size_t>(slot) < balls.size() && balls[static_cast<std::size_t>(slot)])
+        return balls[static_cast<std::size_t>(slot)];
+    ReportMissing("ball strip label " + std::to_string(slot));
+    return nullptr;
+}
+
+GameUIManager::RunsBalls GameUIManager::ReadRunsBalls(SceneObject* row) {
+    RunsBalls rb;
+    Text* label = row ? LabelAt(row, "Runs_Balls") : nullptr;
+    if (!label) return rb;
+    std::vector<int> groups = DigitGroups(label->text());
+    if (groups.size() > 0) rb.runs = groups[0];
+    if (groups.size() > 1) rb.balls = groups[1];
+    return rb;
+}
+
+void GameUIManager::WriteRunsBalls(SceneObject* row, RunsBalls rb) {
+    SetLabel(row, "Runs_Balls", std::to_string(rb.runs) + " (" + std::to_string(rb.balls) + ")");
 }

@@ -2,6 +2,7 @@
 // The in-match HUD of both match scenes. It keeps no score of its own: the batting card lives in
 // the text of its labels and is read back at every update. It also turns the player's tap into
 // the next delivery and runs the pause, continue and quit controls.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,9 +66,29 @@ public:
     bool ads = false;
 
 private:
+    struct RunsBalls {
+        int runs = 0;
+        int balls = 0;
+    };
     void WriteRunRate(int totalRun);
     void AlternateInterstitial();
 
+    // A label the scene lacks is a fault of the scene. It is logged once and left out, so the
+    // report that wanted it still completes and the match goes on.
+    void ReportMissing(const std::string& what);
+    // The label at `path` under `root`, or null.
+    engine::Text* LabelAt(engine::SceneObject* root, const std::string& path);
+    void SetLabel(engine::SceneObject* root, const std::string& path, const std::string& text);
+    // A label field, or null when the scene set none.
+    engine::Text* Field(engine::Text* label, const char* name);
+    engine::SceneObject* Row(int index);
+    engine::Image* RowImage(engine::SceneObject* row);
+    engine::Text* StripLabel(int slot);
+    // Runs and balls read back from a row's "Runs_Balls" ("12 (8)"); zeros when unreadable.
+    RunsBalls ReadRunsBalls(engine::SceneObject* row);
+    void WriteRunsBalls(engine::SceneObject* row, RunsBalls rb);
+
     // Whether the hit buttons were up when the game was paused, to bring them back on continue.
     bool hitButtonsBeforePause_ = false;
+    std::set<std::string> reportedMissing_;
 };

@@ -4,6 +4,7 @@
 // colour moved where.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "core/static_manager.h"
@@ -53,6 +54,7 @@ protected:
         app.RegisterScene("Menu", [](engine::Scene&) {});
         app.RegisterScene(sceneName, [this](engine::Scene& scene) {
             hud = BuildHudFixture(scene);
+            if (alterHud) alterHud(scene, hud);
             AttachGameUI(scene, hud);
             manager = scene.CreateObject("Managers")->template AddComponent<Mode>();
         });
@@ -73,6 +75,8 @@ protected:
     engine::HeadlessApp app{engine::EngineConfig{dir.path(), 7, false}};
     HudFixture hud;
     Mode* manager = nullptr;
+    // Run on the tree before the HUD is attached: a scene built with a fault of its own.
+    std::function<void(engine::Scene&, HudFixture&)> alterHud;
 };
 
 }  // namespace hud_fixture

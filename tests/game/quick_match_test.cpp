@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -277,6 +278,47 @@ TEST_F(QuickMatchTest, BowlingStartsAgainWithTheFirstBowlerAfterElevenOvers) {
     EXPECT_EQ(Row(0, "OutReason"), "Wicket hit by B.Zero");
     for (int ball = 0; ball < 5; ++ball) Hit(1);
     EXPECT_EQ(TopRight("Row3/BowlerName"), "B1 One");
+}
+
+TEST_F(QuickMatchTest, AReportCompletesWhenTheSceneLacksALabel) {
+    struct Case {
+        const char* name;  // as the log names the gap
+        std::function<void(Scene&, HudFixture&)> remove;
+    };
+    auto destroy = [](SceneObject* HudFixture::*panel, const char* path) {
+        return [panel, path](Scene& scene, HudFixture& hud) { scene.Destroy((hud.*panel)->Find(path)); };
+    };
+    const std::vector<Case> cases{
+        {"Player1/Runs_Balls",
+         [](Scene& scene, HudFixture& hud) { scene.Destroy(hud.playersInTable[0]->Find("Runs_Balls")); }},
+        {"TopLeftUI/Row1/TotalRun", destroy(&HudFixture::topLeftUI, "Row1/TotalRun")},
+        {"TopLeftUI/Row3/PlayerName", destroy(&HudFixture::topLeftUI, "Row3/PlayerName")},
+        {"TopRightUI/Row2/OversNum", destroy(&HudFixture::topRightUI, "Row2/OversNum")},
+        {"Table/Footer/OverNum", destroy(&HudFixture::table, "Footer/OverNum")},
+        {"ball strip label 5", [](Scene&, HudFixture& hud) { hud.balls.pop_back(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        alterHud = c.remove;
+        const std::size_t logged = app.engine().log().entries().size();
+        Load();
+        // Six scoring balls fill the strip and end the over, then an out, then the next ball.
+        Hit(4);
+        for (int i = 0; i < 5; ++i) Hit(1);
+        Out();
+        Hit(2);
+        ExpectWaitingForTap();
+        EXPECT_EQ(StaticManager::numOfPlayedBalls, 8);
+        EXPECT_EQ(TopLeft("Row1/OutPlayerNum"), "1");
+        EXPECT_EQ(Row(0, "S_R"), c.name == std::string("Player1/Runs_Balls") ? "100.00" : "150.00");
+        EXPECT_EQ(Row(1, "Runs_Balls"), "2 (1)");
+        std::vector<std::string> errors;
+        const auto& entries = app.engine().log().entries();
+        for (std::size_t i = logged; i < entries.size(); ++i)
+            if (entries[i].level == LogLevel::Error) errors.push_back(entries[i].message);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.name), std::string::npos) << errors[0];
+    }
 }
 
 TEST_F(QuickMatchTest, ASecondMatchStartsFromNothing) {

@@ -7,8 +7,10 @@
 #include "core/static_manager.h"
 #include "engine/backends/headless/headless_app.h"
 #include "engine/runtime/runtime.h"
+#include "modes/quick_match_manager.h"
 #include "platform/log.h"
 #include "platform/time.h"
+#include "platform/ui.h"
 #include "scenes/scenes.h"
 #include "test_support.h"
 #include "ui/game_ui_manager.h"
@@ -49,28 +51,36 @@ void PlayUnhitDeliveryWithoutTheBatterLabel(HeadlessApp& app) {
     app.StepSeconds(12.0);
 }
 
+// The game and the tests treat a scene without a label alike: the report leaves it out, names
+// it once in the log and completes, so the match waits for the next tap again.
 TEST(ShippedLoopTest, AMissingHudLabelIsLoggedOnceAndTheMatchGoesOn) {
-    testing_support::TempDir dir;
-    auto app = LaunchGame(dir, EngineConfig::HookErrors::LogAndContinue);
-    const long framesBefore = app->engine().time().frameCount();
-    PlayUnhitDeliveryWithoutTheBatterLabel(*app);
-    // Twelve seconds of frames ran, the failed report among them.
-    EXPECT_GE(app->engine().time().frameCount(), framesBefore + 700);
-    int errors = 0;
-    for (const LogEntry& e : app->engine().log().entries())
-        if (e.level == LogLevel::Error) {
-            ++errors;
-            EXPECT_NE(e.message.find("Row3/PlayerName"), std::string::npos) << e.message;
-        }
-    EXPECT_EQ(errors, 1);
-    // The report counted the delivery before it reached the missing label.
-    EXPECT_EQ(StaticManager::numOfPlayedBalls, 1);
-}
+    for (auto mode : {EngineConfig::HookErrors::LogAndContinue, EngineConfig::HookErrors::Rethrow}) {
+        SCOPED_TRACE(mode == EngineConfig::HookErrors::Rethrow ? "tests' rules" : "shipped rules");
+        testing_support::TempDir dir;
+        auto app = LaunchGame(dir, mode);
+        PlayUnhitDeliveryWithoutTheBatterLabel(*app);
+        EXPECT_EQ(StaticManager::numOfPlayedBalls, 1);
+        EXPECT_EQ(StaticManager::isPaused, kWaitingForTap);
+        EXPECT_TRUE(StaticManager::gameUIManager->table->activeSelf());
+        // The rest of the report was written.
+        SceneObject* topLeft = StaticManager::gameUIManager->topLeftUI;
+        EXPECT_EQ(topLeft->Find("Row1/OutPlayerNum")->GetComponent<Text>()->text(), "1");
+        EXPECT_EQ(topLeft->Find("Row4/PlayerName")->GetComponent<Text>()->text(),
+                  StaticManager::quickMatchManager->currentTeam->players[2]);
 
-TEST(ShippedLoopTest, TestsStillSeeAMissingHudLabelFail) {
-    testing_support::TempDir dir;
-    auto app = LaunchGame(dir, EngineConfig::HookErrors::Rethrow);
-    EXPECT_THROW(PlayUnhitDeliveryWithoutTheBatterLabel(*app), std::logic_error);
+        // A second out meets the same gap without a second message.
+        app->Tap({960.0f, 1040.0f});
+        app->StepSeconds(12.0);
+        EXPECT_EQ(StaticManager::numOfPlayedBalls, 2);
+        EXPECT_EQ(StaticManager::isPaused, kWaitingForTap);
+        int errors = 0;
+        for (const LogEntry& e : app->engine().log().entries())
+            if (e.level == LogLevel::Error) {
+                ++errors;
+                EXPECT_NE(e.message.find("TopLeftUI/Row3/PlayerName"), std::string::npos) << e.message;
+            }
+        EXPECT_EQ(errors, 1);
+    }
 }
 
 }  // namespace
