@@ -230,15 +230,8 @@ GameUIManager* AttachGameUI(Scene& scene, const MatchHud& hud) {
     ui->AdsManager = adsManager;
 
     auto* chase = hud.canvas->AddComponent<ChaseInfo>();
-    auto label = [](SceneObject* panel, const char* path) {
-        SceneObject* o = panel ? panel->Find(path) : nullptr;
-        return o ? o->GetComponent<Text>() : nullptr;
-    };
-    chase->targetRun = label(hud.topLeftUI, "Row1/TargetRun");
-    chase->totalRun = label(hud.topLeftUI, "Row1/TotalRun");
-    chase->outPlayerNum = label(hud.topLeftUI, "Row1/OutPlayerNum");
-    chase->needText = label(hud.topLeftUI, "Row2/NeedText");
-    chase->chaseText = label(hud.gameOverMenu, "ChaseText");
+    chase->needTextPath = "TopLeftUI/Row2/NeedText";
+    chase->chaseTextPath = "GameOverMenu/ChaseText";
 
     hud.pauseButton->onClick = [ui] { ui->PauseGame(); };
     hud.continueButton->onClick = [ui] { ui->ContinueGame(); };

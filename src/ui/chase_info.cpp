@@ -1,41 +1,46 @@
 #include "ui/chase_info.h"
 
-#include <cstdlib>
-#include <string>
+#include "core/static_manager.h"
+#include "modes/quick_match_manager.h"
 
 using namespace engine;
 
 namespace {
 
-// The whole label as a non-negative decimal integer, or -1.
-int ReadNumber(const Text* label) {
-    if (!label || label->text().empty()) return -1;
-    const char* begin = label->text().c_str();
-    char* end = nullptr;
-    long value = std::strtol(begin, &end, 10);
-    if (end == begin || *end != '\0' || value < 0 || value > 1000000) return -1;
-    return static_cast<int>(value);
-}
+constexpr int kAllOut = 10;
 
 }  // namespace
 
 std::string ChaseInfo::NeedLine(int target, int total) {
-    if (target < 0 || total < 0 || total > target) return "";
+    if (total > target) return "";
     return "NEED " + std::to_string(target + 1 - total);
 }
 
 std::string ChaseInfo::ChaseLine(int target, int total, int wickets) {
-    if (target < 0 || total < 0 || wickets < 0) return "";
-    return std::to_string(total) + "/" + std::to_string(wickets) + ", needed " + std::to_string(target + 1);
+    const std::string score = wickets >= kAllOut ? std::to_string(total) + " all out"
+                                                 : std::to_string(total) + "/" + std::to_string(wickets);
+    return score + ", needed " + std::to_string(target + 1);
 }
 
 void ChaseInfo::LateUpdate() {
-    const int target = ReadNumber(targetRun), total = ReadNumber(totalRun), wickets = ReadNumber(outPlayerNum);
-    // Labels change a few times a match; rewrite only then.
+    const QuickMatchManager* match = StaticManager::quickMatchManager;
+    // Before its set-up the quick match has no target yet.
+    const bool chasing = match && match->started();
+    const int target = chasing ? match->targetRun : -1;
+    const int total = chasing ? match->totalRun : -1;
+    // The tenth out ends the innings before the manager counts it.
+    const bool allOut = chasing && StaticManager::isPaused == kMatchOver && total <= target;
+    const int wickets = !chasing ? -1 : allOut ? kAllOut : match->outPlayerNum;
+    // The figures change a few times a match; rewrite only then.
     if (target == shownTarget_ && total == shownTotal_ && wickets == shownWickets_) return;
     shownTarget_ = target;
     shownTotal_ = total;
     shownWickets_ = wickets;
-    if (needText) needText->SetText(NeedLine(target, total));
-    if (chaseText) chaseText->SetText(ChaseLine(target, total, wickets));
+    Write(needTextPath, chasing ? NeedLine(target, total) : "");
+    Write(chaseTextPath, chasing ? ChaseLine(target, total, wickets) : "");
+}
+
+void ChaseInfo::Write(const std::string& path, const std::string& text) {
+    SceneObject* node = object().Find(path);
+    if (Text* label = node ? node->GetComponent<Text>() : nullptr) label->SetText(text);
 }

@@ -1,27 +1,31 @@
 #pragma once
 // What a batter chasing a target wants at a glance: the runs still needed (the target must be
 // beaten, not equalled) on the top-left panel, and the final score with the chase on the end
-// panel ("72/0, needed 71"). It reads the scoreboard's own labels, as the HUD keeps its figures
-// in their text.
+// panel ("72/3, needed 71"). The figures come from the quick match itself, which also knows the
+// winning runs and the tenth wicket that the scoreboard never shows; a scene without a quick
+// match shows nothing.
+#include <string>
+
 #include "platform/scene.h"
 #include "platform/ui.h"
 
 class ChaseInfo : public engine::Behaviour {
 public:
-    // The scoreboard labels read, and the two labels written.
-    engine::Text* targetRun = nullptr;
-    engine::Text* totalRun = nullptr;
-    engine::Text* outPlayerNum = nullptr;
-    engine::Text* needText = nullptr;
-    engine::Text* chaseText = nullptr;
+    // Paths, under this behaviour's object, of the two labels written. They are looked up at
+    // each write, as the HUD finds its labels by name, so a label destroyed meanwhile is only
+    // missing, never a dangling reference.
+    std::string needTextPath;
+    std::string chaseTextPath;
 
     void LateUpdate() override;
 
-    // "NEED 12", or "" when the figures do not read as numbers or the target is beaten.
+    // "NEED 12", or "" once the target is beaten.
     static std::string NeedLine(int target, int total);
-    // "72/0, needed 71".
+    // "72/3, needed 71"; ten wickets read "all out": "57 all out, needed 71".
     static std::string ChaseLine(int target, int total, int wickets);
 
 private:
+    void Write(const std::string& path, const std::string& text);
+
     int shownTarget_ = -1, shownTotal_ = -1, shownWickets_ = -1;
 };

@@ -149,6 +149,17 @@ TEST_F(HudMatchSceneTest, EveryControlTakesItsOwnPressOnEveryScreen) {
     }
 }
 
+TEST_F(HudMatchSceneTest, TheRunsNeededAndTheFinalLineFollowTheScore) {
+    app.Step();
+    auto text = [&](const char* path) { return app.scene().FindPath(path)->GetComponent<Text>()->text(); };
+    EXPECT_EQ(text("Canvas/TopLeftUI/Row2/NeedText"), "NEED " + std::to_string(match->targetRun + 1));
+    match->outPlayerNum = 9;
+    match->OutPlayer(0);
+    app.Step();
+    EXPECT_EQ(text("Canvas/GameOverMenu/ChaseText"),
+              "0 all out, needed " + std::to_string(match->targetRun + 1));
+}
+
 TEST_F(HudMatchSceneTest, APausedDeliveryTakesNoHit) {
     TapOpenSpace();
     Ball* ball = game->ball;
