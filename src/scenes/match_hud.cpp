@@ -167,6 +167,8 @@ void BuildOverlays(Scene& scene, MatchHud& hud) {
 
     hud.pauseButton = ButtonNode(scene, "PauseButton", hud.canvas, Anchored({0.5f, 0}, {0, 24}, {120, 96}), "II",
                                  palette::kPanelLight, 48);
+    // Offered by the HUD while a delivery runs; a match opens waiting for the first tap.
+    hud.pauseButton->object().SetActive(false);
 
     Image* pause = Panel(scene, "PauseMenu", hud.canvas, Anchored({0.5f, 0.5f}, {0, 0}, {760, 520}), palette::kPanel);
     hud.pauseMenu = &pause->object();
@@ -227,6 +229,7 @@ GameUIManager* AttachGameUI(Scene& scene, const MatchHud& hud) {
     ui->hitButtons = hud.hitButtons;
     ui->scoreUI = hud.scoreUI;
     ui->scoreUIText = hud.scoreUIText;
+    ui->pauseButton = &hud.pauseButton->object();
     ui->AdsManager = adsManager;
 
     auto* chase = hud.canvas->AddComponent<ChaseInfo>();

@@ -111,6 +111,12 @@ void GameUIManager::Update() {
     if (tapped && StaticManager::isPaused == kMatchOver) QuitGame();
 }
 
+void GameUIManager::LateUpdate() {
+    // After the timed calls of the frame, which bring the results that end a delivery.
+    const bool running = StaticManager::isPaused == kRunning;
+    if (pauseButton && pauseButton->activeSelf() != running) pauseButton->SetActive(running);
+}
+
 void GameUIManager::ShowScore(int score) {
     scoreUI->SetActive(true);
     Text* text = Field(scoreUIText, "scoreUIText");

@@ -19,6 +19,8 @@ public:
     void Start() override;
     // The tap handler: only a press on empty space is a tap, one on a control is the control's.
     void Update() override;
+    // The pause control is offered only while a delivery runs: anywhere else it would do nothing.
+    void LateUpdate() override;
     void OnDestroy() override;
 
     // The result pop-up: runs in green, or "OUT" in red for 0.
@@ -61,6 +63,8 @@ public:
     engine::SceneObject* hitButtons = nullptr;
     engine::SceneObject* scoreUI = nullptr;
     engine::Text* scoreUIText = nullptr;
+    // The pause control, shown only while a delivery runs.
+    engine::SceneObject* pauseButton = nullptr;
     ::AdsManager* AdsManager = nullptr;
     // Set after an update that asked for an interstitial; the next update skips its turn.
     bool ads = false;

@@ -95,6 +95,7 @@ TEST_F(HudMatchSceneTest, EveryControlTakesItsOwnPressOnEveryScreen) {
     struct Case {
         Screen screen;
         const char* control;  // a path (its centre is pressed), or null for a tap on open space
+        bool offered;         // the control is shown; a press where a hidden one stands is a tap
         int stateAfter;
         std::string sceneAfter;
         bool deliveryStarted;  // the tap reset the delivery ("ThrowInvoke" pending)
@@ -105,18 +106,20 @@ TEST_F(HudMatchSceneTest, EveryControlTakesItsOwnPressOnEveryScreen) {
     using scenes::kPauseQuitButtonPath;
     using scenes::kRightHitButtonPath;
     const std::vector<Case> cases{
-        {Screen::Waiting, nullptr, kRunning, "Game", true},
+        {Screen::Waiting, nullptr, true, kRunning, "Game", true},
         // The table is a picture, not a control: "Tap anywhere to face the next ball".
-        {Screen::Waiting, "Canvas/Table", kRunning, "Game", true},
-        {Screen::Waiting, kPauseButtonPath, kWaitingForTap, "Game", false},
-        {Screen::Running, kPauseButtonPath, kPausedByPlayer, "Game", false},
-        {Screen::Running, kRightHitButtonPath, kRunning, "Game", false},
-        {Screen::Paused, nullptr, kPausedByPlayer, "Game", false},
-        {Screen::Paused, kContinueButtonPath, kRunning, "Game", false},
-        {Screen::Paused, kPauseQuitButtonPath, kRunning, "Menu", false},
-        {Screen::Over, nullptr, kRunning, "Menu", false},
-        {Screen::Over, kPauseButtonPath, kMatchOver, "Game", false},
-        {Screen::Over, kGameOverQuitButtonPath, kRunning, "Menu", false},
+        {Screen::Waiting, "Canvas/Table", true, kRunning, "Game", true},
+        // Pausing is offered only while a delivery runs.
+        {Screen::Waiting, kPauseButtonPath, false, kRunning, "Game", true},
+        {Screen::Running, kPauseButtonPath, true, kPausedByPlayer, "Game", false},
+        {Screen::Running, kRightHitButtonPath, true, kRunning, "Game", false},
+        {Screen::Paused, nullptr, true, kPausedByPlayer, "Game", false},
+        {Screen::Paused, kPauseButtonPath, false, kPausedByPlayer, "Game", false},
+        {Screen::Paused, kContinueButtonPath, true, kRunning, "Game", false},
+        {Screen::Paused, kPauseQuitButtonPath, true, kRunning, "Menu", false},
+        {Screen::Over, nullptr, true, kRunning, "Menu", false},
+        {Screen::Over, kPauseButtonPath, false, kRunning, "Menu", false},
+        {Screen::Over, kGameOverQuitButtonPath, true, kRunning, "Menu", false},
     };
     const char* screenNames[] = {"waiting", "running", "paused", "over"};
     for (const Case& c : cases) {
@@ -135,10 +138,17 @@ TEST_F(HudMatchSceneTest, EveryControlTakesItsOwnPressOnEveryScreen) {
         game->CancelInvoke("ThrowInvoke");
         ASSERT_FALSE(StaticManager::isPressed);
 
-        if (c.control)
+        if (c.control && c.offered) {
             Press(c.control);
-        else
+        } else if (c.control) {
+            SceneObject* hidden = app.scene().FindPath(c.control);
+            ASSERT_NE(hidden, nullptr);
+            EXPECT_FALSE(hidden->activeInHierarchy());
+            app.Tap(hidden->GetComponent<RectTransform>()->ScreenRect().Center());
+            app.Step();
+        } else {
             TapOpenSpace();
+        }
         EXPECT_EQ(app.scene().name(), c.sceneAfter);
         EXPECT_EQ(StaticManager::isPaused, c.stateAfter);
         if (c.sceneAfter != "Game") continue;
@@ -146,6 +156,8 @@ TEST_F(HudMatchSceneTest, EveryControlTakesItsOwnPressOnEveryScreen) {
         EXPECT_EQ(ui->table->activeSelf(), c.screen == Screen::Waiting && !c.deliveryStarted);
         // The hit button's own press is a hit; no other control's is.
         EXPECT_EQ(StaticManager::isPressed, c.control && std::string(c.control) == kRightHitButtonPath);
+        // Pause is there exactly while a delivery runs.
+        EXPECT_EQ(app.scene().FindPath(kPauseButtonPath)->activeInHierarchy(), c.stateAfter == kRunning);
     }
 }
 
