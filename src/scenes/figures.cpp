@@ -48,6 +48,24 @@ JointTrack Position(const std::string& joint, std::vector<Keyframe> keys) {
     return t;
 }
 
+// The bowler's ball carrier: an undrawn twin of the right arm on the same shoulder.
+const std::string kCarrierUpperArm = std::string(HumanoidFigure::kChest) + "/BallCarrier";
+const std::string kCarrierForearm = kCarrierUpperArm + "/Forearm";
+const std::string kPalm = std::string(HumanoidFigure::kRightHand) + "/Palm";
+
+// The carrier moves exactly as the clip moves the drawn right arm, so the ball it holds travels
+// as if the hand held it, and the hand is free to reach for it.
+void CarryBallLikeTheRightArm(AnimationClip& clip) {
+    std::vector<JointTrack> twins;
+    for (const JointTrack& t : clip.tracks) {
+        const bool upper = t.joint == HumanoidFigure::kRightUpperArm;
+        if (!upper && t.joint != HumanoidFigure::kRightForearm) continue;
+        twins.push_back(t);
+        twins.back().joint = upper ? kCarrierUpperArm : kCarrierForearm;
+    }
+    clip.tracks.insert(clip.tracks.end(), twins.begin(), twins.end());
+}
+
 TransitionDef OnTrigger(const std::string& from, const std::string& to, const std::string& trigger,
                         float duration = 0.1f) {
     TransitionDef t;
@@ -175,6 +193,7 @@ std::shared_ptr<const AnimatorController> BowlerController() {
         Rotation(HumanoidFigure::kSpine, {K(0, {28, 0, 0}), K(1, {24, 0, 0})}),
         Rotation(HumanoidFigure::kRightThigh, {K(0, {30, 0, 0}), K(1, {30, 0, 0})}),
     };
+    for (AnimationClip* clip : {&idle, &bowl, &after}) CarryBallLikeTheRightArm(*clip);
     c->clips = {idle, bowl, after};
     c->states = {{"Bowler_Idle", "BowlerIdle", 1.0f, ""},
                  {"Throw", "Bowl", 1.0f, ""},
@@ -254,7 +273,17 @@ Figure BuildKeeper(Scene& scene, Vec3 position, Vec3 eulerAngles) {
 
 Figure BuildBowler(Scene& scene, Vec3 position, Vec3 eulerAngles) {
     Figure f = BuildSkeleton(scene, "Bowler", position, eulerAngles, {0.2f, 0.35f, 0.75f, 1});
+    // The twin copies the arm's joints, so the same keys pose it to the same bits.
+    SceneObject* upper = scene.CreateObject("BallCarrier", f.root->Find(HumanoidFigure::kChest));
+    upper->SetLocalPosition(f.root->Find(HumanoidFigure::kRightUpperArm)->localPosition());
+    SceneObject* lower = scene.CreateObject("Forearm", upper);
+    lower->SetLocalPosition(f.root->Find(HumanoidFigure::kRightForearm)->localPosition());
+    f.ballGrip = scene.CreateObject("Grip", lower);
+    f.ballGrip->SetLocalPosition(f.rightHand->localPosition());
+    scene.CreateObject("Palm", f.rightHand)->SetLocalPosition(kBallInHand);
     f.animator = f.root->AddComponent<Animator>(BowlerController());
+    f.animator->SetIKChain(IKGoal::RightHand,
+                           {HumanoidFigure::kRightUpperArm, HumanoidFigure::kRightForearm, kPalm});
     return f;
 }
 

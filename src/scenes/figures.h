@@ -11,7 +11,14 @@ struct Figure {
     engine::SceneObject* root = nullptr;
     engine::SceneObject* rightHand = nullptr;
     engine::Animator* animator = nullptr;
+    // The bowler's only: where the bowling action holds the ball, the end of an undrawn twin of
+    // the right arm posed by the same keys. The ball hangs there, so the drawn arm can reach for
+    // it without moving it.
+    engine::SceneObject* ballGrip = nullptr;
 };
+
+// The ball's centre below the hand joint that holds it: in the palm.
+constexpr engine::Vec3 kBallInHand{0.0f, -0.25f, 0.0f};
 
 // The batter: states "Hitter_Idle" (stance) and "Swing"; triggers "Init", "Hit", "isHitting";
 // float "Speed" scales the swing.
@@ -19,7 +26,8 @@ Figure BuildBatter(engine::Scene& scene, engine::Vec3 position, engine::Vec3 eul
 
 // The bowler: states "Bowler_Idle", "Throw" and "AfterThrow"; triggers "isThrow" and "Init".
 // The throw calls "BallParentChange" and then "Throw" on the bowler's behaviours at the moment of
-// release; entering "Bowler_Idle" calls "InitialCamera".
+// release; entering "Bowler_Idle" calls "InitialCamera". Its right-hand IK chain ends in the
+// palm, for a behaviour that keeps the hand on the ball held at `ballGrip`.
 Figure BuildBowler(engine::Scene& scene, engine::Vec3 position, engine::Vec3 eulerAngles);
 
 // The wicketkeeper: states "Keeper_Idle" (crouched) and "Take"; trigger "isHitting" starts the

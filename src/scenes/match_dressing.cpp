@@ -9,12 +9,14 @@
 #include "dressing/crowd_controller.h"
 #include "dressing/example.h"
 #include "dressing/foroffset.h"
+#include "dressing/ik_control.h"
 #include "dressing/move_box.h"
 #include "dressing/on_draw_gismoss.h"
 #include "dressing/path_follower.h"
 #include "dressing/temp.h"
 #include "modes/team_db.h"
 #include "platform/figure.h"
+#include "platform/physics.h"
 #include "platform/render.h"
 #include "scenes/match_layout.h"
 #include "scenes/match_scene.h"
@@ -177,6 +179,11 @@ void BuildWalkers(Scene& scene) {
 }  // namespace
 
 void DressMatchGround(Scene& scene, const MatchGround& ground) {
+    // The bowler's right hand stays on the ball until he lets it go.
+    auto* hold = ground.bowler->AddComponent<IKControl>();
+    hold->ball = &ground.ball->object();
+    hold->onlyWhileHeld = true;
+
     BuildFielders(scene);
     BuildCrowdFrames(scene);
     BuildAdBoards(scene);

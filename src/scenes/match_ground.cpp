@@ -227,9 +227,10 @@ MatchGround BuildMatchGround(Scene& scene) {
     g.bowler = bowler.root;
     g.batter = batter.root;
 
-    SceneObject* ballObj = scene.CreateObject("Ball", bowler.rightHand);
+    // Held where the bowling action carries it; the drawn hand reaches for it there.
+    SceneObject* ballObj = scene.CreateObject("Ball", bowler.ballGrip);
     ballObj->SetTag("ball");
-    ballObj->SetLocalPosition({0, -0.25f, 0});
+    ballObj->SetLocalPosition(kBallInHand);
     ballObj->AddComponent<MeshRenderer>(
         MeshRendererDef{MeshKind::Sphere, Vec3(layout::kBallRadius * 2), {0.75f, 0.08f, 0.1f, 1}});
     ColliderDef ballShape;

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "camera/camera_controller.h"
 #include "core/ball.h"
 #include "core/game_manager.h"
 #include "core/static_manager.h"
+#include "dressing/ik_control.h"
 #include "engine/backends/headless/headless_app.h"
 #include "engine/runtime/runtime.h"
 #include "platform/animation.h"
@@ -119,6 +121,53 @@ TEST(MatchGroundTest, KeeperTakesOnlyABallThatGetsPastTheStumpsAndTheSwingQuicke
     EXPECT_EQ(batter.GetFloat("Speed"), 1.25f);
     // The camera stopped at the stumps instead of chasing the ball through the batter.
     EXPECT_FALSE(run.camera->isFollow);
+}
+
+// The ball's path and the distance from the bowler's palm to it, frame by frame through a
+// delivery's run-up and the first frames after the release.
+struct HeldBall {
+    std::vector<Vec3> path;
+    std::vector<float> palmGap;
+    size_t releaseFrame = 0;
+};
+
+// The action holds the ball away from where the drawn hand's own keys put it, so only the IK
+// brings the hand there.
+HeldBall WatchTheHeldBall(bool reach) {
+    GameRun run;
+    run.Find("Bowler").GetComponent<IKControl>()->SetEnabled(reach);
+    SceneObject& grip =
+        run.Find("Bowler/" + std::string(HumanoidFigure::kChest) + "/BallCarrier/Forearm/Grip");
+    grip.SetLocalPosition(grip.localPosition() + Vec3(0.5f, 0.1f, 0.4f));
+    SceneObject& palm = run.Find("Bowler/" + std::string(HumanoidFigure::kRightHand) + "/Palm");
+    HeldBall seen;
+    run.app.Tap(kOpenSpace);
+    for (int frame = 0; frame < 300 && (!seen.releaseFrame || frame < int(seen.releaseFrame) + 10); ++frame) {
+        run.app.Step();
+        if (!seen.releaseFrame && run.Released()) seen.releaseFrame = seen.path.size();
+        seen.path.push_back(run.ball().object().position());
+        seen.palmGap.push_back(glm::distance(palm.position(), run.ball().object().position()));
+    }
+    return seen;
+}
+
+TEST(MatchGroundTest, BowlersHandReachesForTheHeldBallUntilTheReleaseAndNeverMovesIt) {
+    const HeldBall reached = WatchTheHeldBall(true);
+    const HeldBall free = WatchTheHeldBall(false);
+    // The run-up takes the whole wait before the throw and most of the bowling stride.
+    ASSERT_GT(reached.releaseFrame, 60u);
+    ASSERT_EQ(reached.path.size(), free.path.size());
+    for (size_t i = 0; i < reached.path.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        // Bit for bit: the same seed must give the same match, with the hand on the ball or not.
+        EXPECT_EQ(reached.path[i], free.path[i]);
+        if (i < reached.releaseFrame) {
+            EXPECT_LT(reached.palmGap[i], 1e-3f);
+            EXPECT_GT(free.palmGap[i], 0.5f);
+        }
+    }
+    // Let go at the release: the ball flies on and the hand goes with the follow-through.
+    EXPECT_GT(reached.palmGap.back(), 3.0f);
 }
 
 struct LbwCase {
