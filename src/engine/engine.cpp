@@ -24,6 +24,8 @@ Engine::Engine(EngineConfig config, Backend& backend) : backend_(backend), rando
     files_ = std::make_unique<Files>(dataPath);
     if (files_->hasDataPath() && !Files::EnsureDirectory(files_->dataPath()))
         log_.Error("cannot create the data directory " + files_->dataPath() + "; nothing will be saved");
+    for (const std::string& name : files_->RemoveStaleTemporaries())
+        log_.Info("removed " + name + ", left by a save that was cut short");
 
     context_.time = &time_;
     context_.input = &input_;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -25,6 +26,11 @@ public:
     // new one. On failure the old file is untouched and `error` (if given) says what failed.
     bool WriteFileAtomically(const std::string& path, std::string_view bytes,
                              std::string* error = nullptr) const;
+    // Removes what replacements killed mid-write left in the data directory: files named
+    // "<file>.tmp-<pid>-<n>" whose process no longer runs. Called at start-up, before this
+    // process writes anything, so one under this process's own id was left by a dead process
+    // whose id it reuses. Returns the names removed.
+    std::vector<std::string> RemoveStaleTemporaries() const;
     bool Rename(const std::string& from, const std::string& to) const;
     bool Remove(const std::string& path) const;
     // Creates the directory (and its parents) if needed.

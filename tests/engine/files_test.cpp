@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/headless/headless_app.h"
+#include "engine/prefs/prefs_store.h"
 #include "test_support.h"
 
 using engine::Files;
@@ -188,6 +191,64 @@ TEST(FilesTest, WithNoDataDirectoryNothingLandsInTheCurrentFolder) {
     EXPECT_FALSE(files.Rename(files.dataPath() + "prefs.json", "moved"));
     std::filesystem::current_path(before);
     EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"prefs.json"});
+}
+
+// The process id of a child that has already ended, and so of no running process.
+pid_t EndedProcess() {
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST(FilesTest, StartUpRemovesTheTemporariesOfKilledSavesOnly) {
+    testing_support::TempDir dir;
+    const std::string dead = std::to_string(EndedProcess());
+    pid_t liveChild = fork();
+    if (liveChild == 0) {
+        pause();
+        _exit(0);
+    }
+    const std::string live = std::to_string(liveChild);
+    const std::string self = std::to_string(getpid());
+    struct Case {
+        std::string name;
+        bool removed;
+    };
+    const std::vector<Case> cases{
+        {"prefs.json", false},
+        {"challenges.cricket", false},
+        {"prefs.json.tmp-" + dead + "-3", true},
+        {"challenges.cricket.tmp-" + dead + "-12", true},
+        // Nothing of this process is being written yet: its own id was a dead process's.
+        {"prefs.json.tmp-" + self + "-1", true},
+        // Another game still running may be about to rename it.
+        {"prefs.json.tmp-" + live + "-2", false},
+        {"challenges.cricket.tmp-" + live + "-1", false},
+        {"prefs.json.tmp-" + dead, false},
+        {"prefs.json.tmp-" + dead + "-x", false},
+        {".tmp-" + dead + "-1", false},
+        {"notes.txt", false},
+    };
+    const std::string prefs = R"({"version": 1, "values": {"Quality": {"int": 2}}})";
+    for (const Case& c : cases) testing_support::WriteAll(dir.path() + c.name, prefs);
+    // A folder of that form is no file of ours.
+    std::filesystem::create_directory(dir.path() + "saves.tmp-" + dead + "-1");
+
+    engine::HeadlessApp app{engine::EngineConfig{dir.path(), 1, false}};
+    kill(liveChild, SIGKILL);
+    waitpid(liveChild, nullptr, 0);
+
+    const std::vector<std::string> left = FileNames(dir.path());
+    for (const Case& c : cases) {
+        const bool there = std::find(left.begin(), left.end(), c.name) != left.end();
+        EXPECT_EQ(there, !c.removed) << c.name;
+        if (c.removed) {
+            EXPECT_TRUE(app.engine().log().Contains("removed " + c.name)) << c.name;
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "saves.tmp-" + dead + "-1"));
+    EXPECT_EQ(app.engine().prefs().GetInt("Quality"), 2);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/static_manager.h"
 #include "engine/prefs/prefs_store.h"
@@ -94,6 +95,10 @@ TEST(SaveKillTest, AKilledSaveLeavesTheOldFileOrTheNewOneNeverADamagedOrMissingO
     EXPECT_GT(saved, 0);
     EXPECT_GT(prefsSaves, 0);
     EXPECT_GT(interrupted, 200) << "most children must die mid-run for the test to mean anything";
+    // What the killed saves left beside the files goes at the next start-up, and only that.
+    files.RemoveStaleTemporaries();
+    EXPECT_EQ(testing_support::FileNames(dir.path()),
+              (std::vector<std::string>{"challenges.cricket", "prefs.json"}));
     StaticManager::ResetToDefaults();
 }
 

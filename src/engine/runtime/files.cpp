@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,6 +50,37 @@ bool Files::NameTaken(const std::string& path) const {
 
 namespace {
 
+const char kTempMark[] = ".tmp-";
+
+// The temporary name of the `n`-th replacement by process `pid` of the file `path`.
+std::string TemporaryName(const std::string& path, long pid, unsigned long n) {
+    return path + kTempMark + std::to_string(pid) + "-" + std::to_string(n);
+}
+
+bool AllDigits(std::string_view s) {
+    return !s.empty() && s.size() <= 18 && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The writer's process id in a temporary name "<file>.tmp-<pid>-<n>", or 0 for any other name.
+long TemporaryWriter(const std::string& name) {
+    std::size_t mark = name.rfind(kTempMark);
+    if (mark == std::string::npos || mark == 0) return 0;
+    std::string_view rest = std::string_view(name).substr(mark + sizeof kTempMark - 1);
+    std::size_t dash = rest.find('-');
+    if (dash == std::string_view::npos || !AllDigits(rest.substr(0, dash)) ||
+        !AllDigits(rest.substr(dash + 1)))
+        return 0;
+    const long pid = std::strtol(std::string(rest.substr(0, dash)).c_str(), nullptr, 10);
+    // No process of ours has an id beyond the range of pid_t.
+    return pid > INT32_MAX ? 0 : pid;
+}
+
+// A process with this id runs, ours or another user's. Where that cannot be told, it is
+// taken to run: a live writer's file must never go.
+bool ProcessRuns(long pid) {
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
+
 std::string Failure(const std::string& what, const std::string& path) {
     return what + " " + path + ": " + std::strerror(errno);
 }
@@ -77,7 +110,7 @@ bool Files::WriteFileAtomically(const std::string& path, std::string_view bytes,
 
     // Process id and a per-process count make the name unique among every writer of the directory.
     static unsigned long writes = 0;
-    std::string temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++writes);
+    std::string temp = TemporaryName(path, ::getpid(), ++writes);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return fail(Failure("cannot create", temp));
     bool ok = WriteAll(fd, bytes);
@@ -106,6 +139,23 @@ bool Files::WriteFileAtomically(const std::string& path, std::string_view bytes,
         ::close(dirFd);
     }
     return true;
+}
+
+std::vector<std::string> Files::RemoveStaleTemporaries() const {
+    std::vector<std::string> removed;
+    if (dataPath_.empty()) return removed;
+    std::error_code ec;
+    const long self = ::getpid();
+    for (fs::directory_iterator it(dataPath_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const long writer = TemporaryWriter(name);
+        if (writer == 0 || (writer != self && ProcessRuns(writer))) continue;
+        std::error_code typeError;
+        // Only a plain file of that name was ever written; anything else is not ours.
+        if (!it->is_regular_file(typeError) || it->is_symlink(typeError)) continue;
+        if (::unlink(it->path().c_str()) == 0) removed.push_back(name);
+    }
+    return removed;
 }
 
 bool Files::Rename(const std::string& from, const std::string& to) const {
