@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,88 +32,154 @@ constexpr int kWidth = 1280, kHeight = 720;
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-void BM_WindowGameFrame(benchmark::State& state) {
-    SdlBackendDef def;
-    def.hidden = true;
-    def.vsync = false;
-    SdlBackend backend(def);
-    std::string error;
-    SurfaceDef surface;
-    surface.width = kWidth;
-    surface.height = kHeight;
-    if (!backend.CreateSurface(surface, error)) {
-        state.SkipWithError(error.c_str());
-        return;
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The "Game" scene in a hidden window at one quality level, drawing into an offscreen target of
+// the window's size, with deliveries started and every other one hit.
+class GameFrames {
+public:
+    explicit GameFrames(int quality) : backend_(Def()) {
+        SurfaceDef surface;
+        surface.width = kWidth;
+        surface.height = kHeight;
+        if (!backend_.CreateSurface(surface, error_)) return;
+        EngineConfig config;
+        config.dataPath = dir_.path();
+        config.seed = 11;
+        config.echoLog = false;
+        engine_ = std::make_unique<Engine>(config, backend_);
+        backend_.Attach(engine_->context());
+        scenes::RegisterGameScenes(engine_->runtime());
+        StaticManager::ResetToDefaults();
+        StaticManager::selectedTeam = "Bayside Comets";
+        engine_->runtime().LoadSceneNow("Game");
+        engine_->render().SetQualityLevel(quality);
+        render::glGenFramebuffers(1, &fbo_);
+        render::glGenRenderbuffers(1, &color_);
+        render::glBindRenderbuffer(GL_RENDERBUFFER, color_);
+        render::glRenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_RGBA8, kWidth, kHeight);
+        render::glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        render::glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+        backend_.glRenderer().SetTarget(target());
     }
-    bench::TempDir dir;
-    EngineConfig config;
-    config.dataPath = dir.path();
-    config.seed = 11;
-    config.echoLog = false;
-    Engine engine(config, backend);
-    backend.Attach(engine.context());
-    scenes::RegisterGameScenes(engine.runtime());
-    StaticManager::ResetToDefaults();
-    StaticManager::selectedTeam = "Bayside Comets";
-    engine.runtime().LoadSceneNow("Game");
-    engine.render().SetQualityLevel(static_cast<int>(state.range(0)));
+    ~GameFrames() {
+        if (!engine_) return;
+        render::glDeleteFramebuffers(1, &fbo_);
+        render::glDeleteRenderbuffers(1, &color_);
+    }
+    const std::string& error() const { return error_; }
+    bool ready() const { return engine_ != nullptr; }
+    render::FrameTarget target() const { return {fbo_, kWidth, kHeight}; }
+    render::GlRenderer& renderer() { return backend_.glRenderer(); }
+    int deliveries() const { return deliveries_; }
 
-    unsigned fbo = 0, color = 0;
-    render::glGenFramebuffers(1, &fbo);
-    render::glGenRenderbuffers(1, &color);
-    render::glBindRenderbuffer(GL_RENDERBUFFER, color);
-    render::glRenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_RGBA8, kWidth, kHeight);
-    render::glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    render::glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-    const render::FrameTarget target{fbo, kWidth, kHeight};
-    backend.glRenderer().SetTarget(target);
-
-    std::vector<double> cpu, whole, ourRender;
-    int deliveries = 0;
-    bool pressed = false;
-    long frame = 0;
-    for (auto _ : state) {
+    // Plays the scene's input for the coming frame, as a player would.
+    void Play() {
         if (StaticManager::isPaused == kWaitingForTap) {
-            engine.input().QueuePointerDown(kNeutralTap);
-            engine.input().QueuePointerUp(kNeutralTap);
-            ++deliveries;
-            pressed = false;
+            engine_->input().QueuePointerDown(kNeutralTap);
+            engine_->input().QueuePointerUp(kNeutralTap);
+            ++deliveries_;
+            pressed_ = false;
         }
         Ball* ball = StaticManager::gameManager->ball;
-        if (!pressed && deliveries % 2 == 0 && ball->point == Point::Four && !ball->isHit) {
-            engine.input().QueuePointerDown({1710, 870});
-            engine.input().QueuePointerUp({1710, 870});
-            pressed = true;
+        if (!pressed_ && deliveries_ % 2 == 0 && ball->point == Point::Four && !ball->isHit) {
+            engine_->input().QueuePointerDown({1710, 870});
+            engine_->input().QueuePointerUp({1710, 870});
+            pressed_ = true;
         }
+    }
+    void Frame() {
+        engine_->Frame(1.0 / 60.0);
+        backend_.FinishFrame(target());
+    }
+
+private:
+    static SdlBackendDef Def() {
+        SdlBackendDef def;
+        def.hidden = true;
+        def.vsync = false;
+        return def;
+    }
+    SdlBackend backend_;
+    std::string error_;
+    bench::TempDir dir_;
+    std::unique_ptr<Engine> engine_;
+    unsigned fbo_ = 0, color_ = 0;
+    int deliveries_ = 0;
+    bool pressed_ = false;
+};
+
+// The first frames build the GL objects and warm the driver's caches.
+constexpr long kWarmFrames = 30;
+
+void BM_WindowGameFrame(benchmark::State& state) {
+    GameFrames game(static_cast<int>(state.range(0)));
+    if (!game.ready()) {
+        state.SkipWithError(game.error().c_str());
+        return;
+    }
+    std::vector<double> cpu, whole, ourRender, allThreads;
+    long frame = 0;
+    for (auto _ : state) {
+        game.Play();
         const auto wallStart = std::chrono::steady_clock::now();
         const double cpuStart = bench::ThreadCpuSeconds();
-        engine.Frame(1.0 / 60.0);
-        backend.FinishFrame(target);
+        const double processStart = ProcessCpuSeconds();
+        game.Frame();
         const double mainThread = bench::ThreadCpuSeconds() - cpuStart;
-        const auto& stats = backend.glRenderer().stats();
+        const auto& stats = game.renderer().stats();
         render::glFinish();
         const double all = Seconds(std::chrono::steady_clock::now() - wallStart);
-        // The first frames build the GL objects and warm the driver's caches.
-        if (++frame > 30) {
+        if (++frame > kWarmFrames) {
             cpu.push_back(mainThread);
             whole.push_back(all);
             ourRender.push_back(stats.gatherSeconds + stats.layoutSeconds);
+            allThreads.push_back(ProcessCpuSeconds() - processStart);
         }
     }
     // The main thread's CPU includes the software driver's own geometry work, which Mesa's
-    // llvmpipe runs on the calling thread; gather and layout are ours alone.
+    // llvmpipe runs on the calling thread; gather and layout are ours alone. The CPU of all
+    // threads is the driver's whole work, which a busy machine stretches less than wall time.
     state.counters["main_thread_cpu_median_ms"] = bench::Quantile(cpu, 0.5) * 1e3;
     state.counters["main_thread_cpu_p99_ms"] = bench::Quantile(cpu, 0.99) * 1e3;
     state.counters["gather_layout_median_ms"] = bench::Quantile(ourRender, 0.5) * 1e3;
+    state.counters["all_threads_cpu_median_ms"] = bench::Quantile(allThreads, 0.5) * 1e3;
     state.counters["whole_frame_median_ms"] = bench::Quantile(whole, 0.5) * 1e3;
     state.counters["whole_frame_p99_ms"] = bench::Quantile(whole, 0.99) * 1e3;
-    state.counters["draw_calls"] = backend.glRenderer().stats().drawCalls;
-    state.counters["instances"] = backend.glRenderer().stats().instances;
-    state.counters["deliveries"] = deliveries;
-    render::glDeleteFramebuffers(1, &fbo);
-    render::glDeleteRenderbuffers(1, &color);
+    state.counters["draw_calls"] = game.renderer().stats().drawCalls;
+    state.counters["instances"] = game.renderer().stats().instances;
+    state.counters["deliveries"] = game.deliveries();
 }
 BENCHMARK(BM_WindowGameFrame)->Arg(2)->Arg(1)->Arg(0)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+// Where a frame's time goes: the renderer waits for the driver after each pass and times it.
+// The waits cost some overlap, so the passes add up to a little more than a whole frame.
+void BM_WindowGamePasses(benchmark::State& state) {
+    GameFrames game(static_cast<int>(state.range(0)));
+    if (!game.ready()) {
+        state.SkipWithError(game.error().c_str());
+        return;
+    }
+    game.renderer().SetPassTiming(true);
+    static const char* const kNames[render::kRenderPassCount] = {"shadow", "opaque", "sky",
+                                                                 "transparent", "resolve", "ui"};
+    std::vector<double> passes[render::kRenderPassCount];
+    long frame = 0;
+    for (auto _ : state) {
+        game.Play();
+        game.Frame();
+        if (++frame > kWarmFrames)
+            for (int p = 0; p < render::kRenderPassCount; ++p)
+                passes[p].push_back(game.renderer().stats().passSeconds[p]);
+    }
+    for (int p = 0; p < render::kRenderPassCount; ++p)
+        state.counters[std::string(kNames[p]) + "_median_ms"] = bench::Quantile(passes[p], 0.5) * 1e3;
+}
+BENCHMARK(BM_WindowGamePasses)->Arg(2)->Arg(1)->Arg(0)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 // The whole process: SDL, GL context, shaders, font atlases, the menu scene, one frame drawn and
 // written out. The PNG encoding is included, so the figure is an upper bound.

@@ -9,6 +9,7 @@
 #include "engine/backends/sdl/sdl_backend.h"
 #include "engine/backends/window_input.h"
 #include "engine/engine.h"
+#include "engine/prefs/prefs_store.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui_system_impl.h"
 #include "modes/team_db.h"
@@ -135,6 +136,8 @@ int RunScreenshot(const ScreenshotOptions& options) {
             StaticManager::ResetToDefaults();
             // As if chosen at the menu: the first side of the roster bats.
             StaticManager::selectedTeam = TeamDb().teams.front().teamName;
+            // The quality the menu would have applied from the saved settings.
+            engine.render().SetQualityLevel(engine.prefs().GetInt("Quality", 0));
             engine.runtime().LoadSceneNow(options.scene);
             const int frames = options.frames >= 0 ? options.frames : DefaultFrames(options.scene);
             // The frames before the last draw nothing: only the picture at the end is kept.

@@ -74,6 +74,10 @@ Mat4 LimbMatrix(Vec3 a, Vec3 b, float radius) {
     return glm::scale(m, Vec3(radius * 2.0f, std::max(length, 1e-4f), radius * 2.0f));
 }
 
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 float MaxExtent(const Mat4& m) {
     return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
 }
@@ -419,6 +423,7 @@ void GlRenderer::DrawCamera(engine::Camera& camera, engine::RenderState& state, 
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glDisable(GL_BLEND);
     DrawBatches(batches_, false);
+    MarkPass(RenderPass::Opaque);
     if (first) {
         // The sky goes behind the world at the far plane, after it, so the depth test leaves
         // only the uncovered pixels to shade.
@@ -433,6 +438,7 @@ void GlRenderer::DrawCamera(engine::Camera& camera, engine::RenderState& state, 
         ++stats_.drawCalls;
         glDepthMask(GL_TRUE);
         glUseProgram(litProgram_);
+        MarkPass(RenderPass::Sky);
     }
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -441,6 +447,7 @@ void GlRenderer::DrawCamera(engine::Camera& camera, engine::RenderState& state, 
     DrawTrailsAndLines(state, viewProjection, eye);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    MarkPass(RenderPass::Transparent);
 }
 
 void GlRenderer::DrawTrailsAndLines(engine::RenderState& state, const Mat4& viewProjection, Vec3 eye) {
@@ -495,8 +502,20 @@ void GlRenderer::DrawTrailsAndLines(engine::RenderState& state, const Mat4& view
     glEnable(GL_CULL_FACE);
 }
 
+void GlRenderer::MarkPass(RenderPass pass) {
+    if (!passTiming_) return;
+    glFinish();
+    const double now = SteadySeconds();
+    stats_.passSeconds[static_cast<int>(pass)] += now - passMark_;
+    passMark_ = now;
+}
+
 void GlRenderer::BeginFrame(engine::RenderState& state) {
     stats_ = {};
+    if (passTiming_) {
+        glFinish();
+        passMark_ = SteadySeconds();
+    }
     frameBegun_ = true;
     ApplyQuality(state.qualityLevel(), target_.width, target_.height);
     toSun_ = kToSun;
@@ -511,6 +530,7 @@ void GlRenderer::BeginFrame(engine::RenderState& state) {
     Gather(state);
     stats_.gatherSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     DrawShadowMap();
+    MarkPass(RenderPass::Shadow);
     firstCamera_ = true;
 }
 
@@ -547,8 +567,10 @@ void GlRenderer::FinishFrame(engine::Scene& scene, engine::RenderState& state, c
     glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, target_.width, target_.height, GL_COLOR_BUFFER_BIT,
                       sceneWidth_ == target_.width && sceneHeight_ == target_.height ? GL_NEAREST : GL_LINEAR);
     ++stats_.drawCalls;
+    MarkPass(RenderPass::Resolve);
     glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
     DrawUi(scene, target_, pointer, ads);
+    MarkPass(RenderPass::Ui);
     frameBegun_ = false;
 }
 

@@ -39,6 +39,10 @@ struct AdsOverlay {
     std::string interstitialNetwork;  // "" when none is showing
 };
 
+// The passes of a frame, for the benchmark's timing of each.
+enum class RenderPass { Shadow, Opaque, Sky, Transparent, Resolve, Ui, Count };
+constexpr int kRenderPassCount = static_cast<int>(RenderPass::Count);
+
 struct RenderStats {
     int drawCalls = 0;
     int instances = 0;
@@ -47,6 +51,8 @@ struct RenderStats {
     // laying out the widgets and text.
     double gatherSeconds = 0.0;
     double layoutSeconds = 0.0;
+    // Wall time of each pass until the driver finished it; only with pass timing on.
+    double passSeconds[kRenderPassCount] = {};
 };
 
 // The engine calls RenderCamera for each camera in turn; the first call of a frame gathers the
@@ -63,6 +69,8 @@ public:
     void SetTarget(const FrameTarget& target) { target_ = target; }
     // Off, camera passes cost nothing (frames run ahead of a screenshot).
     void SetEnabled(bool on) { enabled_ = on; }
+    // Waits for the driver after every pass to time it: for benchmarks only, it stalls the frame.
+    void SetPassTiming(bool on) { passTiming_ = on; }
     void RenderCamera(engine::Camera& camera, engine::RenderState& state) override;
     void FinishFrame(engine::Scene& scene, engine::RenderState& state, const PointerState& pointer,
                      const AdsOverlay& ads);
@@ -109,6 +117,8 @@ private:
                             engine::Vec3 cameraPosition);
     void UploadAndDraw(GpuMesh& mesh, const std::vector<Instance>& instances);
     unsigned Texture(const std::string& name);
+    // With pass timing on: waits for the driver and books the time since the last mark to `pass`.
+    void MarkPass(RenderPass pass);
     void DrawUi(engine::Scene& scene, const FrameTarget& target, const PointerState& pointer, const AdsOverlay& ads);
 
     unsigned litProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0, unlitProgram_ = 0;
@@ -136,6 +146,8 @@ private:
     // Reused for the figures' kit textures, so drawing them allocates nothing.
     engine::Material kitMaterial_;
     bool enabled_ = true;
+    bool passTiming_ = false;
+    double passMark_ = 0.0;
     FrameTarget target_;
     long frame_ = -1;
     bool frameBegun_ = false;
