@@ -62,7 +62,6 @@
     X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                                             \
     X(PFNGLTEXPARAMETERIPROC, glTexParameteri)                                       \
     X(PFNGLACTIVETEXTUREPROC, glActiveTexture)                                       \
-    X(PFNGLGENERATEMIPMAPPROC, glGenerateMipmap)                                     \
     X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)                                   \
     X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)                             \
     X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                                   \

@@ -1,7 +1,10 @@
 #include "render/textures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+
+#include "render/gl.h"
 
 namespace render {
 
@@ -132,6 +135,36 @@ TextureImage GenerateTexture(const std::string& name) {
             for (int k = 0; k < 3; ++k) c[k] = letter ? 1.0f : colours[panel][k];
         });
     return {};
+}
+
+void UploadMipmapped(unsigned internalFormat, unsigned format, int channels, int width, int height,
+                     const unsigned char* pixels) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    std::vector<unsigned char> level(pixels, pixels + static_cast<size_t>(width) * height * channels), next;
+    for (int mip = 0;; ++mip) {
+        glTexImage2D(GL_TEXTURE_2D, mip, static_cast<GLint>(internalFormat), width, height, 0, format,
+                     GL_UNSIGNED_BYTE, level.data());
+        if (width == 1 && height == 1) break;
+        // Each texel of the next level averages the 2x2 block above it (an odd edge repeats).
+        const int w = std::max(width / 2, 1), h = std::max(height / 2, 1);
+        next.assign(static_cast<size_t>(w) * h * channels, 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+                const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+                for (int c = 0; c < channels; ++c) {
+                    auto at = [&](int px, int py) {
+                        return static_cast<int>(level[(static_cast<size_t>(py) * width + px) * channels + c]);
+                    };
+                    const int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
+                    next[(static_cast<size_t>(y) * w + x) * channels + c] = static_cast<unsigned char>((sum + 2) / 4);
+                }
+            }
+        level.swap(next);
+        width = w;
+        height = h;
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
 }  // namespace render

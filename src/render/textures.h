@@ -16,4 +16,10 @@ struct TextureImage {
 // and the surface is drawn in its plain colour.
 TextureImage GenerateTexture(const std::string& name);
 
+// Uploads `pixels` (`channels` bytes a texel, rows tightly packed) and every smaller level,
+// box-filtered here, to the bound 2D texture. The driver's own mipmap generation runs a shader,
+// which costs a software driver a shader compile (a tenth of a second) at start-up.
+void UploadMipmapped(unsigned internalFormat, unsigned format, int channels, int width, int height,
+                     const unsigned char* pixels);
+
 }  // namespace render
