@@ -171,6 +171,14 @@ void BuildChallengeScreen(Scene& scene, SceneObject* screen, const Screens& scre
 }
 
 void BuildSettingsPanel(Scene& scene, SceneObject* panel, UIController* ui, SoundManagerController* sounds) {
+    // The panel is modal: a shade over the whole screen dims the menu and takes every press
+    // outside the settings' own controls, so none reaches a menu button hidden under it.
+    SceneObject* shade =
+        UiNode(scene, "Shade", panel,
+               {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {2 * kReferenceWidth, 2 * kReferenceHeight}});
+    shade->AddComponent<Image>(Color{0.0f, 0.0f, 0.0f, 0.55f});
+    shade->AddComponent<Button>()->SetInteractable(false);
+    Panel(scene, "Box", panel, Stretch(), palette::kPanelOpaque);
     Label(scene, "Heading", panel, Anchored({0.5f, 0}, {0, 30}, {700, 90}), "SETTINGS", 64, palette::kAccent);
     Label(scene, "QualityCaption", panel, Anchored({0, 0}, {50, 160}, {260, 80}), "QUALITY", 40,
           palette::kMuted, TextAlign::Left);
@@ -254,13 +262,12 @@ void BuildMenuScene(Scene& scene) {
     auto* opener = screens.challenges->AddComponent<LevelOpener>();
     BuildTopBar(scene, canvas, ui, sounds);
 
-    Image* settings =
-        Panel(scene, "SettingsPanel", canvas, Anchored({0.5f, 0.5f}, {0, 40}, {820, 640}), palette::kPanel);
-    BuildTitleScreen(scene, screens.title, screens, ui, sounds, &settings->object(), opener);
+    SceneObject* settings = UiNode(scene, "SettingsPanel", canvas, Anchored({0.5f, 0.5f}, {0, 40}, {820, 640}));
+    BuildTitleScreen(scene, screens.title, screens, ui, sounds, settings, opener);
     BuildTeamScreen(scene, screens.teams, screens, menu, sounds);
     BuildChallengeScreen(scene, screens.challenges, screens, menu, opener, ui, sounds);
-    BuildSettingsPanel(scene, &settings->object(), ui, sounds);
-    settings->object().SetActive(false);
+    BuildSettingsPanel(scene, settings, ui, sounds);
+    settings->SetActive(false);
     screens.Show(screens.title);
 }
 

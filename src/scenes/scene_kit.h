@@ -49,6 +49,8 @@ public:
 namespace palette {
 constexpr Color kPanel{0.05f, 0.09f, 0.18f, 0.82f};
 constexpr Color kPanelLight{0.12f, 0.2f, 0.36f, 0.9f};
+// For a panel over other controls, which must not show through it.
+constexpr Color kPanelOpaque{0.05f, 0.09f, 0.18f, 1.0f};
 constexpr Color kAccent{0.98f, 0.76f, 0.18f, 1.0f};
 constexpr Color kText{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kMuted{0.75f, 0.8f, 0.9f, 1.0f};

@@ -15,6 +15,7 @@
 #include "modes/challenge_manager.h"
 #include "modes/save_system.h"
 #include "modes/team_db.h"
+#include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -130,6 +131,29 @@ TEST_F(MenuSceneTest, TheSettingsPanelChangesAndStoresTheSettings) {
     Load();
     EXPECT_EQ(app.engine().render().qualityLevel(), 1);
     EXPECT_LT(menu.ui->slider_Music->value(), 0.05f);
+}
+
+TEST_F(MenuSceneTest, WhileTheSettingsAreOpenNoPressReachesTheMenuBeneath) {
+    Load();
+    ASSERT_TRUE(Tap(scenes::kSettingsButtonPath));
+    const int balls = menu.ui->ballCount();
+    // Under the panel and around it: each press lands on the settings' shade.
+    for (const char* control :
+         {scenes::kQuickMatchButtonPath, scenes::kChallengesButtonPath, scenes::kPracticeButtonPath,
+          scenes::kSettingsButtonPath, scenes::kExitButtonPath, scenes::kUseBallButtonPath}) {
+        SCOPED_TRACE(control);
+        ASSERT_TRUE(Tap(control));
+        EXPECT_TRUE(Shown(scenes::kTitleScreenPath));
+        EXPECT_FALSE(Shown(scenes::kTeamScreenPath));
+        EXPECT_FALSE(Shown(scenes::kChallengeScreenPath));
+        EXPECT_TRUE(Shown(scenes::kSettingsPanelPath));
+        EXPECT_EQ(Active(), scenes::kMenuScene);
+        EXPECT_EQ(menu.ui->ballCount(), balls);
+        EXPECT_FALSE(app.context().app->quitRequested());
+    }
+    ASSERT_TRUE(Tap(scenes::kSettingsCloseButtonPath));
+    ASSERT_TRUE(Tap(scenes::kQuickMatchButtonPath));
+    EXPECT_TRUE(Shown(scenes::kTeamScreenPath));
 }
 
 TEST_F(MenuSceneTest, TheBallControlSpendsBallsAndEveryControlClicks) {
