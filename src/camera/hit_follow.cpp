@@ -6,19 +6,61 @@
 
 using namespace engine;
 
-void HitFollow::Update() {
+// After every frame hook, so the rope bound applies to the position the frame is drawn from.
+void HitFollow::LateUpdate() {
     if (!ball || !controller || !follow) return;
-    if (ball->isHit && !chasing) {
-        chasing = true;
-        // Without a followed object the controller leaves the position alone (it still watches
-        // the ball), or it would snap the camera back to its offset every frame.
-        controller->target = nullptr;
-        follow->target = &ball->object();
-        follow->SetEnabled(true);
-    } else if (!ball->isHit && chasing) {
-        // The delivery reset put the controller's offsets and flags back, not what it follows.
-        chasing = false;
-        controller->target = &ball->object();
+    if (ball->isHit && !chasing_) {
+        StartChase();
+    } else if (!ball->isHit && chasing_) {
+        ReturnToDelivery();
+        return;
+    }
+    if (!chasing_) return;
+    if (throwCamera && !watchingThrow_ && throwCamera->target) {
+        // The throw has switched its controller onto the thrown ball: that view takes over.
+        watchingThrow_ = true;
         follow->SetEnabled(false);
+        controller->SetEnabled(false);
+        throwCamera->SetEnabled(true);
+    }
+    if (!watchingThrow_) HoldInsideRope();
+}
+
+void HitFollow::StartChase() {
+    chasing_ = true;
+    // Without a followed object the controller leaves the position alone (it still watches the
+    // ball), or it would snap the camera back to its offset every frame.
+    controller->target = nullptr;
+    follow->target = &ball->object();
+    follow->SetEnabled(true);
+}
+
+void HitFollow::HoldInsideRope() {
+    if (ropeRadius <= 0.0f) return;
+    auto fromCenter = [this](Vec3 p) { return Vec2(p.x - groundCenter.x, p.z - groundCenter.z); };
+    // A ball over the rope is watched from where the chase got to, not followed into the stands.
+    if (glm::length(fromCenter(ball->object().position())) > ropeRadius) follow->SetEnabled(false);
+    SceneObject& camera = object();
+    const Vec3 at = camera.position();
+    const Vec2 out = fromCenter(at);
+    const float limit = ropeRadius - ropeMargin;
+    const float distance = glm::length(out);
+    if (distance > limit) {
+        const Vec2 held = out * (limit / distance);
+        camera.SetPosition(Vec3(groundCenter.x + held.x, at.y, groundCenter.z + held.y));
+    }
+}
+
+void HitFollow::ReturnToDelivery() {
+    // The delivery reset put the controller's offsets and flags back, not what it follows.
+    chasing_ = false;
+    controller->target = &ball->object();
+    controller->SetEnabled(true);
+    follow->SetEnabled(false);
+    if (watchingThrow_) {
+        watchingThrow_ = false;
+        // Off, and following nothing until the next throw's camera change.
+        throwCamera->target = nullptr;
+        throwCamera->SetEnabled(false);
     }
 }

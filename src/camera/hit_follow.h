@@ -1,6 +1,8 @@
 #pragma once
 // Hands the match camera from its fixed delivery offset to a smoothed chase of the ball once the
-// ball is hit, and back when the next delivery resets the ball.
+// ball is hit, holds the chase inside the boundary rope, gives the camera to the return throw when
+// that throw's camera change comes, and brings the delivery view back when the next delivery
+// resets the ball.
 #include "platform/scene.h"
 
 class Ball;
@@ -9,13 +11,29 @@ class CameraFollow;
 
 class HitFollow : public engine::Behaviour {
 public:
-    void Update() override;
+    void LateUpdate() override;
 
     Ball* ball = nullptr;
     CameraController* controller = nullptr;
     // Disabled until a hit; it glides the camera after the ball.
     CameraFollow* follow = nullptr;
+    // The boundary: the chase camera never leaves this circle (less `ropeMargin`), and stops
+    // once the ball is over it. A radius of 0 puts no bound on the chase.
+    engine::Vec3 groundCenter{0.0f};
+    float ropeRadius = 0.0f;
+    float ropeMargin = 4.0f;
+    // The return throw's controller, disabled until the throw turns it onto its ball (it then has
+    // a followed object); none when the scene has no throw.
+    CameraController* throwCamera = nullptr;
+
+    bool chasing() const { return chasing_; }
+    bool watchingThrow() const { return watchingThrow_; }
 
 private:
-    bool chasing = false;
+    void StartChase();
+    void HoldInsideRope();
+    void ReturnToDelivery();
+
+    bool chasing_ = false;
+    bool watchingThrow_ = false;
 };

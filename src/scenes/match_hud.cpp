@@ -160,9 +160,11 @@ void BuildOverlays(Scene& scene, MatchHud& hud) {
                                     palette::kButton, 72);
     hits->SetActive(false);
 
-    Image* score = Panel(scene, "ScoreUI", hud.canvas, Anchored({0.5f, 0.4f}, {0, 0}, {520, 300}), palette::kPanel);
+    // High between the top panels, under the pause button: the cameras keep the ball in the middle
+    // of the picture, and the runs pop up while a hit ball and its return are in flight.
+    Image* score = Panel(scene, "ScoreUI", hud.canvas, Anchored({0.5f, 0}, {0, 140}, {460, 250}), palette::kPanel);
     hud.scoreUI = &score->object();
-    hud.scoreUIText = Label(scene, "ScoreText", hud.scoreUI, Stretch(), "", 170, palette::kText);
+    hud.scoreUIText = Label(scene, "ScoreText", hud.scoreUI, Stretch(), "", 150, palette::kText);
     hud.scoreUI->SetActive(false);
 
     hud.pauseButton = ButtonNode(scene, "PauseButton", hud.canvas, Anchored({0.5f, 0}, {0, 24}, {120, 96}), "II",

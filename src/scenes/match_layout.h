@@ -75,7 +75,7 @@ constexpr std::array<RunTarget, 5> kRunTargets{{
 // the pitch at the ball's height.
 constexpr Vec3 kCameraOffset{0.0f, 9.0f, 30.0f};
 // Where the camera chases a hit ball from.
-constexpr Vec3 kHitFollowOffset{0.0f, 5.0f, 14.0f};
+constexpr Vec3 kHitFollowOffset{0.0f, 12.0f, 14.0f};
 
 // The ball passes this zone before the batter's own swing point: there an unpressed batter's
 // swing is set to run a little quicker as the ball arrives.
@@ -92,5 +92,8 @@ constexpr float kKeeperTakeFarZ = -4.0f;
 // The camera stops following a ball that reaches the rope, and stops watching it once it is over.
 constexpr float kRopeRadius = 150.0f;
 constexpr Vec3 kGroundCenter{0.0f, 0.0f, 30.0f};
+// The fielders stand under this object; the keeper's gloves show a taken ball here.
+constexpr const char* kFieldersName = "WhiteTeam";
+constexpr const char* kKeeperGlovesName = "BallInGloves";
 
 }  // namespace scenes::layout

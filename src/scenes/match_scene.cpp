@@ -1,21 +1,75 @@
 #include "scenes/match_scene.h"
 
+#include <array>
 #include <stdexcept>
+#include <string>
 
 #include "camera/ball_launcher.h"
+#include "camera/ball_throw_control.h"
 #include "camera/camera_controller.h"
 #include "camera/camera_follow.h"
 #include "camera/hit_follow.h"
+#include "camera/parabola_controller.h"
+#include "camera/return_throw.h"
 #include "core/ball.h"
 #include "core/batter.h"
 #include "core/game_manager.h"
 #include "core/thrower.h"
+#include "platform/render.h"
 #include "scenes/match_layout.h"
 #include "ui/game_ui_manager.h"
 
 using namespace engine;
 
 namespace scenes {
+
+namespace {
+
+// The fielders' return of a scoring hit to the keeper, on grounds that have fielders and a keeper;
+// the controller that watches it sits on the match camera, off until the throw. Nothing here has
+// a body or a collider: the match ball's flight and every result stay as they were.
+CameraController* AddReturnThrow(Scene& scene, SceneObject& cameraObj, Ball& ball) {
+    SceneObject* side = scene.FindByName(layout::kFieldersName);
+    SceneObject* gloves = scene.FindByName(layout::kKeeperGlovesName);
+    if (!side || side->childCount() == 0 || !gloves) return nullptr;
+
+    SceneObject* thrown = scene.CreateObject("ReturnBall");
+    thrown->SetPosition(gloves->position());
+    thrown
+        ->AddComponent<MeshRenderer>(
+            MeshRendererDef{MeshKind::Sphere, Vec3(layout::kBallRadius * 2), {0.75f, 0.08f, 0.1f, 1}})
+        ->SetEnabled(false);
+    thrown->AddComponent<TrailRenderer>(0.35f, 0.3f, Color{1, 1, 1, 0.6f})->SetEnabled(false);
+
+    SceneObject* arc = scene.CreateObject("ReturnArc");
+    // Named so that the follower's name order is the throw's order.
+    std::array<SceneObject*, 3> markers{};
+    const char* names[] = {"Arc1Release", "Arc2Top", "Arc3Gloves"};
+    for (size_t i = 0; i < markers.size(); ++i) markers[i] = scene.CreateObject(names[i], arc);
+    auto* follower = thrown->AddComponent<ParabolaController>();
+    follower->transforms.assign(markers.begin(), markers.end());
+    follower->SetEnabled(false);
+
+    auto* view = cameraObj.AddComponent<CameraController>();
+    view->targetBall = thrown;
+    view->lookAtBall = true;
+    view->SetEnabled(false);
+
+    auto* control = arc->AddComponent<BallThrowControl>();
+    control->cameraController = view;
+    control->parabolaController = follower;
+
+    auto* ret = arc->AddComponent<ReturnThrow>();
+    ret->ball = &ball;
+    ret->throwControl = control;
+    ret->markers = markers;
+    for (int i = 0; i < side->childCount(); ++i) ret->fielders.push_back(side->Child(i));
+    ret->keeperGloves = gloves;
+    ret->throwCamera = view;
+    return view;
+}
+
+}  // namespace
 
 MatchScene WireMatch(Scene& scene, const MatchGround& ground, const MatchSceneDef& def) {
     if (!def.addModeManager) throw std::logic_error("a match scene needs a mode controller");
@@ -45,7 +99,8 @@ MatchScene WireMatch(Scene& scene, const MatchGround& ground, const MatchSceneDe
     m.ball->rightHitButton = m.hud.rightHitButton;
 
     // After a hit the camera chases the ball, closer than the delivery view and lagging slightly
-    // so the shot's direction shows; the next delivery's reset brings the delivery view back.
+    // so the shot's direction shows, and no further than the rope; the next delivery's reset
+    // brings the delivery view back.
     if (ground.camera) {
         SceneObject& cameraObj = ground.camera->object();
         auto* chase = cameraObj.AddComponent<CameraFollow>();
@@ -56,6 +111,9 @@ MatchScene WireMatch(Scene& scene, const MatchGround& ground, const MatchSceneDe
         hitFollow->ball = m.ball;
         hitFollow->controller = ground.camera;
         hitFollow->follow = chase;
+        hitFollow->groundCenter = layout::kGroundCenter;
+        hitFollow->ropeRadius = layout::kRopeRadius;
+        hitFollow->throwCamera = AddReturnThrow(scene, cameraObj, *m.ball);
     }
 
     SceneObject* managers = scene.CreateObject("GameManager");

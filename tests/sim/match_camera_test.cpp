@@ -1,12 +1,22 @@
-// The match camera in the scene "Game": a hit ball is chased, and the next delivery opens on the
-// delivery view again.
+// The match camera in the scene "Game": a hit ball is chased no further than the rope, a
+// fielder's return throw takes the camera, and the next delivery opens on the delivery view again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <optional>
+#include <string>
 
+#include "camera/ball_throw_control.h"
+#include "camera/camera_controller.h"
+#include "camera/parabola_controller.h"
+#include "camera/return_throw.h"
 #include "core/ball.h"
 #include "core/game_manager.h"
 #include "core/static_manager.h"
+#include "platform/figure.h"
+#include "platform/render.h"
+#include "platform/time.h"
 #include "scenes/match_layout.h"
 #include "sim/quick_match_sim.h"
 
@@ -59,6 +69,137 @@ TEST(MatchCameraTest, ChasesAHitBallAndReturnsToTheDeliveryViewForTheNextBall) {
     EXPECT_LT(halfSecondOn, distanceAtHit - 5.0f) << "the camera did not close on the hit ball";
     EXPECT_GT(farthestTravel, 20.0f) << "the camera did not go after the ball";
     EXPECT_TRUE(checkedReturn);
+}
+
+float FromGroundCenter(Vec3 p) {
+    return glm::length(Vec2(p.x - scenes::layout::kGroundCenter.x, p.z - scenes::layout::kGroundCenter.z));
+}
+
+TEST(MatchCameraTest, TheChaseStopsAtTheRopeWhenTheBallGoesOver) {
+    // A four runs over the rope before the return throw; a six is still in the air when the throw
+    // takes the camera.
+    const struct {
+        const char* bot;
+        bool chaseReachesRope;
+    } cases[] = {{"aim:4", true}, {"aim:6", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bot);
+        QuickMatchOptions options;
+        options.bot = c.bot;
+        bool hit = false, done = false;
+        float farthestBall = 0.0f, farthestCamera = 0.0f;
+        options.afterFrame = [&] {
+            Ball* ball = StaticManager::gameManager->ball;
+            if (done) return;
+            if (!ball->isHit) {
+                done = hit;
+                return;
+            }
+            hit = true;
+            SceneObject* camera = ball->object().scene().FindPath("MatchCamera");
+            farthestBall = std::max(farthestBall, FromGroundCenter(ball->object().position()));
+            // Until the return throw takes the camera away from the chase.
+            if (camera->GetComponent<CameraController>()->enabled())
+                farthestCamera = std::max(farthestCamera, FromGroundCenter(camera->position()));
+        };
+        std::string error;
+        ASSERT_TRUE(RunQuickMatch(options, error)) << error;
+        ASSERT_TRUE(hit);
+        EXPECT_GT(farthestBall, scenes::layout::kRopeRadius + 20.0f) << "the ball never cleared the rope";
+        // Never a step over the rope into the stands; a four's chase goes right up to it.
+        EXPECT_LE(farthestCamera, scenes::layout::kRopeRadius);
+        if (c.chaseReachesRope) {
+            EXPECT_GT(farthestCamera, scenes::layout::kRopeRadius - 30.0f);
+        }
+    }
+}
+
+// What one delivery's return throw did, watched frame by frame.
+struct ThrowWatch {
+    double pressAt = -1.0, throwAt = -1.0, cameraChangeAt = -1.0, reportAt = -1.0;
+    float releaseFromFielder = FLT_MAX;
+    float endFromGloves = FLT_MAX;
+    float cameraToThrownBall = FLT_MAX;
+    bool matchBallShownDuringFlight = false;
+    bool twoBallsShown = false;
+    bool backForNextBall = false;
+};
+
+ThrowWatch WatchFirstReturn(const std::string& bot) {
+    ThrowWatch w;
+    QuickMatchOptions options;
+    options.bot = bot;
+    bool reported = false, checkedReset = false;
+    options.afterFrame = [&] {
+        if (checkedReset) return;
+        GameManager* game = StaticManager::gameManager;
+        Ball* ball = game->ball;
+        Scene& scene = ball->object().scene();
+        auto* ret = scene.FindByName("ReturnArc")->GetComponent<ReturnThrow>();
+        SceneObject& thrown = ret->throwControl->parabolaController->object();
+        const bool thrownShown = thrown.GetComponent<MeshRenderer>()->enabled();
+        const bool matchShown = ball->object().GetComponent<MeshRenderer>()->enabled();
+        const double now = ball->object().context().time->timeAsDouble();
+        if (ball->isHit && w.pressAt < 0.0) w.pressAt = now;
+        // The report stops the clock and waits for the next tap.
+        if (w.pressAt >= 0.0 && w.reportAt < 0.0 && StaticManager::isPaused != kRunning) w.reportAt = now;
+        if (thrownShown && matchShown && ret->throwCamera->enabled()) w.twoBallsShown = true;
+        if (thrownShown && w.throwAt < 0.0) {
+            w.throwAt = now;
+            SceneObject* hand = ret->thrower()->Find(HumanoidFigure::kRightHand);
+            w.releaseFromFielder = glm::length(thrown.position() - hand->position());
+        }
+        if (ret->throwCamera->target && w.cameraChangeAt < 0.0) w.cameraChangeAt = now;
+        if (w.cameraChangeAt >= 0.0 && ball->isHit) {
+            if (matchShown) w.matchBallShownDuringFlight = true;
+            SceneObject* camera = scene.FindPath("MatchCamera");
+            w.cameraToThrownBall = glm::length(camera->position() - thrown.position());
+            w.endFromGloves = glm::length(thrown.position() - ret->keeperGloves->position());
+        }
+        if (w.reportAt >= 0.0) reported = true;
+        if (reported && !ball->isHit && ball->object().parent()) {
+            // The next delivery's reset: one ball again, and the delivery's own view.
+            auto* delivery = scene.FindPath("MatchCamera")->GetComponent<CameraController>();
+            w.backForNextBall = matchShown && !thrownShown && delivery->enabled() &&
+                                !ret->throwCamera->enabled() && delivery->target == &ball->object();
+            checkedReset = true;
+        }
+    };
+    std::string error;
+    EXPECT_TRUE(RunQuickMatch(options, error)) << error;
+    return w;
+}
+
+TEST(MatchCameraTest, AFielderReturnsAScoringHitToTheKeeperAndTheCameraFollowsTheThrow) {
+    for (const char* bot : {"aim:1", "aim:3", "aim:6"}) {
+        SCOPED_TRACE(bot);
+        const ThrowWatch w = WatchFirstReturn(bot);
+        ASSERT_GE(w.pressAt, 0.0);
+        ASSERT_GE(w.throwAt, 0.0) << "no return throw";
+        ASSERT_GE(w.cameraChangeAt, 0.0) << "the throw never turned the camera";
+        // Leaves from a fielder's hand, and turns the camera a fifth of a second later (to a frame).
+        EXPECT_LT(w.releaseFromFielder, 2.0f);
+        EXPECT_NEAR(w.cameraChangeAt - w.throwAt, 0.2, 1.0 / 60.0 + 1e-6);
+        // The whole return lands in the keeper's gloves before the result is reported.
+        EXPECT_LT(w.endFromGloves, 1.0f);
+        // Two seconds after the press, give or take the frames each is seen in.
+        EXPECT_LT(w.reportAt - w.pressAt, 2.0 + 2.0 / 60.0 + 1e-6);
+        EXPECT_GT(w.reportAt, w.cameraChangeAt);
+        // The camera follows the thrown ball, and the player sees one ball at a time.
+        EXPECT_LT(w.cameraToThrownBall, 30.0f);
+        EXPECT_FALSE(w.matchBallShownDuringFlight);
+        EXPECT_FALSE(w.twoBallsShown);
+        EXPECT_TRUE(w.backForNextBall);
+    }
+}
+
+TEST(MatchCameraTest, NothingIsThrownBackWhenTheBatterIsOut) {
+    for (const char* bot : {"aim:late", "never", "aim:early"}) {
+        SCOPED_TRACE(bot);
+        const ThrowWatch w = WatchFirstReturn(bot);
+        EXPECT_LT(w.throwAt, 0.0);
+        EXPECT_LT(w.cameraChangeAt, 0.0);
+    }
 }
 
 }  // namespace

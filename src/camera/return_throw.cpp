@@ -1,0 +1,122 @@
+#include "camera/return_throw.h"
+
+#include <limits>
+
+#include "camera/ball_throw_control.h"
+#include "camera/camera_controller.h"
+#include "camera/parabola_controller.h"
+#include "core/ball.h"
+#include "platform/figure.h"
+#include "platform/render.h"
+
+using namespace engine;
+
+namespace {
+
+void ShowRenderers(SceneObject& object, bool shown) {
+    if (auto* mesh = object.GetComponent<MeshRenderer>()) mesh->SetEnabled(shown);
+    if (auto* trail = object.GetComponent<TrailRenderer>()) {
+        trail->Clear();
+        trail->SetEnabled(shown);
+    }
+}
+
+float Horizontal(Vec3 a, Vec3 b) { return glm::length(Vec2(b.x - a.x, b.z - a.z)); }
+
+}  // namespace
+
+ReturnThrow::ReturnThrow() { Declare("Throw", &ReturnThrow::Throw); }
+
+// After the frame's routines, so the match ball is hidden in the very frame the flight starts.
+void ReturnThrow::LateUpdate() {
+    if (!ball || !throwControl || !throwControl->parabolaController) return;
+    if (ball->isHit && !armed_) {
+        armed_ = true;
+        // A hit in the zero zone is out: the stumps are down and nothing comes back.
+        if (ball->point != Point::Zero && !fielders.empty() && keeperGloves) Invoke("Throw", delay);
+    } else if (!ball->isHit && armed_) {
+        // The next delivery's reset.
+        armed_ = false;
+        CancelInvoke("Throw");
+        EndThrow();
+    }
+    // The match ball leaves the picture as the thrown one starts its flight and the camera
+    // turns to it, so the player never sees two balls.
+    ParabolaController* follower = throwControl->parabolaController;
+    if (!thrower_ || !follower->enabled()) return;
+    if (!matchBallHidden_) {
+        matchBallHidden_ = true;
+        ShowMatchBall(false);
+    }
+    // The follower leaves its ball up to a frame's travel past the last marker: the keeper takes
+    // it, and it stays in his gloves.
+    if (!follower->Animation) follower->object().SetPosition(keeperGloves->position());
+}
+
+SceneObject* ReturnThrow::NearestFielder() const {
+    const Vec3 at = ball->object().position();
+    SceneObject* nearest = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (SceneObject* f : fielders) {
+        const float d = Horizontal(f->position(), at);
+        if (d < best) {
+            best = d;
+            nearest = f;
+        }
+    }
+    return nearest;
+}
+
+void ReturnThrow::Throw() {
+    if (ball->stumpsDown || ball->point == Point::Zero) return;
+    thrower_ = NearestFielder();
+    SceneObject* hand = thrower_->Find(HumanoidFigure::kRightHand);
+    const Vec3 release = (hand ? hand->position() : thrower_->position()) + Vec3(0.0f, 1.0f, 0.0f);
+    const Vec3 gloves = keeperGloves->position();
+    const float span = glm::length(gloves - release);
+    const Vec3 top = (release + gloves) * 0.5f + Vec3(0.0f, arcRise * span + 1.0f, 0.0f);
+    markers[0]->SetPosition(release);
+    markers[1]->SetPosition(top);
+    markers[2]->SetPosition(gloves);
+
+    ParabolaController* follower = throwControl->parabolaController;
+    // Every return takes the same time, however far it comes from.
+    follower->Speed = (glm::length(top - release) + glm::length(gloves - top)) / flightTime;
+    SceneObject& thrown = follower->object();
+    thrown.SetPosition(release);
+    ShowRenderers(thrown, true);
+    // Held until the control enables it: a follower that flew before restarts from the first
+    // marker; one that never ran starts when first enabled.
+    follower->SetEnabled(false);
+    follower->FollowParabola();
+
+    if (throwCamera) {
+        Vec3 along = gloves - release;
+        along.y = 0.0f;
+        const Vec3 back = glm::length(along) > 0.0f ? -glm::normalize(along) : Vec3(0.0f, 0.0f, 1.0f);
+        // The camera change drops the offset by 8: it then stands `viewUp` above the ball.
+        const Vec3 offset = back * viewBack + Vec3(0.0f, viewUp + 8.0f, 0.0f);
+        throwCamera->camX = offset.x;
+        throwCamera->camY = offset.y;
+        throwCamera->camZ = offset.z;
+    }
+    throwControl->ThrowBall();
+}
+
+void ReturnThrow::EndThrow() {
+    if (matchBallHidden_) ShowMatchBall(true);
+    matchBallHidden_ = false;
+    if (!thrower_) return;
+    thrower_ = nullptr;
+    ParabolaController* follower = throwControl->parabolaController;
+    follower->StopFollow();
+    follower->SetEnabled(false);
+    ShowRenderers(follower->object(), false);
+}
+
+void ReturnThrow::ShowMatchBall(bool shown) {
+    SceneObject& matchBall = ball->object();
+    if (auto* mesh = matchBall.GetComponent<MeshRenderer>()) mesh->SetEnabled(shown);
+    // Its trail keeps its points (the reset clears them); only the drawing stops.
+    if (auto* trail = matchBall.GetComponent<TrailRenderer>()) trail->SetEnabled(shown);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// A fielder's return to the keeper after a scoring hit, for the eye only: a second ball flies the
+// parabola from the fielder nearest the hit ball to the keeper's gloves, while the match ball,
+// whose flight the delivery's result and timing rest on, goes on untouched and unseen.
+#include <array>
+#include <vector>
+
+#include "platform/scene.h"
+
+class Ball;
+class BallThrowControl;
+class CameraController;
+
+class ReturnThrow : public engine::Behaviour {
+public:
+    ReturnThrow();
+    void LateUpdate() override;
+
+    Ball* ball = nullptr;
+    // Starts the flight; its follower carries the thrown ball through `markers`.
+    BallThrowControl* throwControl = nullptr;
+    // The throw's arc, in the follower's name order: release, top, gloves.
+    std::array<engine::SceneObject*, 3> markers{};
+    std::vector<engine::SceneObject*> fielders;
+    engine::SceneObject* keeperGloves = nullptr;
+    // The controller the throw turns onto its ball; given an offset behind and above the throw.
+    CameraController* throwCamera = nullptr;
+
+    // Scaled seconds from the press to the throw, and of the flight: the whole return is over
+    // before the delivery's result is reported two seconds after the press.
+    float delay = 0.9f;
+    float flightTime = 0.7f;
+    // The arc's top stands this much above the chord's middle per unit of throw length.
+    float arcRise = 0.12f;
+    // The throw's view once its camera change comes: this far back along the throw, this high.
+    float viewBack = 20.0f;
+    float viewUp = 10.0f;
+
+    // The fielder of the current throw; none between throws.
+    engine::SceneObject* thrower() const { return thrower_; }
+
+private:
+    void Throw();
+    void EndThrow();
+    void ShowMatchBall(bool shown);
+    engine::SceneObject* NearestFielder() const;
+
+    bool armed_ = false;
+    bool matchBallHidden_ = false;
+    engine::SceneObject* thrower_ = nullptr;
+};

@@ -1,0 +1,112 @@
+// The match camera's hand-overs after a hit: the chase held inside the rope and stopped once the
+// ball is over, the return throw's view, and the delivery view back at the reset.
+#include "camera/hit_follow.h"
+
+#include <gtest/gtest.h>
+
+#include "camera/camera_controller.h"
+#include "camera/camera_follow.h"
+#include "core/ball.h"
+#include "scene_helpers.h"
+
+using namespace engine;
+using scene_helpers::LoadTiny;
+using scene_helpers::TinyApp;
+
+namespace {
+
+constexpr float kRope = 50.0f;
+
+struct ChaseScene {
+    TinyApp tiny;
+    Ball* ball = nullptr;
+    SceneObject* camera = nullptr;
+    CameraController* delivery = nullptr;
+    CameraController* throwView = nullptr;
+    CameraFollow* chase = nullptr;
+    HitFollow* hitFollow = nullptr;
+    SceneObject* thrown = nullptr;
+
+    ChaseScene() {
+        LoadTiny(tiny.app, [&](Scene& scene) {
+            ball = scene.CreateObject("Ball")->AddComponent<Ball>();
+            thrown = scene.CreateObject("Thrown");
+            camera = scene.CreateObject("Camera");
+            delivery = camera->AddComponent<CameraController>();
+            delivery->target = &ball->object();
+            delivery->targetBall = &ball->object();
+            delivery->camY = 3.0f;
+            delivery->camZ = 20.0f;
+            chase = camera->AddComponent<CameraFollow>();
+            chase->offSet = {0, 5, 14};
+            chase->timeToReach = 0.05f;
+            chase->SetEnabled(false);
+            throwView = camera->AddComponent<CameraController>();
+            throwView->targetBall = thrown;
+            throwView->camY = 12.0f;
+            throwView->SetEnabled(false);
+            hitFollow = camera->AddComponent<HitFollow>();
+            hitFollow->ball = ball;
+            hitFollow->controller = delivery;
+            hitFollow->follow = chase;
+            hitFollow->ropeRadius = kRope;
+            hitFollow->throwCamera = throwView;
+        });
+    }
+    float CameraOut() const { return glm::length(Vec2(camera->position().x, camera->position().z)); }
+};
+
+TEST(HitFollow, TheChaseNeverLeavesTheRopeAndStopsOnceTheBallIsOver) {
+    ChaseScene s;
+    s.tiny.app.Step();
+    s.ball->isHit = true;
+    float farthest = 0.0f;
+    Vec3 whenOver{0.0f};
+    // The ball runs out along +z, well past the rope; the chase offset puts the camera ahead of it.
+    for (int i = 0; i <= 100; ++i) {
+        s.ball->object().SetPosition({0.0f, 1.0f, i * 1.0f});
+        s.tiny.app.Step();
+        farthest = std::max(farthest, s.CameraOut());
+        if (i == 55) whenOver = s.camera->position();
+    }
+    EXPECT_TRUE(s.hitFollow->chasing());
+    EXPECT_LE(farthest, kRope - s.hitFollow->ropeMargin + 1e-3f);
+    EXPECT_GT(farthest, kRope - s.hitFollow->ropeMargin - 1.0f) << "the chase never got to the rope";
+    // Over the rope the camera holds where the chase left it.
+    EXPECT_FALSE(s.chase->enabled());
+    EXPECT_LT(glm::length(s.camera->position() - whenOver), 1e-3f);
+}
+
+TEST(HitFollow, TheThrowTakesTheCameraAndTheResetGivesTheDeliveryViewBack) {
+    ChaseScene s;
+    s.tiny.app.Step();
+    s.ball->isHit = true;
+    s.ball->object().SetPosition({0, 1, 10});
+    s.tiny.app.Step(5);
+    EXPECT_TRUE(s.chase->enabled());
+    EXPECT_FALSE(s.throwView->enabled());
+
+    // The throw's camera change gives its controller a followed object.
+    s.thrown->SetPosition({20, 4, 30});
+    s.throwView->ChangeTarget();
+    s.throwView->ChangeValues();
+    s.tiny.app.Step(2);
+    EXPECT_TRUE(s.hitFollow->watchingThrow());
+    EXPECT_TRUE(s.throwView->enabled());
+    EXPECT_FALSE(s.delivery->enabled());
+    EXPECT_FALSE(s.chase->enabled());
+    EXPECT_LT(glm::length(s.camera->position() - Vec3(20, 8, 30)), 1e-3f);
+
+    // The next delivery's reset.
+    s.ball->isHit = false;
+    s.ball->object().SetPosition({0, 2, 70});
+    s.tiny.app.Step(2);
+    EXPECT_FALSE(s.hitFollow->chasing());
+    EXPECT_FALSE(s.throwView->enabled());
+    EXPECT_EQ(s.throwView->target, nullptr);
+    EXPECT_TRUE(s.delivery->enabled());
+    EXPECT_EQ(s.delivery->target, &s.ball->object());
+    EXPECT_LT(glm::length(s.camera->position() - Vec3(0, 5, 90)), 1e-3f);
+}
+
+}  // namespace
