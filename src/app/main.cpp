@@ -86,6 +86,8 @@ int main(int argc, char** argv) {
     app.add_option("--size", size, "size of the screenshot or the window, WxH");
     app.add_option("--seed", window.seed, "seed of the run")->transform(WholeNumberIn(0, UINT_MAX));
     app.add_option("--data-dir", window.dataDir, "where saves and preferences live");
+    app.add_option("--bot", shot.bot,
+                   "in a screenshot of a match: random, perfect, never or aim:LIST plays each delivery");
     app.add_flag("--show-ads", window.showAds, "draw the simulated ads");
     app.add_flag("--debug-lines", window.debugLines, "draw path previews and gizmos");
     app.add_flag("--verbose", window.verbose, "print every log message");
@@ -125,6 +127,10 @@ int main(int argc, char** argv) {
         window.height = shot.height = h;
     }
     if (!window.dataDir.empty() && window.dataDir.back() != '/') window.dataDir += '/';
+    if (!shot.bot.empty() && shot.file.empty()) {
+        std::cerr << "cricket: --bot plays a screenshot's deliveries and goes with --screenshot\n";
+        return 2;
+    }
     if (!shot.file.empty()) {
         shot.seed = window.seed;
         shot.dataDir = window.dataDir;

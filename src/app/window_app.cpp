@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <vector>
 
+#include "core/game_manager.h"
 #include "core/static_manager.h"
 #include "engine/backends/sdl/sdl_backend.h"
 #include "engine/backends/window_input.h"
@@ -16,6 +18,7 @@
 #include "render/screenshot.h"
 #include "scenes/match_hud.h"
 #include "scenes/scenes.h"
+#include "sim/bot_batter.h"
 
 using namespace engine;
 
@@ -98,6 +101,19 @@ int RunWindow(const WindowOptions& options) {
 }
 
 int RunScreenshot(const ScreenshotOptions& options) {
+    std::optional<Bot> bot;
+    if (!options.bot.empty()) {
+        std::string error;
+        bot = Bot::Parse(options.bot, static_cast<unsigned>(options.seed), error);
+        if (!bot) {
+            std::cerr << "cricket: " << error << "\n";
+            return 2;
+        }
+        if (!WantsTap(options.scene)) {
+            std::cerr << "cricket: --bot plays deliveries, in the scenes Game and Challenges only\n";
+            return 2;
+        }
+    }
     SdlBackendDef def = GameBackendDef(options.showAds, options.debugLines);
     def.hidden = true;
     def.vsync = false;
@@ -139,11 +155,16 @@ int RunScreenshot(const ScreenshotOptions& options) {
             // The quality the menu would have applied from the saved settings.
             engine.render().SetQualityLevel(engine.prefs().GetInt("Quality", 0));
             engine.runtime().LoadSceneNow(options.scene);
+            std::optional<CreaseBot> batter;
+            if (bot && StaticManager::gameManager) batter.emplace(*bot, *StaticManager::gameManager->ball);
             const int frames = options.frames >= 0 ? options.frames : DefaultFrames(options.scene);
             // The frames before the last draw nothing: only the picture at the end is kept.
             backend.glRenderer().SetEnabled(false);
             for (int i = 0; i < frames; ++i) {
-                if (i == 1 && WantsTap(options.scene)) {
+                if (batter) {
+                    // From the second frame, as without a bot, so a frame count means the same.
+                    if (i >= 1) batter->BeforeFrame(engine);
+                } else if (i == 1 && WantsTap(options.scene)) {
                     Vec2 p = WindowInput::EmptyGround(engine.ui());
                     engine.input().QueuePointerDown(p);
                     engine.input().QueuePointerUp(p);

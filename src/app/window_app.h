@@ -23,6 +23,9 @@ struct ScreenshotOptions {
     std::string dataDir;  // empty: a fresh temporary directory, so no save is touched
     bool showAds = false;
     bool debugLines = false;
+    // A bot style as for `sim quick` (aim:6, random, ...): it starts every delivery and presses a
+    // hit button as its aims say. Empty: one tap starts the first delivery and nothing is pressed.
+    std::string bot;
 };
 
 // Runs until the window closes; the process exit code.

@@ -7,54 +7,26 @@
 #include "engine/backends/headless/headless_app.h"
 #include "platform/ui.h"
 #include "scenes/match_hud.h"
+#include "sim/bot_batter.h"
 #include "sim/delivery_probe.h"
 
 using namespace engine;
 
 namespace {
 
-// Taps here start a delivery: empty space, below the table, where no control lies on any screen.
-constexpr Vec2 kNeutralTap{960.0f, 1040.0f};
 // Far beyond any real match (about 105 deliveries of a few seconds each), so a hang is reported.
 constexpr long kMaxFrames = 60L * 60 * 60;
 constexpr long kMaxFramesPerDelivery = 60L * 60;
-
-bool WantsPress(BotAim aim, const Ball& ball, const DeliveryProbe& probe, float pressDelay, double now) {
-    if (ball.isHit) return false;
-    switch (aim) {
-        case BotAim::One:
-            return probe.bounced && ball.point == Point::One;
-        case BotAim::Two:
-            return probe.bounced && ball.point == Point::Two;
-        case BotAim::Three:
-            return probe.bounced && ball.point == Point::Three;
-        case BotAim::Four:
-            return probe.bounced && ball.point == Point::Four;
-        case BotAim::Six:
-            return probe.bounced && ball.point == Point::Six;
-        case BotAim::Late:
-            return probe.Entered("Point0") && !probe.Entered("wickets");
-        case BotAim::Early:
-            return !probe.bounced && ball.object().parent() == nullptr;
-        case BotAim::Random:
-            return probe.bounced && now - probe.bounceTime >= pressDelay;
-        case BotAim::None:
-            return false;
-    }
-    return false;
-}
 
 }  // namespace
 
 bool PlayMatch(HeadlessApp& app, GameManager& game, Bot& bot, const std::function<void()>& afterFrame,
                MatchPlay& play, std::string& error) {
-    Ball* ball = game.ball;
-    DeliveryProbe* probe = ball->object().AddComponent<DeliveryProbe>();
+    BotBatter batter(bot, *game.ball);
+    DeliveryProbe* probe = &batter.probe();
 
     bool deliveryOpen = false;
     SimDelivery current;
-    BotAim aim = BotAim::None;
-    float pressDelay = 0.0f;
     bool pressQueued = false;
     game.onReport = [&](Point point) {
         current.runs = point == Point::Zero ? 0 : RunsOf(point);
@@ -89,19 +61,16 @@ bool PlayMatch(HeadlessApp& app, GameManager& game, Bot& bot, const std::functio
             app.Tap(kNeutralTap);
             step();
             if (StaticManager::isPaused != kRunning) continue;
-            probe->Reset();
+            batter.StartDelivery();
             current = SimDelivery{};
-            aim = bot.Next();
-            current.aim = BotAimName(aim);
+            current.aim = BotAimName(batter.aim());
             current.timeScale = app.engine().time().timeScale();
-            pressDelay = aim == BotAim::Random ? bot.RandomPressDelay() : 0.0f;
             pressQueued = false;
             deliveryOpen = true;
             deliveryFrames = 0;
             continue;
         }
-        if (deliveryOpen && !pressQueued &&
-            WantsPress(aim, *ball, *probe, pressDelay, app.engine().time().timeAsDouble())) {
+        if (deliveryOpen && !pressQueued && batter.WantsPress(app.engine().time().timeAsDouble())) {
             pressQueued = app.Click(scenes::kRightHitButtonPath);
         }
         bool pressedBefore = StaticManager::isPressed;

@@ -84,12 +84,36 @@ TEST(ScreenshotTest, EverySceneDrawsADistinctPictureWithNoDisplay) {
             EXPECT_GT(Difference(pictures[i], pictures[j]), 0.05) << names[i] << " and " << names[j];
 }
 
+TEST(ScreenshotTest, ABotShowsTheHitAndTheReturnThrow) {
+    testing_support::TempDir dir;
+    auto shoot = [&](const std::string& name, const std::string& options) {
+        const std::string file = dir.path() + name + ".png";
+        const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(CRICKET_BINARY) + " --screenshot " +
+                                file + " --scene Game --size 320x180 " + options + " 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        return Load(file);
+    };
+    // Frame 150 is before any press: the bot's picture is the plain one. By frame 225 its four has
+    // gone to the rope and a fielder is throwing it back, where without a press the stumps are down.
+    const Picture plain = shoot("plain", "--frames 150");
+    const Picture before = shoot("before", "--frames 150 --bot aim:4");
+    const Picture unpressed = shoot("unpressed", "--frames 225");
+    const Picture thrown = shoot("thrown", "--frames 225 --bot aim:4");
+    ASSERT_EQ(thrown.width, 320);
+    EXPECT_LT(Difference(plain, before), 0.001);
+    EXPECT_GT(Difference(unpressed, thrown), 0.3);
+}
+
 TEST(ScreenshotTest, AnUnknownSceneOrABadSizeIsRefusedClearly) {
     testing_support::TempDir dir;
     const std::string base = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(CRICKET_BINARY) + " --screenshot " +
                              dir.path() + "x.png";
     EXPECT_NE(std::system((base + " --scene Nowhere 2>/dev/null").c_str()), 0);
     EXPECT_NE(std::system((base + " --size 10 2>/dev/null").c_str()), 0);
+    // The bot plays deliveries: a style it knows, in a match scene, for a screenshot.
+    EXPECT_EQ(std::system((base + " --scene Game --bot aim:5 2>/dev/null").c_str()), 2 << 8);
+    EXPECT_EQ(std::system((base + " --scene Menu --bot aim:6 2>/dev/null").c_str()), 2 << 8);
+    EXPECT_EQ(std::system((std::string(CRICKET_BINARY) + " --bot aim:6 2>/dev/null").c_str()), 2 << 8);
     // The window itself never runs invisibly: with no display it refuses.
     EXPECT_NE(std::system(("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(CRICKET_BINARY) + " --data-dir " +
                            dir.path() + " 2>/dev/null")
