@@ -33,10 +33,14 @@ constexpr Column kColumns[] = {
     {"FoW", "FoW", 110, "", TextAlign::Center},
 };
 
-void BuildTable(Scene& scene, MatchHud& hud) {
-    // Compact enough to sit below the two top panels, so the score stays readable beside it.
+void BuildTable(Scene& scene, MatchHud& hud, bool challenge) {
+    // Compact enough to sit below the two top panels, so the score stays readable beside it. A
+    // challenge keeps no batting card: its table is only the footer, low on the screen, with the
+    // over count and the hint.
     const float width = 1420.0f, rowHeight = 46.0f, rowGap = 4.0f;
-    Image* table = Panel(scene, "Table", hud.canvas, Anchored({0.5f, 0.0f}, {0, 276}, {width, 760}), palette::kPanel);
+    const RectDef rect = challenge ? Anchored({0.5f, 1.0f}, {0, -40}, {width, 84})
+                                   : Anchored({0.5f, 0.0f}, {0, 276}, {width, 760});
+    Image* table = Panel(scene, "Table", hud.canvas, rect, palette::kPanel);
     hud.table = &table->object();
     hud.tableTeamNameText = Label(scene, "TeamName", hud.table, Anchored({0.5f, 0.0f}, {0, 18}, {width - 40, 56}), "",
                                   46, palette::kAccent);
@@ -60,6 +64,12 @@ void BuildTable(Scene& scene, MatchHud& hud) {
             cx += c.width;
         }
         hud.playersInTable.push_back(&row->object());
+    }
+
+    if (challenge) {
+        hud.tableTeamNameText->object().SetActive(false);
+        header->SetActive(false);
+        for (SceneObject* row : hud.playersInTable) row->SetActive(false);
     }
 
     SceneObject* footer = UiNode(scene, "Footer", hud.table, Anchored({0.5f, 1.0f}, {0, -14}, {width - 40, 56}));
@@ -205,7 +215,7 @@ MatchHud BuildMatchHud(Scene& scene, bool challenge) {
     hud.canvas = UiNode(scene, "Canvas", nullptr, Stretch());
     BuildTopLeft(scene, hud, challenge);
     BuildTopRight(scene, hud, challenge);
-    BuildTable(scene, hud);
+    BuildTable(scene, hud, challenge);
     BuildOverlays(scene, hud);
     return hud;
 }

@@ -1,6 +1,7 @@
 #include "ui/chase_info.h"
 
 #include "core/static_manager.h"
+#include "modes/challenge_manager.h"
 #include "modes/quick_match_manager.h"
 
 using namespace engine;
@@ -23,6 +24,14 @@ std::string ChaseInfo::ChaseLine(int target, int total, int wickets) {
 }
 
 void ChaseInfo::LateUpdate() {
+    if (const ChallengeManager* challenge = StaticManager::challengeManager) {
+        // A challenge is one over against a goal: the end panel says which.
+        if (!goalShown_ && challenge->started()) {
+            Write(chaseTextPath, challenge->currentChallenge.targetStr);
+            goalShown_ = true;
+        }
+        return;
+    }
     const QuickMatchManager* match = StaticManager::quickMatchManager;
     // Before its set-up the quick match has no target yet.
     const bool chasing = match && match->started();

@@ -2,8 +2,8 @@
 // What a batter chasing a target wants at a glance: the runs still needed (the target must be
 // beaten, not equalled) on the top-left panel, and the final score with the chase on the end
 // panel ("72/3, needed 71"). The figures come from the quick match itself, which also knows the
-// winning runs and the tenth wicket that the scoreboard never shows; a scene without a quick
-// match shows nothing.
+// winning runs and the tenth wicket that the scoreboard never shows. In a challenge the end panel
+// names the challenge's goal instead.
 #include <string>
 
 #include "platform/scene.h"
@@ -28,4 +28,5 @@ private:
     void Write(const std::string& path, const std::string& text);
 
     int shownTarget_ = -1, shownTotal_ = -1, shownWickets_ = -1;
+    bool goalShown_ = false;
 };

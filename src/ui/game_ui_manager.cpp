@@ -226,6 +226,9 @@ void GameUIManager::PlaceChallengeInfosToUI(const std::string& challengeText) {
 
 void GameUIManager::ChangeChallengeInfosToUI(int runPoint, int totalRun, int outNum) {
     const int n = StaticManager::numOfPlayedBalls;
+    // Otherwise the over count would stand at its starting text all through the challenge, and
+    // after an out, whose strip slot stays as it was, nothing would show how far the over is.
+    SetLabel(topRightUI, "Row2/OversNum", IncreaseOver());
     if (runPoint != 0) {
         // A challenge lasts one over, so the strip needs no wrapping.
         if (Text* slot = StripLabel(n - 1)) slot->SetText(std::to_string(runPoint));

@@ -161,21 +161,29 @@ TEST_F(ChallengeTest, CheckTargetLosesAtOnceWithTooManyOutsButTheChallengeGoesOn
 
 TEST_F(ChallengeTest, TheBoardShowsRunsOutsAndTheStripButNotTheLastDelivery) {
     Load(3);
+    auto overs = [&] { return LabelText(hud.topRightUI, "Row2/OversNum"); };
     Play({4});
     EXPECT_EQ(hud.balls[0]->text(), "4");
     EXPECT_EQ(hud.runsPointText->text(), "4");
+    EXPECT_EQ(overs(), "0.1");
     Play({0});
-    // An out leaves its slot and the runs as they were.
+    // An out leaves its slot and the runs as they were; the over count still moves on.
     EXPECT_EQ(hud.balls[1]->text(), hud_fixture::kStripStart);
     EXPECT_EQ(hud.runsPointText->text(), "4");
     EXPECT_EQ(hud.outNumText->text(), "1");
+    EXPECT_EQ(overs(), "0.2");
+    EXPECT_EQ(LabelText(hud.table, "Footer/OverNum"), "0.2");
     Play({6, 6, 2});
     EXPECT_EQ(hud.balls[4]->text(), "2");
     EXPECT_EQ(hud.runsPointText->text(), "18");
+    EXPECT_EQ(overs(), "0.5");
     Play({6});
     EXPECT_EQ(hud.balls[5]->text(), hud_fixture::kStripStart);
     EXPECT_EQ(manager->totalRun, 24);
     EXPECT_EQ(ResultShown(), "lost");
+    // The end panel says what the over was for.
+    app.Step();
+    EXPECT_EQ(LabelText(hud.gameOverMenu, "ChaseText"), "Hit more than 30 runs in an over.");
 }
 
 TEST_F(ChallengeTest, AWinIsStoredBeforeTheNextTapAndRepeatedWinsStoreTheIndexAgain) {

@@ -219,4 +219,29 @@ TEST_F(HudMatchSceneTest, AFastBallStoredAtQuittingStaysInTheMatch) {
     EXPECT_EQ(TimeScale(), 1.0f);
 }
 
+// A challenge keeps no batting card, so between its deliveries the table is only the footer:
+// no rows of empty names under the challenge's own panel.
+TEST(ChallengeHudSceneTest, TheTableBetweenDeliveriesShowsNoEmptyBattingCard) {
+    StaticManager::ResetToDefaults();
+    StaticManager::selectedChallengeIndex = 0;
+    testing_support::TempDir dir;
+    HeadlessApp app{EngineConfig{dir.path(), 5, false}};
+    scenes::RegisterGameScenes(app.engine().runtime());
+    app.LoadScene("Challenges");
+    app.Step();
+    GameUIManager* ui = StaticManager::gameUIManager;
+    ASSERT_NE(ui, nullptr);
+    ASSERT_EQ(StaticManager::isPaused, kWaitingForTap);
+    EXPECT_TRUE(ui->table->activeInHierarchy());
+    for (SceneObject* row : ui->playersInTable) EXPECT_FALSE(row->activeInHierarchy()) << row->name();
+    EXPECT_TRUE(ui->table->Find("Footer/Hint")->activeInHierarchy());
+    EXPECT_TRUE(ui->table->Find("Footer/OverNum")->activeInHierarchy());
+    // The table clears the challenge's panel and the ball strip above it.
+    const Rect table = ui->table->GetComponent<RectTransform>()->ScreenRect();
+    for (SceneObject* panel : {ui->topLeftUI, ui->topRightUI}) {
+        const Rect r = panel->GetComponent<RectTransform>()->ScreenRect();
+        EXPECT_GT(table.y, r.y + r.height) << panel->name();
+    }
+}
+
 }  // namespace
