@@ -1,13 +1,16 @@
 // The practice scene "Practice", the nets: a pitcher bowls at a batter when a colour is chosen,
 // which also lays out three marker stacks for that colour; a throw-down machine on the Space key
-// lobs a second ball with its flight path drawn. Nothing is scored; every ball comes back.
+// lobs a second ball with its flight path drawn; the LOB control flies a third ball along a
+// scripted arc from the pitcher's end, bouncing once. Nothing is scored; every ball comes back.
 #include "scenes/practice_scene.h"
 
 #include <array>
 #include <string>
 
 #include "camera/ball_launcher2.h"
+#include "camera/ball_throw_control.h"
 #include "camera/camera_controller.h"
+#include "camera/parabola_controller.h"
 #include "core/pitcher_anim.h"
 #include "core/select_possibility.h"
 #include "core/start_anim.h"
@@ -37,6 +40,22 @@ constexpr Vec3 kMachineTarget{0.2f, 0.0f, 7.0f};
 // The ground's own gravity, so the pitcher's balls fly alike whether or not the machine has thrown.
 constexpr float kMachineGravity = -9.81f;
 constexpr float kMachineArc = 6.0f;
+
+// The lob's arc, in the order flown: release at the pitcher's end (beside and ahead of him, so
+// the camera behind sees it leave), its top, the bounce on the strip, the top of the bounce, and
+// the back net, past the batter's open side, where it stays caught in view (the last frame may
+// carry it a little past its marker: into the net, not under the strip).
+constexpr std::array<Vec3, 5> kLobPoints{{
+    {-2.8f, 5.0f, 54.0f},
+    {-1.2f, 13.0f, 34.0f},
+    {0.4f, 0.2f, 14.0f},
+    {1.0f, 3.2f, 4.5f},
+    {1.8f, 1.6f, -7.5f},
+}};
+// Units a second along the markers: about two seconds from release to rest.
+constexpr float kLobSpeed = 45.0f;
+// The lob is watched from behind and above, as the pitcher's balls are.
+constexpr Vec3 kLobView{0.0f, 3.0f, 26.0f};
 
 Rigidbody* PracticeBall(Scene& scene, const std::string& name, SceneObject* parent, Vec3 localPosition,
                         Color color) {
@@ -138,6 +157,33 @@ void BuildPracticeScene(Scene& scene) {
     launcher->h = kMachineArc;
     launcher->debugPath = true;
 
+    // The lob: a drawn ball only, flown along its markers. Its own controller on the practice
+    // camera takes the picture when the throw turns it onto the ball; the pitcher's controller,
+    // whose offsets the pitcher's idle loop keeps resetting, waits meanwhile.
+    SceneObject* lobBall = scene.CreateObject("LobBall");
+    lobBall->SetPosition(kLobPoints.front());
+    lobBall
+        ->AddComponent<MeshRenderer>(
+            MeshRendererDef{MeshKind::Sphere, Vec3(layout::kBallRadius * 2), {0.95f, 0.8f, 0.2f, 1}})
+        ->SetEnabled(false);
+    lobBall->AddComponent<TrailRenderer>(0.35f, 0.3f, Color{1, 1, 1, 0.6f});
+    SceneObject* lobArc = scene.CreateObject("LobArc");
+    auto* lobFlight = lobBall->AddComponent<ParabolaController>();
+    for (size_t i = 0; i < kLobPoints.size(); ++i) {
+        SceneObject* marker = scene.CreateObject("Lob" + std::to_string(i + 1), lobArc);
+        marker->SetPosition(kLobPoints[i]);
+        lobFlight->transforms.push_back(marker);
+    }
+    lobFlight->Speed = kLobSpeed;
+    lobFlight->SetEnabled(false);
+    auto* lobView = cameraObj->AddComponent<CameraController>();
+    lobView->targetBall = lobBall;
+    lobView->lookAtBall = true;
+    lobView->SetEnabled(false);
+    auto* lob = lobArc->AddComponent<BallThrowControl>();
+    lob->cameraController = lobView;
+    lob->parabolaController = lobFlight;
+
     SceneObject* nets = scene.CreateObject("Practice");
     auto* practice = nets->AddComponent<PracticeManager>();
     practice->ball = ball;
@@ -159,9 +205,16 @@ void BuildPracticeScene(Scene& scene) {
     select->state = 6;
     BuildMarkers(scene, *select);
 
+    // The pitcher's next ball gives the picture back to the pitcher's controller.
+    auto watchPitcher = [cameraController, lobView] {
+        lobView->SetEnabled(false);
+        lobView->target = nullptr;
+        cameraController->SetEnabled(true);
+    };
+
     SceneObject* canvas = UiNode(scene, "Canvas", nullptr, Stretch());
     Label(scene, "Hint", canvas, Anchored({0.5f, 0.0f}, {0, 40}, {1400, 70}),
-          "Pick a colour to bowl. Space: the machine throws one down.", 40, palette::kText);
+          "Pick a colour to bowl. LOB: a lob from the far end. Space: the machine.", 40, palette::kText);
     SceneObject* colours = UiNode(scene, "Colours", canvas, Anchored({0.5f, 1.0f}, {0, -40}, {1200, 170}));
     const std::array<std::pair<const char*, Color>, 3> choices{
         {{kPracticeColours[0], {0.15f, 0.6f, 0.3f, 1}},
@@ -171,11 +224,37 @@ void BuildPracticeScene(Scene& scene) {
         const char* colour = choices[static_cast<size_t>(i)].first;
         Button* b = ButtonNode(scene, colour, colours, Anchored({i * 0.5f, 0.5f}, {0, 0}, {360, 150}), colour,
                                choices[static_cast<size_t>(i)].second, 56);
-        b->onClick = [select, colour] { select->HitStart(colour); };
+        b->onClick = [select, colour, watchPitcher] {
+            watchPitcher();
+            select->HitStart(colour);
+        };
     }
     Button* again = ButtonNode(scene, "BowlAgain", canvas, Anchored({1.0f, 1.0f}, {-40, -240}, {320, 150}),
                                "AGAIN", palette::kButton, 52);
-    again->onClick = [release] { release->ActiveApplyRootMotion(); };
+    again->onClick = [release, watchPitcher] {
+        watchPitcher();
+        release->ActiveApplyRootMotion();
+    };
+    Button* lobButton = ButtonNode(scene, "Lob", canvas, Anchored({1.0f, 1.0f}, {-40, -420}, {320, 150}),
+                                   "LOB", palette::kButtonAlt, 52);
+    lobButton->onClick = [cameraController, lobView, lob, lobFlight, lobBall] {
+        // Until the throw's camera change the picture holds still and watches the ball in hand;
+        // the change then drops the offset by 8, to the lob's view.
+        lobView->target = nullptr;
+        lobView->camX = kLobView.x;
+        lobView->camY = kLobView.y + 8.0f;
+        lobView->camZ = kLobView.z;
+        cameraController->SetEnabled(false);
+        lobView->SetEnabled(true);
+        lobBall->GetComponent<MeshRenderer>()->SetEnabled(true);
+        lobBall->GetComponent<TrailRenderer>()->Clear();
+        // From the first marker again: a flight that ran before restarts, one that never ran
+        // starts when the throw first enables it.
+        lobFlight->SetEnabled(false);
+        lobFlight->FollowParabola();
+        lobBall->SetPosition(kLobPoints.front());
+        lob->ThrowBall();
+    };
     Button* menu = ButtonNode(scene, "MenuButton", canvas, Anchored({0.0f, 0.0f}, {40, 40}, {240, 110}),
                               "MENU", palette::kButtonAlt, 44);
     menu->onClick = [menu] { menu->object().context().scenes->LoadScene(kMenuScene); };

@@ -6,6 +6,7 @@ namespace scenes {
 inline constexpr const char* kPracticeColours[3] = {"Green", "Orange", "Red"};
 inline constexpr const char* kPracticeColoursPath = "Canvas/Colours/";
 inline constexpr const char* kPracticeAgainPath = "Canvas/BowlAgain";
+inline constexpr const char* kPracticeLobPath = "Canvas/Lob";
 inline constexpr const char* kPracticeMenuPath = "Canvas/MenuButton";
 
 }  // namespace scenes

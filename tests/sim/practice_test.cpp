@@ -3,9 +3,17 @@
 // and every ball comes back for the next.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "camera/camera_controller.h"
+#include "camera/parabola_controller.h"
+#include "engine/backends/headless/headless_app.h"
+#include "engine/runtime/runtime.h"
+#include "scenes/match_layout.h"
+#include "scenes/practice_scene.h"
+#include "scenes/scenes.h"
 #include "sim/practice_sim.h"
 #include "test_support.h"
 
@@ -77,6 +85,71 @@ TEST(PracticeTest, MachineLobsOntoItsTargetInTheSolvedTimeEveryTime) {
 TEST(PracticeTest, SameSeedPractisesTheSame) {
     testing_support::TempDir dir;
     EXPECT_EQ(PracticeJson(Practise("random", 6, 4, dir)), PracticeJson(Practise("random", 6, 4, dir)));
+}
+
+}  // namespace
+
+namespace {
+
+// The nets' lob: a scripted arc from the pitcher's end that bounces once on the strip, with the
+// practice camera turned onto it a fifth of a second after LOB, as at the pitcher's release.
+TEST(PracticeTest, TheLobFliesItsArcAndTheCameraTurnsToItAFifthOfASecondLater) {
+    testing_support::TempDir dir;
+    HeadlessApp app(EngineConfig{dir.path(), 1, false});
+    scenes::RegisterGameScenes(app.engine().runtime());
+    app.LoadScene("Practice");
+    Scene& scene = app.scene();
+    SceneObject* cameraObj = scene.FindPath("PracticeCamera");
+    const auto controllers = cameraObj->GetComponents<CameraController>();
+    ASSERT_EQ(controllers.size(), 2u);
+    CameraController* pitcherView = controllers[0];
+    CameraController* lobView = controllers[1];
+    SceneObject* lobBall = scene.FindPath("LobBall");
+    auto* flight = lobBall->GetComponent<ParabolaController>();
+    app.Step();
+
+    // Twice: the second lob flies and turns the camera just as the first did.
+    for (int lob = 0; lob < 2; ++lob) {
+        SCOPED_TRACE(lob);
+        ASSERT_TRUE(app.Click(scenes::kPracticeLobPath));
+        app.Step();
+        const Vec3 release = scene.FindPath("LobArc/Lob1")->position();
+        const Vec3 held = cameraObj->position();
+        const float viewY = lobView->camY;
+        app.StepSeconds(0.15);
+        // Waiting in the hand, watched from where the camera was.
+        EXPECT_LT(glm::length(lobBall->position() - release), 1e-4f);
+        EXPECT_FALSE(pitcherView->enabled());
+        EXPECT_EQ(lobView->target, nullptr);
+        EXPECT_LT(glm::length(cameraObj->position() - held), 1e-4f);
+        app.StepSeconds(0.1);
+        EXPECT_EQ(lobView->target, lobBall);
+        EXPECT_EQ(lobView->camY, viewY - 8.0f);
+
+        float lowestBeforeBatter = 1e9f;
+        ASSERT_TRUE(app.RunUntil(
+            [&] {
+                // Followed all the way at the lob's offset, through the pitcher's idle loop.
+                EXPECT_LT(
+                    glm::length(cameraObj->position() -
+                                (lobBall->position() + Vec3(lobView->camX, lobView->camY, lobView->camZ))),
+                    3.0f);
+                if (lobBall->position().z > 8.0f)
+                    lowestBeforeBatter = std::min(lowestBeforeBatter, lobBall->position().y);
+                return !flight->Animation;
+            },
+            60 * 5));
+        // It pitched on the strip and ended in the back net, above the ground.
+        EXPECT_LT(lowestBeforeBatter, 0.5f);
+        EXPECT_LT(glm::length(lobBall->position() - scene.FindPath("LobArc/Lob5")->position()), 1.5f);
+        EXPECT_GT(lobBall->position().y, 2.0f * scenes::layout::kBallRadius);
+    }
+
+    // The pitcher's next ball gives the picture back to the pitcher's controller.
+    ASSERT_TRUE(app.Click(scenes::kPracticeAgainPath));
+    app.Step();
+    EXPECT_TRUE(pitcherView->enabled());
+    EXPECT_FALSE(lobView->enabled());
 }
 
 }  // namespace
