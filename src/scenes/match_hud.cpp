@@ -79,6 +79,9 @@ void BuildTable(Scene& scene, MatchHud& hud, bool challenge) {
           TextAlign::Left);
     Label(scene, "Hint", footer, Anchored({1, 0.5f}, {-10, 0}, {800, 50}), "Tap anywhere to face the next ball", 30,
           palette::kAccent, TextAlign::Right);
+    // Between deliveries there is no pause panel to leave by: the match can be left from here.
+    hud.tableQuitButton = ButtonNode(scene, "QuitButton", footer, Anchored({0, 0.5f}, {350, 0}, {220, 60}), "MENU",
+                                     palette::kButtonAlt, 32);
 }
 
 void BuildTopLeft(Scene& scene, MatchHud& hud, bool challenge) {
@@ -252,6 +255,7 @@ GameUIManager* AttachGameUI(Scene& scene, const MatchHud& hud) {
     hud.continueButton->onClick = [ui] { ui->ContinueGame(); };
     hud.pauseQuitButton->onClick = [ui] { ui->QuitGame(); };
     hud.gameOverQuitButton->onClick = [ui] { ui->QuitGame(); };
+    hud.tableQuitButton->onClick = [ui] { ui->QuitGame(); };
     return ui;
 }
 

@@ -29,6 +29,7 @@ struct MatchHud {
     engine::Button* continueButton = nullptr;
     engine::Button* pauseQuitButton = nullptr;
     engine::Button* gameOverQuitButton = nullptr;
+    engine::Button* tableQuitButton = nullptr;
     // Shown in the challenge scene only.
     engine::Text* runsPointText = nullptr;
     engine::Text* outNumText = nullptr;
@@ -42,6 +43,7 @@ inline constexpr const char* kPauseButtonPath = "Canvas/PauseButton";
 inline constexpr const char* kContinueButtonPath = "Canvas/PauseMenu/ContinueButton";
 inline constexpr const char* kPauseQuitButtonPath = "Canvas/PauseMenu/QuitButton";
 inline constexpr const char* kGameOverQuitButtonPath = "Canvas/GameOverMenu/QuitButton";
+inline constexpr const char* kTableQuitButtonPath = "Canvas/Table/Footer/QuitButton";
 
 // Builds the tree under a new root "Canvas". With `challenge` the top-left panel shows the
 // challenge's description, runs and outs instead of the team panel.

@@ -105,12 +105,16 @@ TEST_F(HudMatchSceneTest, EveryControlTakesItsOwnPressOnEveryScreen) {
     using scenes::kPauseButtonPath;
     using scenes::kPauseQuitButtonPath;
     using scenes::kRightHitButtonPath;
+    using scenes::kTableQuitButtonPath;
     const std::vector<Case> cases{
         {Screen::Waiting, nullptr, true, kRunning, "Game", true},
         // The table is a picture, not a control: "Tap anywhere to face the next ball".
         {Screen::Waiting, "Canvas/Table", true, kRunning, "Game", true},
         // Pausing is offered only while a delivery runs.
         {Screen::Waiting, kPauseButtonPath, false, kRunning, "Game", true},
+        // Between deliveries the match is left from the table.
+        {Screen::Waiting, kTableQuitButtonPath, true, kRunning, "Menu", false},
+        {Screen::Running, kTableQuitButtonPath, false, kRunning, "Game", false},
         {Screen::Running, kPauseButtonPath, true, kPausedByPlayer, "Game", false},
         {Screen::Running, kRightHitButtonPath, true, kRunning, "Game", false},
         {Screen::Paused, nullptr, true, kPausedByPlayer, "Game", false},
