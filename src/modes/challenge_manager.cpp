@@ -90,7 +90,7 @@ bool ChallengeManager::EndCheck() {
     if (StaticManager::numOfPlayedBalls != currentChallenge.inBallNumber) return false;
     const int verdict = CheckTarget();
     if (verdict == kUndecided) return false;
-    match_stops::EndMatch(time(), verdict == kWon ? "WinText" : "LoseText");
+    match_stops::EndMatch(time(), log(), verdict == kWon ? "WinText" : "LoseText");
     if (verdict == kWon) {
         StaticManager::goldenIndexes->Add(StaticManager::selectedChallengeIndex);
         // A failed save is logged by the store; the challenge still ends as won.

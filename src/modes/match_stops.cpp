@@ -11,13 +11,17 @@ void WaitForTap(engine::Time& time) {
     time.SetTimeScale(0.0f);
 }
 
-void EndMatch(engine::Time& time, const std::string& caption) {
+void EndMatch(engine::Time& time, engine::Log& log, const std::string& caption) {
     GameUIManager* ui = StaticManager::gameUIManager;
     ui->topLeftUI->SetActive(false);
     ui->topRightUI->SetActive(false);
     ui->table->SetActive(false);
     ui->gameOverMenu->SetActive(true);
-    ui->gameOverMenu->Find(caption)->SetActive(true);
+    if (engine::SceneObject* shown = ui->gameOverMenu->Find(caption))
+        shown->SetActive(true);
+    else
+        log.Error("HUD caption \"" + ui->gameOverMenu->name() + "/" + caption +
+                  "\" is missing; the match ends without it");
     StaticManager::isPaused = kMatchOver;
     time.SetTimeScale(0.0f);
 }

@@ -74,7 +74,7 @@ void QuickMatchManager::HitPlayer(int runPoint) {
     totalRun += runPoint;
     // Equalling the target is not enough; the winning delivery is neither counted nor shown.
     if (totalRun > targetRun) {
-        match_stops::EndMatch(time(), "WinText");
+        match_stops::EndMatch(time(), log(), "WinText");
         return;
     }
     ++StaticManager::numOfPlayedBalls;
@@ -92,7 +92,7 @@ void QuickMatchManager::OutPlayer(int reason) {
 
     // The tenth out ends the innings at once; the scoreboard keeps showing nine.
     if (outPlayerNum >= kLastWicket) {
-        match_stops::EndMatch(time(), "LoseText");
+        match_stops::EndMatch(time(), log(), "LoseText");
         return;
     }
     ++StaticManager::numOfPlayedBalls;

@@ -321,6 +321,19 @@ TEST_F(QuickMatchTest, AReportCompletesWhenTheSceneLacksALabel) {
     }
 }
 
+TEST_F(QuickMatchTest, AMatchEndsEvenWhenTheSceneLacksItsResultCaption) {
+    alterHud = [](Scene& scene, HudFixture& hud) { scene.Destroy(hud.gameOverMenu->Find("LoseText")); };
+    Load();
+    for (int i = 0; i < 10; ++i) Out();
+    ExpectMatchHudClosed();
+    EXPECT_TRUE(hud.gameOverMenu->activeSelf());
+    EXPECT_TRUE(app.engine().log().Contains("GameOverMenu/LoseText"));
+    // The tap that leaves a finished match still works.
+    app.Tap({960.0f, 1040.0f});
+    app.Step(2);
+    EXPECT_EQ(app.scene().name(), "Menu");
+}
+
 TEST_F(QuickMatchTest, ASecondMatchStartsFromNothing) {
     Load();
     manager->targetRun = 95;
