@@ -185,7 +185,9 @@ void BuildOverlays(Scene& scene, MatchHud& hud) {
     // Offered by the HUD while a delivery runs; a match opens waiting for the first tap.
     hud.pauseButton->object().SetActive(false);
 
-    Image* pause = Panel(scene, "PauseMenu", hud.canvas, Anchored({0.5f, 0.5f}, {0, 0}, {760, 520}), palette::kPanel);
+    // The pause and end panels stand alone over the field: nothing moving shows through their text.
+    Image* pause =
+        Panel(scene, "PauseMenu", hud.canvas, Anchored({0.5f, 0.5f}, {0, 0}, {760, 520}), palette::kPanelOpaque);
     hud.pauseMenu = &pause->object();
     Label(scene, "Title", hud.pauseMenu, Anchored({0.5f, 0}, {0, 40}, {700, 100}), "PAUSED", 80, palette::kAccent);
     hud.continueButton = ButtonNode(scene, "ContinueButton", hud.pauseMenu, Anchored({0.5f, 0.5f}, {0, 20}, {520, 120}),
@@ -194,7 +196,8 @@ void BuildOverlays(Scene& scene, MatchHud& hud) {
                                      "QUIT TO MENU", palette::kButtonAlt);
     hud.pauseMenu->SetActive(false);
 
-    Image* over = Panel(scene, "GameOverMenu", hud.canvas, Anchored({0.5f, 0.5f}, {0, 0}, {900, 560}), palette::kPanel);
+    Image* over =
+        Panel(scene, "GameOverMenu", hud.canvas, Anchored({0.5f, 0.5f}, {0, 0}, {900, 560}), palette::kPanelOpaque);
     hud.gameOverMenu = &over->object();
     Text* win = Label(scene, "WinText", hud.gameOverMenu, Anchored({0.5f, 0}, {0, 70}, {860, 200}), "YOU WON!", 130,
                       palette::kAccent);
