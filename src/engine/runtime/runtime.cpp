@@ -161,8 +161,12 @@ void Runtime::AwakeAndQueueStart(Behaviour* b) {
 }
 
 void Runtime::RunPendingStarts() {
-    // A behaviour starts once it is enabled on an active object; until then it waits here.
+    // A behaviour starts once it is enabled on an active object; until then it waits here. The
+    // two lists trade places and keep their storage: behaviours waiting on a hidden object are
+    // looked at every frame.
     std::vector<Behaviour*> waiting;
+    waiting.swap(startWaiting_);
+    waiting.clear();
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Behaviour* b = pendingStart_[i];
         if (!b || b->destroyed_ || b->started_) continue;
@@ -174,6 +178,8 @@ void Runtime::RunPendingStarts() {
         RunHook(b, "Start", [b] { b->Start(); });
     }
     pendingStart_.swap(waiting);
+    waiting.clear();
+    startWaiting_.swap(waiting);
 }
 
 const std::vector<Behaviour*>& Runtime::withHook(unsigned hookBit) const {
@@ -198,8 +204,11 @@ void Runtime::TickTimers() {
     const double now = context_->time->timeAsDouble();
 
     // Timed calls due now, earliest first; calls scheduled while these run wait for a later tick.
+    // The list of due calls keeps its storage from tick to tick.
     const long limit = nextOrder_;
     std::vector<size_t> due;
+    due.swap(dueScratch_);
+    due.clear();
     for (size_t i = 0; i < timed_.size(); ++i)
         if (!timed_[i].cancelled && timed_[i].due <= now && timed_[i].order < limit) due.push_back(i);
     std::sort(due.begin(), due.end(), [this](size_t a, size_t b) {
@@ -209,14 +218,18 @@ void Runtime::TickTimers() {
     for (size_t idx : due) {
         if (timed_[idx].cancelled) continue;
         Behaviour* b = timed_[idx].behaviour;
-        std::string method = timed_[idx].method;
+        // A copy, into storage kept from call to call: the call may schedule more and so move
+        // the list.
+        calling_.assign(timed_[idx].method);
         if (timed_[idx].period > 0.0f)
             timed_[idx].due += timed_[idx].period;
         else
             timed_[idx].cancelled = true;
         if (Gone(b)) continue;
-        RunHook(b, "timed call", &method, [b, &method] { b->CallMethod(method); });
+        RunHook(b, "timed call", &calling_, [this, b] { b->CallMethod(calling_); });
     }
+    due.clear();
+    if (due.capacity() > dueScratch_.capacity()) dueScratch_.swap(due);
     timed_.erase(std::remove_if(timed_.begin(), timed_.end(), [](const TimedCall& c) { return c.cancelled; }),
                  timed_.end());
 
@@ -229,7 +242,8 @@ void Runtime::TickTimers() {
             routines_[i].stopped = true;
             continue;
         }
-        Behaviour::Routine step = routines_[i].step;
+        // Moved out, not copied: the step may start routines and so move the list.
+        Behaviour::Routine step = std::move(routines_[i].step);
         std::optional<float> wait;
         // A step that throws cannot say when to go on, so its routine ends.
         RunHook(b, "a waiting routine", [&wait, &step] { wait = step(); });

@@ -123,9 +123,14 @@ private:
     bool building_ = false;
     std::vector<Behaviour*> pendingAwake_;
     std::vector<Behaviour*> pendingStart_;
+    // Storage for the behaviours still waiting to start, traded with pendingStart_ each pass.
+    std::vector<Behaviour*> startWaiting_;
     std::map<unsigned, std::vector<Behaviour*>> hooked_;
     std::vector<SceneObject*> toDestroy_;
     std::vector<TimedCall> timed_;
+    // Storage for the timed calls due in a tick and the name of the one being called.
+    std::vector<size_t> dueScratch_;
+    std::string calling_;
     std::vector<RoutineEntry> routines_;
     long nextOrder_ = 0;
     int nextRoutineId_ = 1;
