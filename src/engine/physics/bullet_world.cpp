@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <tuple>
 
@@ -47,7 +49,63 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderDef& def) {
 }
 
 bool Active(const PhysicsObject& po) { return po.object->activeInHierarchy(); }
+
+// Bit for bit, so that -0 and 0, which Bullet's arithmetic can tell apart, count as different.
+bool SameBits(btScalar a, btScalar b) {
+    std::uint32_t x, y;
+    static_assert(sizeof x == sizeof a, "float physics");
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+
+bool SameBits(const btVector3& a, const btVector3& b) {
+    return SameBits(a.x(), b.x()) && SameBits(a.y(), b.y()) && SameBits(a.z(), b.z());
+}
+
+bool SameBits(const btTransform& a, const btTransform& b) {
+    const btMatrix3x3& p = a.getBasis();
+    const btMatrix3x3& q = b.getBasis();
+    return SameBits(a.getOrigin(), b.getOrigin()) && SameBits(p[0], q[0]) && SameBits(p[1], q[1]) &&
+           SameBits(p[2], q[2]);
+}
 }  // namespace
+
+void DynamicsWorld::saveKinematicState(btScalar timeStep) {
+    // The same walk and tests as Bullet's; only the work for a body that stood still is saved.
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+        if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+        auto* po = static_cast<PhysicsObject*>(body->getUserPointer());
+        if (!po || body->getMotionState() || timeStep == btScalar(0.0)) {
+            body->saveKinematicState(timeStep);
+            continue;
+        }
+        PhysicsObject::KinematicVelocity& last = po->kinematicVelocity;
+        const btTransform& now = body->getWorldTransform();
+        // Bullet reads the last saved pose and the current one; for a body that stands still both
+        // are `now`.
+        bool same = last.known && SameBits(last.timeStep, timeStep) &&
+                    SameBits(body->getInterpolationWorldTransform(), now) && SameBits(last.at, now);
+        if (same) {
+            body->setLinearVelocity(last.linear);
+            body->setAngularVelocity(last.angular);
+            body->setInterpolationLinearVelocity(last.linear);
+            body->setInterpolationAngularVelocity(last.angular);
+            continue;
+        }
+        bool still = SameBits(body->getInterpolationWorldTransform(), now);
+        body->saveKinematicState(timeStep);
+        // Only a body that stood still is looked up again: a moving one never meets its inputs twice.
+        last.known = still;
+        if (still) {
+            last.at = now;
+            last.timeStep = timeStep;
+            last.linear = body->getLinearVelocity();
+            last.angular = body->getAngularVelocity();
+        }
+    }
+}
 
 BulletWorld::Impl::Impl(Context* context) : context(context) {
     world_.setGravity(ToBullet(gravity));

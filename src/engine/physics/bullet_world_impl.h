@@ -19,6 +19,12 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+    // Bullet's own pass, which works out every awake kinematic body's velocity from where it was
+    // and where it is now, except that a body still where it was when last worked out, over a
+    // substep of the same length, is given that last result again: the same inputs, so the same
+    // bits. The standing stumps are such bodies in every substep of a delivery.
+    void saveKinematicState(btScalar timeStep) override;
+
     // What stepSimulation(h, 0) changes when nothing is dynamic, and only that: the kinematic
     // bodies' velocities and last poses, which the next real step reads, and the broadphase,
     // which follows them. There are no contacts to find, solve or integrate: Bullet pairs a

@@ -44,6 +44,15 @@ struct PhysicsObject {
     // epoch: a body still there, with the triggers unchanged, is skipped.
     std::vector<Vec3> checkedCentres;
     unsigned checkedEpoch = 0;
+
+    // The last velocities Bullet worked out for this body as a kinematic one, and from what.
+    struct KinematicVelocity {
+        bool known = false;
+        btTransform at;
+        btScalar timeStep = 0.0f;
+        btVector3 linear;
+        btVector3 angular;
+    } kinematicVelocity;
 };
 
 // Rigidbody settings, and the velocity waiting for a Bullet body (or kept while kinematic).
