@@ -54,6 +54,9 @@ private:
     SceneObject* object_ = nullptr;
     Context* context_ = nullptr;
     bool enabled_ = true;
+    // This component as a behaviour, or null; set once when it is attached, so the runtime's
+    // per-frame walks over an object's components need no dynamic_cast.
+    Behaviour* behaviour_ = nullptr;
 };
 
 // Hooks a behaviour can override; the runtime ticks only the ones a type overrides.

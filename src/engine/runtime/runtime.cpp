@@ -144,6 +144,7 @@ void Runtime::DoLoad(const std::string& name) {
 
 void Runtime::OnAttached(Component* component, unsigned hookMask) {
     auto* b = dynamic_cast<Behaviour*>(component);
+    component->behaviour_ = b;
     if (!b) return;
     b->hooks_ = hookMask;
     for (unsigned bit : kTickedHooks)
@@ -265,7 +266,7 @@ void Runtime::TickRender(Camera& camera, bool before) {
     SceneObject& obj = camera.object();
     size_t n = obj.components_.size();
     for (size_t i = 0; i < n; ++i) {
-        auto* b = dynamic_cast<Behaviour*>(obj.components_[i].get());
+        auto* b = obj.components_[i]->behaviour_;
         if (!Live(b) || !(b->hooks_ & kHookRender)) continue;
         if (before)
             RunHook(b, "OnPreRender", [b, &camera] { b->OnPreRender(camera); });
@@ -279,7 +280,7 @@ void Runtime::SendEvent(EventKind kind, SceneObject& target, SceneObject& other)
     unsigned bit = kind == EventKind::CollisionEnter ? kHookCollision : kHookTrigger;
     size_t n = target.components_.size();
     for (size_t i = 0; i < n; ++i) {
-        auto* b = dynamic_cast<Behaviour*>(target.components_[i].get());
+        auto* b = target.components_[i]->behaviour_;
         if (!b || !(b->hooks_ & bit) || !b->awoken_ || b->destroyed_ || target.destroyed_) continue;
         switch (kind) {
             case EventKind::TriggerEnter:
@@ -298,7 +299,7 @@ void Runtime::SendEvent(EventKind kind, SceneObject& target, SceneObject& other)
 void Runtime::SendAnimatorIK(SceneObject& target, int layer) {
     size_t n = target.components_.size();
     for (size_t i = 0; i < n; ++i) {
-        auto* b = dynamic_cast<Behaviour*>(target.components_[i].get());
+        auto* b = target.components_[i]->behaviour_;
         if (Live(b) && (b->hooks_ & kHookAnimatorIK))
             RunHook(b, "OnAnimatorIK", [b, layer] { b->OnAnimatorIK(layer); });
     }
@@ -330,7 +331,7 @@ void Runtime::OnActiveChanged(SceneObject* object) {
         SceneObject* o = stack.back();
         stack.pop_back();
         for (auto& c : o->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) StopRoutines(b);
+            if (Behaviour* b = c->behaviour_) StopRoutines(b);
         for (SceneObject* ch : o->children_) stack.push_back(ch);
     }
     if (stack.capacity() > activeWalk_.capacity()) activeWalk_.swap(stack);
