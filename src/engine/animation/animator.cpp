@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <stdexcept>
 
@@ -35,6 +36,10 @@ struct AnimatorState {
         bool resolved = false;
         std::vector<SceneObject*> joints;
         int rootTrack = -1;
+        // Per track, the angles last sampled and their rotation: a clip holds most joints still
+        // for many frames, and the same angles give the same rotation.
+        std::vector<Vec3> sampledAngles;
+        std::vector<Quat> sampledRotation;
     };
     struct IKSlot {
         SceneObject* upper = nullptr;
@@ -86,6 +91,9 @@ struct AnimatorState {
                                        owner.Path());
             b.joints.push_back(joint);
         }
+        // Angles that are not a number match nothing, so the first sample of each track is worked out.
+        b.sampledAngles.assign(clip.tracks.size(), Vec3(std::nanf("")));
+        b.sampledRotation.assign(clip.tracks.size(), Quat(1.0f, 0.0f, 0.0f, 0.0f));
         b.resolved = true;
         return b;
     }
@@ -149,7 +157,7 @@ struct AnimatorState {
     // Writes the current state's pose, blended over the state being left while fading.
     void Pose(const SceneObject& owner, float weight) {
         const AnimationClip& clip = ClipOf(current);
-        const ClipBinding& binding = Bind(clip, owner);
+        ClipBinding& binding = Bind(clip, owner);
         const float seconds = ClipSeconds(clip, current.normalizedTime);
         const AnimationClip* oldClip = fading ? &ClipOf(previous) : nullptr;
         const float oldSeconds = fading ? ClipSeconds(*oldClip, previous.normalizedTime) : 0.0f;
@@ -169,7 +177,7 @@ struct AnimatorState {
                 joint->SetLocalPosition(p);
             }
             if (!track.eulerAngles.empty()) {
-                Quat q = EulerToQuat(SampleKeys(track.eulerAngles, seconds));
+                Quat q = Rotation(binding, i, SampleKeys(track.eulerAngles, seconds));
                 if (fading) {
                     Quat from = oldTrack && !oldTrack->eulerAngles.empty()
                                     ? EulerToQuat(SampleKeys(oldTrack->eulerAngles, oldSeconds))
@@ -179,6 +187,16 @@ struct AnimatorState {
                 joint->SetLocalRotation(q);
             }
         }
+    }
+
+    // EulerToQuat(angles), from the track's last sample when the angles are the same, bit for bit.
+    static Quat Rotation(ClipBinding& binding, size_t track, Vec3 angles) {
+        Vec3& last = binding.sampledAngles[track];
+        if (std::memcmp(&last, &angles, sizeof angles) != 0) {
+            last = angles;
+            binding.sampledRotation[track] = EulerToQuat(angles);
+        }
+        return binding.sampledRotation[track];
     }
 
     RootMotionDelta RootDelta(const SceneObject& owner, const Playback& p, double from) {
