@@ -4,16 +4,17 @@ using namespace engine;
 
 void MirrorCamera::SetMirror(int infoMirror) {
     isMirror = infoMirror != 1;
-    projectionScale = Mat4(1.0f);
-    projectionScale[0][0] = static_cast<float>(infoMirror);
+    if (!myCam) return;
+    // From the automatic matrices every time, so repeated calls never pile up.
+    myCam->ResetViewMatrix();
+    myCam->ResetProjectionMatrix();
+    // The plain picture keeps following the picture's shape.
+    if (infoMirror == 1) return;
+    Mat4 scale(1.0f);
+    scale[0][0] = static_cast<float>(infoMirror);
+    // On the right: view-space x is scaled before projecting.
+    myCam->SetProjectionMatrix(myCam->projectionMatrix(myCam->aspect()) * scale);
 }
-
-Mat4 MirrorCamera::projectionMatrix(float aspect) const {
-    // Scale on the right: view-space x is flipped before projecting.
-    return myCam ? myCam->projectionMatrix(aspect) * projectionScale : projectionScale;
-}
-
-Mat4 MirrorCamera::viewMatrix() const { return myCam ? myCam->viewMatrix() : Mat4(1.0f); }
 
 void MirrorCamera::OnPreRender(Camera& camera) {
     if (isMirror && &camera == myCam) render().SetInvertCulling(true);

@@ -139,15 +139,43 @@ public:
     std::string targetTexture;
     int targetWidth = 512;
     int targetHeight = 512;
+    // A texture camera may redraw only every `refreshFrames` frames; in between its texture keeps
+    // the last picture. A picture never drawn is always due, so the first frame drawn shows one.
+    int refreshFrames = 1;
+    bool PictureDue(long frame, long lastDrawnFrame) const {
+        return lastDrawnFrame < 0 || frame - lastDrawnFrame >= refreshFrames;
+    }
     // World to view space: the camera looks down -Z, its right is +X. Mapping the object's +Z
     // forward onto -Z is a mirror, so triangles wound counter-clockwise seen from outside come
     // out clockwise on screen.
     Mat4 viewMatrix() const;
+    // The perspective for a picture `aspect` wide per unit of height.
     Mat4 projectionMatrix(float aspect) const;
+    // A behaviour may have the camera draw with matrices of its own until it resets them to the
+    // automatic ones above. A projection set is fixed: it no longer follows the picture's aspect.
+    void SetViewMatrix(const Mat4& view) {
+        view_ = view;
+        hasView_ = true;
+    }
+    void ResetViewMatrix() { hasView_ = false; }
+    void SetProjectionMatrix(const Mat4& projection) {
+        projection_ = projection;
+        hasProjection_ = true;
+    }
+    void ResetProjectionMatrix() { hasProjection_ = false; }
+    // Width per unit of height of the texture drawn into. The window's shape is known only to the
+    // renderer, so a camera drawing to the screen assumes the 16:9 of the reference layout.
+    float aspect() const;
 
 protected:
     void OnAttach() override;
     void OnDetach() override;
+
+private:
+    Mat4 view_{1.0f};
+    Mat4 projection_{1.0f};
+    bool hasView_ = false;
+    bool hasProjection_ = false;
 };
 
 struct DebugLine {

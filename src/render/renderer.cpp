@@ -364,6 +364,7 @@ GlRenderer::TextureTarget& GlRenderer::TargetOf(const engine::Camera& camera) {
     }
     t.width = w;
     t.height = h;
+    t.drawnFrame = -1;
     glBindTexture(GL_TEXTURE_2D, t.color);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -538,6 +539,9 @@ void GlRenderer::RenderCamera(engine::Camera& camera, engine::RenderState& state
     if (!camera.targetTexture.empty()) {
         // Its own picture, whole: sky and all, whatever else draws this frame.
         TextureTarget& t = TargetOf(camera);
+        // Between a slow camera's pictures the texture keeps its last one.
+        if (!camera.PictureDue(frame, t.drawnFrame)) return;
+        t.drawnFrame = frame;
         DrawCamera(camera, state, t.framebuffer, t.width, t.height, true);
         return;
     }

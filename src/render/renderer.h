@@ -109,6 +109,8 @@ private:
     struct TextureTarget {
         unsigned framebuffer = 0, color = 0, depth = 0;
         int width = 0, height = 0;
+        // The frame of the picture it holds; -1 before the first.
+        long drawnFrame = -1;
     };
     // The offscreen target of a camera that draws into a named texture, made on first use.
     TextureTarget& TargetOf(const engine::Camera& camera);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "camera/mirror_camera.h"
 #include "core/static_manager.h"
 #include "dressing/change_uniform.h"
 #include "dressing/crowd_controller.h"
@@ -176,6 +177,54 @@ void BuildWalkers(Scene& scene) {
     blimp->AddComponent<Example>();
 }
 
+// A big screen of mirror glass on posts behind the keeper, facing down the ground: it shows the
+// ground as a reflection would. A camera just in front of it looks out at the pitch and draws into
+// a small texture, flipped left-right by MirrorCamera, so the screen reads like a mirror.
+void BuildBigScreen(Scene& scene) {
+    // Beside the pause button and clear of the score panels, as the match camera sees it.
+    const float a = kTau / 2 + 0.2f;
+    const float radius = layout::kRopeRadius + 17;
+    SceneObject* screen = scene.CreateObject("BigScreen");
+    screen->SetPosition(OnRing(radius, a, 0.0f));
+    screen->SetEulerAngles({0, glm::degrees(a), 0});
+    // The posts, the dark frame, and the glass a little proud of it on the ground's side (-z).
+    for (float x : {-12.0f, 12.0f})
+        Shape(scene, "ScreenPost", screen, {x, 2.5f, 0.8f}, MeshKind::Cylinder, {1.2f, 5, 1.2f},
+              {0.3f, 0.3f, 0.33f, 1});
+    Shape(scene, "ScreenFrame", screen, {0, 16, 0}, MeshKind::Box, {42, 24.5f, 1.2f},
+          {0.12f, 0.12f, 0.14f, 1});
+    SceneObject* glass =
+        Shape(scene, "ScreenGlass", screen, {0, 16, -0.7f}, MeshKind::Box, {39, 22, 0.2f}, {1, 1, 1, 1});
+    // Facing away from the sun it gets only the sky's light: a brighter tint shows the picture.
+    Material& picture = glass->GetComponent<MeshRenderer>()->material();
+    picture.mainTexture = "BigScreen";
+    picture.color = {1.3f, 1.3f, 1.35f, 1};
+    // A drawn picture's first row is its bottom, a box face's first row its top.
+    picture.mainTextureScale = {1.0f, -1.0f};
+    picture.mainTextureOffset = {0.0f, 1.0f};
+
+    SceneObject* lens = scene.CreateObject("BigScreenCamera", screen);
+    lens->SetLocalPosition({0, 16, -3});
+    // Narrow, as a mirror this far off shows only a slice of the ground: the batter, the keeper
+    // and the bowler beyond.
+    lens->LookAt({0, 3, 14});
+    auto* camera = lens->AddComponent<Camera>();
+    camera->fieldOfView = 11.0f;
+    camera->nearClip = 1.0f;
+    camera->farClip = 500.0f;
+    // Drawn before the match camera, so the screen shows a fresh picture; small and at 15 pictures
+    // a second, since the screen covers little of the window and each picture is one more pass
+    // over the whole scene.
+    camera->depth = -1;
+    camera->targetTexture = "BigScreen";
+    camera->targetWidth = 256;
+    camera->targetHeight = 144;
+    camera->refreshFrames = 4;
+    auto* mirror = lens->AddComponent<MirrorCamera>();
+    mirror->myCam = camera;
+    mirror->SetMirror(-1);
+}
+
 }  // namespace
 
 void DressMatchGround(Scene& scene, const MatchGround& ground) {
@@ -188,6 +237,7 @@ void DressMatchGround(Scene& scene, const MatchGround& ground) {
     BuildCrowdFrames(scene);
     BuildAdBoards(scene);
     BuildWalkers(scene);
+    BuildBigScreen(scene);
 
     // Guides from the release to the first pitch spot and on to the stumps, seen with debug lines.
     SceneObject* release = scene.FindByName("CameraAnchor");

@@ -1,11 +1,14 @@
 // Camera matrices, the render registries, what a frame draws, and trails.
+#include "platform/render.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+#include <vector>
 
 #include "engine/backends/headless/headless_app.h"
 #include "engine/render/draw_list.h"
-#include "platform/render.h"
 #include "platform/ui.h"
 #include "test_support.h"
 
@@ -69,6 +72,55 @@ TEST_F(RenderTest, ViewPutsWhatIsAheadAtNegativeZWithRightAndUpKept) {
     Vec3 edge = eye->position() + 10.0f * eye->forward() + 10.0f * std::tan(glm::radians(30.0f)) * eye->up();
     Vec4 c = clip * Vec4(edge, 1.0f);
     EXPECT_NEAR(c.y / c.w, 1.0f, 1e-4f);
+}
+
+TEST_F(RenderTest, MatricesSetOnACameraReplaceTheAutomaticOnesUntilReset) {
+    Camera* camera = app.scene().CreateObject("Eye")->AddComponent<Camera>();
+    camera->object().SetPosition({1.0f, 2.0f, 3.0f});
+    const Mat4 view = camera->viewMatrix();
+    const Mat4 wide = camera->projectionMatrix(2.0f), square = camera->projectionMatrix(1.0f);
+    ASSERT_NE(wide, square);
+    const Mat4 mine = glm::scale(Mat4(1.0f), Vec3(3.0f, 2.0f, 1.0f));
+    camera->SetViewMatrix(mine);
+    camera->SetProjectionMatrix(mine);
+    EXPECT_EQ(camera->viewMatrix(), mine);
+    // Fixed: the shape asked for no longer matters.
+    EXPECT_EQ(camera->projectionMatrix(2.0f), mine);
+    EXPECT_EQ(camera->projectionMatrix(1.0f), mine);
+    camera->ResetViewMatrix();
+    camera->ResetProjectionMatrix();
+    EXPECT_EQ(camera->viewMatrix(), view);
+    EXPECT_EQ(camera->projectionMatrix(2.0f), wide);
+    EXPECT_EQ(camera->projectionMatrix(1.0f), square);
+    // Its aspect is its texture's, or the reference layout's for the screen.
+    EXPECT_FLOAT_EQ(camera->aspect(), 16.0f / 9.0f);
+    camera->targetTexture = "Screen";
+    camera->targetWidth = 300;
+    camera->targetHeight = 100;
+    EXPECT_FLOAT_EQ(camera->aspect(), 3.0f);
+}
+
+TEST_F(RenderTest, ASlowTextureCameraRedrawsEveryFewFramesAndFirstAtOnce) {
+    struct Case {
+        int refreshFrames;
+        long firstFrame;
+        std::vector<bool> due;
+    };
+    const Case cases[] = {{1, 0, {true, true, true, true}},
+                          {3, 0, {true, false, false, true, false, false, true}},
+                          {3, 57, {true, false, false, true}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refreshFrames);
+        Camera* camera = app.scene().CreateObject("Slow")->AddComponent<Camera>();
+        camera->refreshFrames = c.refreshFrames;
+        long drawn = -1;
+        std::vector<bool> due;
+        for (long frame = c.firstFrame; due.size() < c.due.size(); ++frame) {
+            due.push_back(camera->PictureDue(frame, drawn));
+            if (due.back()) drawn = frame;
+        }
+        EXPECT_EQ(due, c.due);
+    }
 }
 
 TEST_F(RenderTest, CamerasLeaveTheRenderStateWithTheirObject) {

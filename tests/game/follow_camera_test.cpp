@@ -151,11 +151,33 @@ TEST(FollowCameras, FollowPositionCopiesTheTargetEveryFrame) {
     EXPECT_EQ(s.follower->position(), s.target->position());
 }
 
-// Reads the culling state when its camera is about to draw.
+// Reads, when its camera is about to draw, the culling state and whether the GL rule the
+// renderer sets from it keeps a face turned toward the camera and drops one turned away.
 class CullingProbe : public Behaviour {
 public:
-    void OnPreRender(Camera&) override { seen.push_back(render().invertCulling()); }
-    std::vector<bool> seen;
+    void OnPreRender(Camera& camera) override {
+        const bool inverted = render().invertCulling();
+        seen.push_back(inverted);
+        const Mat4 viewProjection = camera.projectionMatrix(camera.aspect()) * camera.viewMatrix();
+        // The box's face toward -z, wound as the mesh builder winds it: it faces a camera at
+        // z = -20 looking along +z. Reversed, it is the back of a face turned away.
+        const Vec3 face[3] = {{-1, -1, -10}, {1, 1, -10}, {1, -1, -10}};
+        const float area = WindowArea(viewProjection, face[0], face[1], face[2]);
+        // Front faces are clockwise on screen (the view flips z), counter-clockwise while inverted.
+        keepsFacing.push_back((area < 0.0f) != inverted);
+        keepsTurnedAway.push_back((-area < 0.0f) != inverted);
+    }
+    std::vector<bool> seen, keepsFacing, keepsTurnedAway;
+
+private:
+    static float WindowArea(const Mat4& viewProjection, Vec3 a, Vec3 b, Vec3 c) {
+        auto ndc = [&](Vec3 p) {
+            Vec4 clip = viewProjection * Vec4(p, 1.0f);
+            return Vec2(clip.x, clip.y) / clip.w;
+        };
+        const Vec2 pa = ndc(a), pb = ndc(b), pc = ndc(c);
+        return (pb.x - pa.x) * (pc.y - pa.y) - (pc.x - pa.x) * (pb.y - pa.y);
+    }
 };
 
 struct MirrorScene {
@@ -168,13 +190,17 @@ struct MirrorScene {
     MirrorScene() {
         LoadTiny(tiny.app, [&](Scene& scene) {
             SceneObject* screen = scene.CreateObject("ScreenCamera");
-            screen->SetPosition({0.0f, 5.0f, -20.0f});
+            screen->SetPosition({0.0f, 0.0f, -20.0f});
             mirrored = screen->AddComponent<Camera>();
+            mirrored->targetTexture = "Screen";
+            mirrored->targetWidth = 320;
+            mirrored->targetHeight = 180;
             mirror = screen->AddComponent<MirrorCamera>();
             mirror->myCam = mirrored;
             // After the mirror on the same object, so it sees the state the mirror set.
             mirroredProbe = screen->AddComponent<CullingProbe>();
             SceneObject* main = scene.CreateObject("MainCamera");
+            main->SetPosition({0.0f, 0.0f, -20.0f});
             Camera* mainCam = main->AddComponent<Camera>();
             mainCam->depth = 1;
             otherProbe = main->AddComponent<CullingProbe>();
@@ -184,24 +210,34 @@ struct MirrorScene {
 
 TEST(MirrorCameras, MirroredProjectionFlipsViewXAndDoesNotPileUp) {
     MirrorScene s;
-    const float aspect = 16.0f / 9.0f;
+    const float aspect = s.mirrored->aspect();
+    EXPECT_FLOAT_EQ(aspect, 16.0f / 9.0f);
     const Mat4 automatic = s.mirrored->projectionMatrix(aspect);
+    const Mat4 automaticView = s.mirrored->viewMatrix();
     const Vec4 viewPoint{2.0f, 1.0f, -10.0f, 1.0f};
+    // A view left over from elsewhere is dropped too.
+    s.mirrored->SetViewMatrix(Mat4(2.0f));
     s.mirror->SetMirror(-1);
     s.mirror->SetMirror(-1);
     EXPECT_TRUE(s.mirror->isMirror);
-    const Vec4 clip = s.mirror->projectionMatrix(aspect) * viewPoint;
-    const Vec4 plain = automatic * viewPoint;
-    EXPECT_NEAR(clip.x, -plain.x, 1e-5f);
-    EXPECT_NEAR(clip.y, plain.y, 1e-5f);
-    EXPECT_NEAR(clip.w, plain.w, 1e-5f);
+    EXPECT_EQ(s.mirrored->viewMatrix(), automaticView);
+    // Fixed at the camera's own aspect, whatever shape is asked for.
+    for (float asked : {aspect, 1.0f}) {
+        const Vec4 clip = s.mirrored->projectionMatrix(asked) * viewPoint;
+        const Vec4 plain = automatic * viewPoint;
+        EXPECT_NEAR(clip.x, -plain.x, 1e-5f);
+        EXPECT_NEAR(clip.y, plain.y, 1e-5f);
+        EXPECT_NEAR(clip.z, plain.z, 1e-5f);
+        EXPECT_NEAR(clip.w, plain.w, 1e-5f);
+    }
     s.mirror->SetMirror(1);
     EXPECT_FALSE(s.mirror->isMirror);
-    EXPECT_EQ(s.mirror->projectionMatrix(aspect), automatic);
-    EXPECT_EQ(s.mirror->viewMatrix(), s.mirrored->viewMatrix());
+    EXPECT_EQ(s.mirrored->projectionMatrix(aspect), automatic);
+    // The plain picture follows the shape again.
+    EXPECT_NE(s.mirrored->projectionMatrix(1.0f), automatic);
 }
 
-TEST(MirrorCameras, CullingIsInvertedOnlyWhileTheMirroredCameraDraws) {
+TEST(MirrorCameras, CullingIsInvertedOnlyWhileTheMirroredCameraDrawsAndKeepsTheFacesTowardIt) {
     MirrorScene s;
     s.tiny.app.Step();
     s.mirror->SetMirror(-1);
@@ -211,6 +247,11 @@ TEST(MirrorCameras, CullingIsInvertedOnlyWhileTheMirroredCameraDraws) {
     EXPECT_EQ(s.mirroredProbe->seen, (std::vector<bool>{false, true, false}));
     EXPECT_EQ(s.otherProbe->seen, (std::vector<bool>{false, false, false}));
     EXPECT_FALSE(s.tiny.app.context().render->invertCulling());
+    // Mirrored or not, the picture shows the faces toward the camera and none turned away.
+    for (const CullingProbe* probe : {s.mirroredProbe, s.otherProbe}) {
+        EXPECT_EQ(probe->keepsFacing, (std::vector<bool>{true, true, true}));
+        EXPECT_EQ(probe->keepsTurnedAway, (std::vector<bool>{false, false, false}));
+    }
 }
 
 }  // namespace

@@ -83,8 +83,12 @@ TEST(GameDrawListTest, FrameListsTheStadiumFiguresBallSunCameraAndHud) {
     list.Collect(render);
     std::cout << "waiting for the tap: " << Describe(list) << "\n";
 
-    ASSERT_EQ(list.cameras.size(), 1u);
-    EXPECT_EQ(list.cameras[0]->object().name(), "MatchCamera");
+    // The big screen's camera draws its picture first, then the match camera the window's.
+    ASSERT_EQ(list.cameras.size(), 2u);
+    EXPECT_EQ(list.cameras[0]->object().name(), "BigScreenCamera");
+    EXPECT_EQ(list.cameras[0]->targetTexture, "BigScreen");
+    EXPECT_EQ(list.cameras[1]->object().name(), "MatchCamera");
+    EXPECT_TRUE(list.cameras[1]->targetTexture.empty());
     // The sun shines down the ground from behind the batter's end.
     ASSERT_EQ(list.lights.size(), 1u);
     EXPECT_LT(list.lights[0]->direction().y, -0.5f);

@@ -4,10 +4,13 @@
 // keeps a delivery from ending.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <string>
 #include <vector>
 
 #include "camera/camera_controller.h"
+#include "camera/mirror_camera.h"
 #include "core/ball.h"
 #include "core/game_manager.h"
 #include "core/static_manager.h"
@@ -17,6 +20,7 @@
 #include "platform/animation.h"
 #include "platform/figure.h"
 #include "platform/prefs.h"
+#include "platform/render.h"
 #include "scenes/match_hud.h"
 #include "scenes/scenes.h"
 #include "test_support.h"
@@ -168,6 +172,48 @@ TEST(MatchGroundTest, BowlersHandReachesForTheHeldBallUntilTheReleaseAndNeverMov
     }
     // Let go at the release: the ball flies on and the hand goes with the follow-through.
     EXPECT_GT(reached.palmGap.back(), 3.0f);
+}
+
+Vec3 Projected(const Mat4& viewProjection, Vec3 world) {
+    const Vec4 clip = viewProjection * Vec4(world, 1.0f);
+    return clip.w > 0.0f ? Vec3(clip) / clip.w : Vec3(10.0f);
+}
+
+TEST(MatchGroundTest, BigScreenMirrorsThePitchIntoItsGlassWhereTheMatchCameraSeesIt) {
+    GameRun run;
+    SceneObject& lens = run.Find("BigScreen/BigScreenCamera");
+    const Camera& screen = *lens.GetComponent<Camera>();
+    const Camera& match = *run.camera->object().GetComponent<Camera>();
+    EXPECT_TRUE(lens.GetComponent<MirrorCamera>()->isMirror);
+    // Drawn first, so the match camera shows a fresh picture, and not every frame.
+    EXPECT_LT(screen.depth, match.depth);
+    EXPECT_GT(screen.refreshFrames, 1);
+    const SceneObject& glass = run.Find("BigScreen/ScreenGlass");
+    EXPECT_EQ(glass.GetComponent<MeshRenderer>()->material().mainTexture, screen.targetTexture);
+
+    // The batter is in the picture, on the other side from where the plain lens would show him.
+    const Mat4 plainLens =
+        glm::perspective(glm::radians(screen.fieldOfView), screen.aspect(), screen.nearClip, screen.farClip);
+    const Vec3 batter = run.Find("Batter").position() + Vec3(0, 3, 0);
+    const Vec3 mirrored = Projected(screen.projectionMatrix(screen.aspect()) * screen.viewMatrix(), batter);
+    const Vec3 plain = Projected(plainLens * screen.viewMatrix(), batter);
+    EXPECT_NEAR(mirrored.x, -plain.x, 1e-4f);
+    EXPECT_NEAR(mirrored.y, plain.y, 1e-4f);
+    EXPECT_LT(std::fabs(mirrored.x), 0.5f);
+    EXPECT_LT(std::fabs(mirrored.y), 0.5f);
+
+    // The match camera has the glass in view before the delivery and as the ball leaves the hand.
+    auto glassInView = [&] {
+        const Vec3 p =
+            Projected(match.projectionMatrix(match.aspect()) * match.viewMatrix(), glass.position());
+        return std::fabs(p.x) < 0.9f && std::fabs(p.y) < 0.9f;
+    };
+    run.app.Step();
+    EXPECT_TRUE(glassInView());
+    bool seenAtRelease = false;
+    ASSERT_TRUE(run.PlayDelivery(nullptr, [&] { seenAtRelease = glassInView(); }));
+    EXPECT_TRUE(seenAtRelease);
+    EXPECT_FALSE(run.app.engine().context().render->invertCulling());
 }
 
 struct LbwCase {
