@@ -117,6 +117,29 @@ TEST_F(PrefsTest, ChangesReachTheDiskAtQuietMomentsAndNeverInAFrameInPlay) {
     }
 }
 
+TEST_F(PrefsTest, AFailedSaveIsTriedAgainUntilTheValueIsOnDisk) {
+    auto app = Launch();
+    Prefs& prefs = *app->context().prefs;
+    // A folder where the file belongs: no save can replace it.
+    std::filesystem::create_directory(PrefsPath());
+    prefs.SetFloat("Music", 0.25f);
+    auto frozenFrame = [&] {
+        app->engine().time().SetTimeScale(0.0f);
+        app->Step();
+    };
+    for (int i = 0; i < 5; ++i) frozenFrame();
+    int errors = 0;
+    for (const LogEntry& e : app->engine().log().entries()) errors += e.level == LogLevel::Error;
+    EXPECT_EQ(errors, 1);
+    // The fault passes; no further change is needed for the value to be written.
+    std::filesystem::remove(PrefsPath());
+    frozenFrame();
+    std::string text = ReadAll(PrefsPath());
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(nlohmann::json::parse(text)["values"]["Music"]["float"], 0.25f);
+    EXPECT_TRUE(app->engine().log().Contains("after all"));
+}
+
 TEST_F(PrefsTest, ValuesJsonCannotHoldNeverSpoilTheFile) {
     {
         auto app = Launch();

@@ -91,8 +91,10 @@ void PrefsStore::DeleteKey(const std::string& key) {
 
 void PrefsStore::Save() {
     if (!dirty_) return;
-    dirty_ = false;
-    if (keepOffDisk_) return;
+    if (keepOffDisk_) {
+        dirty_ = false;
+        return;
+    }
     Json values = Json::object();
     for (const auto& [key, value] : values_) {
         if (auto* i = std::get_if<int>(&value))
@@ -106,10 +108,19 @@ void PrefsStore::Save() {
     // Setters keep every value writable; should one slip through anyway, it is replaced rather
     // than letting the save throw out of the frame.
     std::string text = doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-    // A failed write leaves the previous file whole; the next change tries again.
+    // A failed write leaves the previous file whole, and the store stays dirty: the next quiet
+    // moment tries again, so a passing fault (a full disk) costs no setting. Only the first
+    // failure of a run is logged.
     std::string error;
-    if (!files_.WriteFileAtomically(path_, text, &error))
-        log_.Error("prefs: could not save " + path_ + " (" + error + ")");
+    if (files_.WriteFileAtomically(path_, text, &error)) {
+        dirty_ = false;
+        if (saveFailing_) log_.Info("prefs: saved " + path_ + " after all");
+        saveFailing_ = false;
+        return;
+    }
+    if (!saveFailing_)
+        log_.Error("prefs: could not save " + path_ + " (" + error + "); trying again at quiet moments");
+    saveFailing_ = true;
 }
 
 void PrefsStore::Load() {

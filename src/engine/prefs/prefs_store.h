@@ -47,6 +47,8 @@ private:
     bool dirty_ = false;
     // Set when a damaged file could not be backed up: saving would destroy it.
     bool keepOffDisk_ = false;
+    // The last save failed; the store stays dirty until one succeeds.
+    bool saveFailing_ = false;
 };
 
 }  // namespace engine
