@@ -87,10 +87,11 @@ void ParabolaController::Parabola3D::refreshCurveNormal() {
 }
 
 void ParabolaController::Parabola3D::refreshCurveClose() {
-    const float s1 = A.y > B.y ? -1.0f : 1.0f;
-    const float s2 = A.y > C.y ? -1.0f : 1.0f;
+    // The height is laid off from the chord, which already climbs from A to C: the curve rises by
+    // B's height over the chord's middle and is back on the chord at C. So the arc meets A, B and C
+    // even when A and C are not level, and the next segment starts where this one ends.
     const Vec3 M = (A + C) / 2.0f;
-    parabola2D = Parabola2D(0.0f, 0.0f, 1.0f, s1 * glm::length(M - B), 2.0f, s2 * glm::length(C - A));
+    parabola2D = Parabola2D(0.0f, 0.0f, 1.0f, B.y - M.y, 2.0f, 0.0f);
     h = Vec3(0.0f, 1.0f, 0.0f);
     heightAxis = h;
 }

@@ -1,5 +1,5 @@
-// The scripted throw path: the 2D parabola, arcs through their markers, the faults of a straight
-// or overhanging middle marker, timing along the path, and the throw's camera change.
+// The scripted throw path: the 2D parabola, arcs through their markers, the faults of a straight,
+// overhanging or nearly vertical middle marker, timing along the path, and the throw's camera change.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -90,6 +90,22 @@ TEST(Parabola3D, StraightUpThrowRisesAboveAAndComesBack) {
     EXPECT_EQ(top.x, a.x);
     EXPECT_EQ(top.z, a.z);
     EXPECT_NEAR(arc.GetPositionAtLength(arc.Length).y, a.y, 0.1f);
+}
+
+TEST(Parabola3D, ANearlyVerticalArcWithUnlevelEndsMeetsAllThreeMarkers) {
+    // Up from A to B, then down to C above A: a ball tossed up and caught higher than it left.
+    P3 up;
+    const Vec3 a{3, 1, 5}, b{3.02f, 9, 5.03f}, c{3.05f, 4, 5};
+    up.Set(a, b, c);
+    ASSERT_TRUE(up.tooClose);
+    EXPECT_NEAR(up.GetPositionAtLength(0.0f).y, a.y, 1e-4f);
+    EXPECT_NEAR(up.GetPositionAtLength(0.5f * up.Length).y, b.y, 1e-4f);
+    EXPECT_NEAR(up.GetPositionAtLength(up.Length).y, c.y, 1e-4f);
+    // And dropping to below its start: the end is C, not C lowered by the rise again.
+    P3 down;
+    down.Set({0, 8, 0}, {0.05f, 10, 0}, {0, 2, 0.05f});
+    EXPECT_NEAR(down.GetPositionAtLength(0.5f * down.Length).y, 10.0f, 1e-4f);
+    EXPECT_NEAR(down.GetPositionAtLength(down.Length).y, 2.0f, 1e-4f);
 }
 
 struct FlightScene {
