@@ -299,6 +299,24 @@ TEST_F(PhysicsTest, TeleportingABodyDoesNotSweepThroughVolumesOnTheWay) {
     EXPECT_NEAR(ball.body->position().x, 5.0f, 1e-4f);
 }
 
+TEST_F(PhysicsTest, TeleportingABodyOutOfAVolumeReportsLeavingItAndEnteringWhereItLands) {
+    Built ball{}, here{}, there{};
+    Load([&](Scene& s) {
+        RigidbodyDef free = Floating();
+        ball = Make(s, "Ball", Vec3(0.0f), Sphere(0.1f), &free);
+        here = Make(s, "Here", Vec3(0.0f), Box(Vec3(0.5f), true), nullptr);
+        there = Make(s, "There", Vec3(50.0f, 0.0f, 0.0f), Box(Vec3(0.5f), true), nullptr);
+    });
+    app.Step(3);
+    EXPECT_EQ(here.log->entries, std::vector<std::string>{"enter Ball"});
+    // Far beyond anything the body was near: the volume it was in still hears that it left.
+    ball.object->SetPosition(Vec3(50.0f, 0.0f, 0.0f));
+    app.Step(3);
+    EXPECT_EQ(here.log->entries, (std::vector<std::string>{"enter Ball", "exit Ball"}));
+    EXPECT_EQ(there.log->entries, std::vector<std::string>{"enter Ball"});
+    EXPECT_EQ(ball.log->entries, (std::vector<std::string>{"enter Here", "exit Here", "enter There"}));
+}
+
 TEST_F(PhysicsTest, SlowFramesSlowTheGameInsteadOfDroppingPhysicsTime) {
     Built ball{};
     Load([&](Scene& s) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <tuple>
 
@@ -20,6 +21,9 @@ constexpr float kSubstep = 1.0f / 200.0f;
 constexpr float kTouchDistance = 0.005f;
 // A body with no mass would divide by zero in AddForce and in Bullet's solver.
 constexpr float kMinMass = 1e-4f;
+// How far beyond its path a body's list of nearby trigger volumes reaches: the list is made
+// again once the body leaves that box, every few substeps for the fastest ball.
+constexpr float kNearMargin = 1.5f;
 
 // Two surfaces bounce and grip by the average of their settings, so a bouncy ball still bounces
 // on a dead ground (Bullet's own rule, the product, would give nothing).
@@ -49,6 +53,8 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderDef& def) {
 }
 
 bool Active(const PhysicsObject& po) { return po.object->activeInHierarchy(); }
+
+bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Bit for bit, so that -0 and 0, which Bullet's arithmetic can tell apart, count as different.
 bool SameBits(btScalar a, btScalar b) {
@@ -519,6 +525,41 @@ void BulletWorld::Impl::PlaceTriggers(bool movingOnly) {
     if (changed) ++triggerEpoch_;
 }
 
+void BulletWorld::Impl::FindNearTriggers(PhysicsObject& po, Vec3 lo, Vec3 hi) {
+    // The list holds while the body stays in the box it was made for and no volume has changed.
+    if (po.nearKnown && po.nearEpoch == triggerEpoch_ && glm::all(glm::greaterThanEqual(lo, po.nearLo)) &&
+        glm::all(glm::lessThanEqual(hi, po.nearHi)))
+        return;
+    po.nearTriggers.clear();
+    // A path that is not a number fits no box: every volume is looked at, as the exact tests decide.
+    po.nearKnown = Finite(lo) && Finite(hi);
+    if (!po.nearKnown) {
+        for (size_t i = 0; i < triggers_.size(); ++i)
+            if (triggers_[i].owner != &po) po.nearTriggers.push_back(i);
+        return;
+    }
+    float radius = *std::max_element(po.solidRadii.begin(), po.solidRadii.end());
+    po.nearLo = lo - Vec3(kNearMargin);
+    po.nearHi = hi + Vec3(kNearMargin);
+    po.nearEpoch = triggerEpoch_;
+    // A volume that cannot touch a sphere of the largest radius anywhere in the box cannot touch
+    // any of the body's solids on a path inside it.
+    for (size_t i = 0; i < triggers_.size(); ++i)
+        if (triggers_[i].owner != &po && triggers_[i].volume.MayTouch(po.nearLo, po.nearHi, radius))
+            po.nearTriggers.push_back(i);
+}
+
+void BulletWorld::Impl::AddTriggersInside(const PhysicsObject& po) {
+    for (const TriggerPair& pair : inside_) {
+        if (pair.first != &po) continue;
+        for (size_t i = 0; i < triggers_.size(); ++i) {
+            if (triggers_[i].collider != pair.second || triggers_[i].owner == &po) continue;
+            auto at = std::lower_bound(visit_.begin(), visit_.end(), i);
+            if (at == visit_.end() || *at != i) visit_.insert(at, i);
+        }
+    }
+}
+
 void BulletWorld::Impl::DetectTriggers() {
     for (auto& owned : objects_) {
         PhysicsObject& po = *owned;
@@ -533,18 +574,28 @@ void BulletWorld::Impl::DetectTriggers() {
             po.previousCentres.assign(centres_.begin(), centres_.end());
             continue;
         }
-        // Each solid's path through the substep, boxed once for every volume.
+        // Each solid's path through the substep, boxed once for every volume, and all of them
+        // in one box.
         const size_t solids = po.solids.size();
         sweptLo_.clear();
         sweptHi_.clear();
+        Vec3 lo(std::numeric_limits<float>::infinity());
+        Vec3 hi(-std::numeric_limits<float>::infinity());
         for (size_t k = 0; k < solids; ++k) {
             sweptLo_.push_back(glm::min(po.previousCentres[k], centres_[k]));
             sweptHi_.push_back(glm::max(po.previousCentres[k], centres_[k]));
+            lo = glm::min(lo, sweptLo_.back());
+            hi = glm::max(hi, sweptHi_.back());
         }
+        FindNearTriggers(po, lo, hi);
         bool insideAny = std::any_of(inside_.begin(), inside_.end(),
                                      [&po](const TriggerPair& pair) { return pair.first == &po; });
-        for (const PlacedTrigger& trigger : triggers_) {
-            if (trigger.owner == &po) continue;
+        // The volumes it may touch, and those it is in and may be leaving, in creation order; the
+        // others can neither be entered nor left.
+        visit_.assign(po.nearTriggers.begin(), po.nearTriggers.end());
+        if (insideAny) AddTriggersInside(po);
+        for (size_t index : visit_) {
+            const PlacedTrigger& trigger = triggers_[index];
             bool overlaps = false;
             bool touched = false;
             bool near = false;

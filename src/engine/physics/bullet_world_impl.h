@@ -88,6 +88,11 @@ struct BulletWorld::Impl {
     // simulated bodies again each substep (`movingOnly`).
     void PlaceTriggers(bool movingOnly);
     void DetectTriggers();
+    // Makes the body's list of trigger volumes that may touch it, unless the one it has still
+    // covers its path through this substep, [lo, hi].
+    void FindNearTriggers(PhysicsObject& po, Vec3 lo, Vec3 hi);
+    // Adds to visit_ the volumes the body is in, keeping it in creation order.
+    void AddTriggersInside(const PhysicsObject& po);
     void DetectContacts();
     void WriteBack();
     void Deliver();
@@ -133,6 +138,8 @@ struct BulletWorld::Impl {
     std::vector<Vec3> centres_;
     std::vector<Vec3> sweptLo_;
     std::vector<Vec3> sweptHi_;
+    // The triggers_ to look at for one body, by index.
+    std::vector<size_t> visit_;
     std::vector<Event> events_;
     std::vector<Event> delivering_;
     std::vector<SceneObjectPair> collided_;

@@ -44,6 +44,13 @@ struct PhysicsObject {
     // epoch: a body still there, with the triggers unchanged, is skipped.
     std::vector<Vec3> checkedCentres;
     unsigned checkedEpoch = 0;
+    // The active triggers (by index) that may touch the body anywhere in the box [nearLo,
+    // nearHi], as they were at trigger epoch nearEpoch.
+    std::vector<size_t> nearTriggers;
+    Vec3 nearLo{0.0f};
+    Vec3 nearHi{0.0f};
+    unsigned nearEpoch = 0;
+    bool nearKnown = false;
 
     // The last velocities Bullet worked out for this body as a kinematic one, and from what.
     struct KinematicVelocity {
