@@ -1,6 +1,10 @@
 // Frames of the real "Game" scene during deliveries: the CPU time of each frame (median and 99th
-// percentile) and the heap allocations made in frames of steady play, which should be none.
+// percentile), the heap allocations made in frames of steady play, which should be none, and
+// whether the preference file was written in any of them, which fails the run: on a real disk
+// that write can take milliseconds.
 #include <benchmark/benchmark.h>
+
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -25,6 +29,21 @@ constexpr Vec2 kNeutralTap{960.0f, 1040.0f};
 constexpr int kWarmUpDeliveries = 3;
 constexpr long kFrames = 20000;
 
+// Which file the preference store's path names now: every save replaces it with a new one.
+struct FileIdentity {
+    ino_t inode = 0;
+    timespec modified{};
+    bool operator!=(const FileIdentity& o) const {
+        return inode != o.inode || modified.tv_sec != o.modified.tv_sec || modified.tv_nsec != o.modified.tv_nsec;
+    }
+};
+
+FileIdentity Identify(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return {};
+    return {st.st_ino, st.st_mtim};
+}
+
 void BM_GameSceneDeliveryFrames(benchmark::State& state) {
     bench::TempDir dir;
     HeadlessApp app(EngineConfig{dir.path(), 11, false});
@@ -39,7 +58,8 @@ void BM_GameSceneDeliveryFrames(benchmark::State& state) {
     std::vector<double> cpu;
     cpu.reserve(static_cast<size_t>(kFrames));
     std::uint64_t steadyAllocations = 0, worstAllocations = 0;
-    long steadyFrames = 0, allocatingFrames = 0;
+    long steadyFrames = 0, allocatingFrames = 0, savingFrames = 0;
+    const std::string prefsFile = dir.path() + "prefs.json";
     int deliveries = 0;
     bool pressed = false;
     for (auto _ : state) {
@@ -54,11 +74,14 @@ void BM_GameSceneDeliveryFrames(benchmark::State& state) {
         if (!pressed && deliveries % 2 == 0 && ball->point == Point::Four && !ball->isHit)
             pressed = app.Click(scenes::kRightHitButtonPath);
         bool running = StaticManager::isPaused == kRunning;
+        FileIdentity prefsBefore = Identify(prefsFile);
         std::uint64_t allocationsBefore = bench::Allocations();
         double start = bench::ThreadCpuSeconds();
         app.Step();
         double elapsed = bench::ThreadCpuSeconds() - start;
         std::uint64_t allocations = bench::Allocations() - allocationsBefore;
+        // Any frame of a delivery, the warm-up ones too, from the tap to the frame showing its result.
+        if (running && Identify(prefsFile) != prefsBefore) ++savingFrames;
         if (!running || deliveries <= kWarmUpDeliveries) continue;
         cpu.push_back(elapsed);
         ++steadyFrames;
@@ -70,6 +93,11 @@ void BM_GameSceneDeliveryFrames(benchmark::State& state) {
     state.counters["p99_us"] = bench::Quantile(cpu, 0.99) * 1e6;
     state.counters["worst_us"] = bench::Quantile(cpu, 1.0) * 1e6;
     state.counters["deliveries"] = deliveries;
+    state.counters["saves_in_delivery_frames"] = static_cast<double>(savingFrames);
+    if (savingFrames > 0) {
+        bench::Fail();
+        state.SkipWithError("the preference file was written in a frame of a delivery");
+    }
     state.counters["allocs_per_frame"] =
         steadyFrames ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0.0;
     state.counters["allocs_worst_frame"] = static_cast<double>(worstAllocations);

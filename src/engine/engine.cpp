@@ -82,6 +82,7 @@ void Engine::Frame(double realDelta) {
 }
 
 void Engine::BeginFrame(double realDelta) {
+    frozenFrame_ = time_.timeScale() == 0.0f;
     runtime_->RunPendingStarts();
     time_.BeginFrame(realDelta);
     if (time_.frameClamped() && !frameClampLogged_) {
@@ -144,8 +145,10 @@ void Engine::RenderPhase() {
 void Engine::EndFrame() {
     bool sceneChanges = runtime_->loadPending();
     runtime_->EndFrame();
-    // Preference changes wait for a quiet moment, so the disk never stalls a frame in play.
-    if (sceneChanges || time_.timeScale() == 0.0f) prefs_->Save();
+    // Preference changes wait for a quiet moment, so the disk never stalls a frame in play: a
+    // frame that began with time stopped, not the one that stops it (which shows a delivery's
+    // result), or a scene change.
+    if (sceneChanges || frozenFrame_) prefs_->Save();
 }
 
 }  // namespace engine

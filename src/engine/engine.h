@@ -108,6 +108,8 @@ private:
     std::unique_ptr<Runtime> runtime_;
     double fixedAccumulator_ = 0.0;
     bool frameClampLogged_ = false;
+    // Whether time stood still as this frame began, so nothing in it moves: a quiet moment.
+    bool frozenFrame_ = false;
     std::vector<Camera*> cameraOrder_;
 };
 

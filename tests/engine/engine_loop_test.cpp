@@ -16,6 +16,8 @@
 #include "engine/runtime/runtime.h"
 #include "platform/audio.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/time.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -117,6 +119,37 @@ public:
     SceneObject* target = nullptr;
     long atFrame = 0;
 };
+
+// Stops time in its frame hook when told to, as a delivery's result does.
+class TimeStopper : public Behaviour {
+public:
+    bool stopNow = false;
+    void Update() override {
+        if (!stopNow) return;
+        time().SetTimeScale(0.0f);
+        stopNow = false;
+    }
+};
+
+TEST(QuietSaveTest, TheFrameThatStopsTimeLeavesThePreferenceFileToTheNextOne) {
+    testing_support::TempDir dir;
+    HeadlessApp app{EngineConfig{dir.path(), 1, false}};
+    TimeStopper* stopper = nullptr;
+    app.RegisterScene("Play", [&](Scene& s) { stopper = s.CreateObject("Stopper")->AddComponent<TimeStopper>(); });
+    app.LoadScene("Play");
+    app.Step(2);
+    const std::string file = dir.path() + "prefs.json";
+    testing_support::WriteAll(file, "marker");
+    app.context().prefs->SetInt("Gold", 7);
+    // The frame that shows a result still moves things: a write there would stall it.
+    stopper->stopNow = true;
+    app.Step();
+    EXPECT_EQ(testing_support::ReadAll(file), "marker") << "the frame that stopped time wrote the file";
+    // The next frame, with time standing still throughout, is the quiet moment.
+    app.Step();
+    EXPECT_NE(testing_support::ReadAll(file), "marker");
+    EXPECT_NE(testing_support::ReadAll(file).find("Gold"), std::string::npos);
+}
 
 TEST(GoneTest, NothingRunsOnAnObjectDestroyedEarlierInTheFrame) {
     testing_support::TempDir dir;
