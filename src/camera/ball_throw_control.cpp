@@ -13,7 +13,7 @@ void BallThrowControl::Update() {
 void BallThrowControl::ThrowBall() { Example(); }
 
 void BallThrowControl::Example() {
-    WaitThen(0.2f, [this] {
+    WaitThen(kWait, [this] {
         // Enabled for the first time, the follower starts and (with Autostart) flies the path.
         parabolaController->SetEnabled(true);
         cameraController->ChangeTarget();

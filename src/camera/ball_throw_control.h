@@ -15,6 +15,9 @@ public:
     CameraController* cameraController = nullptr;
     ParabolaController* parabolaController = nullptr;
 
+    // Scaled seconds from ThrowBall to the flight and the camera change.
+    static constexpr float kWait = 0.2f;
+
 private:
     void Example();
 };

@@ -54,6 +54,19 @@ constexpr std::array<Vec3, 5> kLobPoints{{
 }};
 // Units a second along the markers: about two seconds from release to rest.
 constexpr float kLobSpeed = 45.0f;
+// Seconds of the lob's flight until it first reaches `z`: the follower moves evenly along each
+// segment's chord, at the lob's speed along its markers.
+float LobSecondsTo(float z) {
+    float seconds = 0.0f;
+    for (size_t i = 0; i + 2 < kLobPoints.size(); i += 2) {
+        const Vec3 a = kLobPoints[i], b = kLobPoints[i + 1], c = kLobPoints[i + 2];
+        const float duration = (glm::length(b - a) + glm::length(c - b)) / kLobSpeed;
+        if (a.z != c.z && (a.z - z) * (c.z - z) <= 0.0f) return seconds + duration * (a.z - z) / (a.z - c.z);
+        seconds += duration;
+    }
+    return seconds;
+}
+
 // The lob is watched from behind and above, as the pitcher's balls are.
 constexpr Vec3 kLobView{0.0f, 3.0f, 26.0f};
 
@@ -237,7 +250,7 @@ void BuildPracticeScene(Scene& scene) {
     };
     Button* lobButton = ButtonNode(scene, "Lob", canvas, Anchored({1.0f, 1.0f}, {-40, -420}, {320, 150}),
                                    "LOB", palette::kButtonAlt, 52);
-    lobButton->onClick = [cameraController, lobView, lob, lobFlight, lobBall] {
+    lobButton->onClick = [cameraController, lobView, lob, lobFlight, lobBall, batterAnim = batter.animator] {
         // Until the throw's camera change the picture holds still and watches the ball in hand;
         // the change then drops the offset by 8, to the lob's view.
         lobView->target = nullptr;
@@ -254,6 +267,12 @@ void BuildPracticeScene(Scene& scene) {
         lobFlight->FollowParabola();
         lobBall->SetPosition(kLobPoints.front());
         lob->ThrowBall();
+        // The drawn ball meets no volume: the batter, back in his stance and playing at the pace
+        // a colour sets, starts his swing where he does at the pitcher's balls.
+        batterAnim->SetTrigger("Init");
+        batterAnim->SetSpeed(SelectPossibility::kHitterSpeed);
+        lob->WaitThen(BallThrowControl::kWait + LobSecondsTo(kSwingStartZ),
+                      [batterAnim] { batterAnim->SetTrigger("isHitting"); });
     };
     Button* menu = ButtonNode(scene, "MenuButton", canvas, Anchored({0.0f, 0.0f}, {40, 40}, {240, 110}),
                               "MENU", palette::kButtonAlt, 44);

@@ -9,6 +9,7 @@
 
 #include "camera/camera_controller.h"
 #include "camera/parabola_controller.h"
+#include "core/start_anim.h"
 #include "engine/backends/headless/headless_app.h"
 #include "engine/runtime/runtime.h"
 #include "scenes/match_layout.h"
@@ -106,6 +107,7 @@ TEST(PracticeTest, TheLobFliesItsArcAndTheCameraTurnsToItAFifthOfASecondLater) {
     CameraController* lobView = controllers[1];
     SceneObject* lobBall = scene.FindPath("LobBall");
     auto* flight = lobBall->GetComponent<ParabolaController>();
+    Animator* batter = scene.FindPath("SwingStartVolume")->GetComponent<StartAnim>()->hitter;
     app.Step();
 
     // Twice: the second lob flies and turns the camera just as the first did.
@@ -127,6 +129,8 @@ TEST(PracticeTest, TheLobFliesItsArcAndTheCameraTurnsToItAFifthOfASecondLater) {
         EXPECT_EQ(lobView->camY, viewY - 8.0f);
 
         float lowestBeforeBatter = 1e9f;
+        float swingStartZ = 1e9f;
+        bool wasSwinging = batter->currentState() == "Swing";
         ASSERT_TRUE(app.RunUntil(
             [&] {
                 // Followed all the way at the lob's offset, through the pitcher's idle loop.
@@ -134,15 +138,23 @@ TEST(PracticeTest, TheLobFliesItsArcAndTheCameraTurnsToItAFifthOfASecondLater) {
                     glm::length(cameraObj->position() -
                                 (lobBall->position() + Vec3(lobView->camX, lobView->camY, lobView->camZ))),
                     3.0f);
+                const bool swinging = batter->currentState() == "Swing";
+                if (swinging && !wasSwinging) swingStartZ = lobBall->position().z;
+                wasSwinging = swinging;
                 if (lobBall->position().z > 8.0f)
                     lowestBeforeBatter = std::min(lowestBeforeBatter, lobBall->position().y);
                 return !flight->Animation;
             },
             60 * 5));
+        // The batter played at it as it came to him, as at the pitcher's balls.
+        EXPECT_LT(swingStartZ, 6.0f);
+        EXPECT_GT(swingStartZ, 2.0f);
         // It pitched on the strip and ended in the back net, above the ground.
         EXPECT_LT(lowestBeforeBatter, 0.5f);
         EXPECT_LT(glm::length(lobBall->position() - scene.FindPath("LobArc/Lob5")->position()), 1.5f);
         EXPECT_GT(lobBall->position().y, 2.0f * scenes::layout::kBallRadius);
+        // The batter back in his stance before the next.
+        app.StepSeconds(1.5);
     }
 
     // The pitcher's next ball gives the picture back to the pitcher's controller.
