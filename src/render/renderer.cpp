@@ -4,12 +4,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-
-#include "platform/time.h"
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <optional>
 
+#include "platform/time.h"
 #include "render/font.h"
 #include "render/gl.h"
 #include "render/mesh_builder.h"
@@ -320,9 +319,19 @@ void GlRenderer::DrawShadowMap() {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void GlRenderer::DrawBatches(const std::map<BatchKey, std::vector<Instance>>& batches, bool transparent) {
-    for (const auto& [key, list] : batches) {
-        if (key.transparent != transparent || list.empty()) continue;
+void GlRenderer::DrawBatches(const std::map<BatchKey, std::vector<Instance>>& batches, bool transparent,
+                             const engine::Frustum* visible) {
+    for (const auto& [key, all] : batches) {
+        if (key.transparent != transparent || all.empty()) continue;
+        const std::vector<Instance>* drawn = &all;
+        if (visible) {
+            inView_.clear();
+            for (const Instance& i : all)
+                if (visible->OverlapsUnitCube(glm::make_mat4(i.model))) inView_.push_back(i);
+            if (inView_.empty()) continue;
+            drawn = &inView_;
+        }
+        const std::vector<Instance>& list = *drawn;
         unsigned tex = key.texture.empty() ? 0 : Texture(key.texture);
         glUniform1i(glGetUniformLocation(litProgram_, "uTextured"), tex ? 1 : 0);
         glActiveTexture(GL_TEXTURE1);
@@ -417,7 +426,12 @@ void GlRenderer::DrawCamera(engine::Camera& camera, engine::RenderState& state, 
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glDisable(GL_BLEND);
-    DrawBatches(batches_, false);
+    // A texture camera (the big screen's) sees a narrow slice of the ground: the driver need not
+    // transform the rest, which would cost as much as the window's own picture.
+    std::optional<engine::Frustum> cull;
+    if (!camera.targetTexture.empty()) cull.emplace(viewProjection);
+    const engine::Frustum* visible = cull ? &*cull : nullptr;
+    DrawBatches(batches_, false, visible);
     MarkPass(RenderPass::Opaque);
     if (first) {
         // The sky goes behind the world at the far plane, after it, so the depth test leaves
@@ -428,9 +442,13 @@ void GlRenderer::DrawCamera(engine::Camera& camera, engine::RenderState& state, 
         SetVec3(skyProgram_, "uLightDirection", toSun_);
         SetVec3(skyProgram_, "uHorizon", kHorizon);
         SetVec3(skyProgram_, "uZenith", kZenith);
+        // One triangle over the screen, wound one way whatever a camera's culling: drawn with
+        // culling off, or a mirrored camera alone would show the sky.
+        glDisable(GL_CULL_FACE);
         glBindVertexArray(emptyVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats_.drawCalls;
+        glEnable(GL_CULL_FACE);
         glDepthMask(GL_TRUE);
         glUseProgram(litProgram_);
         MarkPass(RenderPass::Sky);
@@ -438,7 +456,7 @@ void GlRenderer::DrawCamera(engine::Camera& camera, engine::RenderState& state, 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawBatches(batches_, true);
+    DrawBatches(batches_, true, visible);
     DrawTrailsAndLines(state, viewProjection, eye);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

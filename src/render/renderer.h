@@ -9,6 +9,7 @@
 #include "engine/backends/backend.h"
 #include "engine/backends/window_input.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/frustum.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -114,7 +115,9 @@ private:
     };
     // The offscreen target of a camera that draws into a named texture, made on first use.
     TextureTarget& TargetOf(const engine::Camera& camera);
-    void DrawBatches(const std::map<BatchKey, std::vector<Instance>>& batches, bool transparent);
+    // With `visible`, only the instances reaching into it.
+    void DrawBatches(const std::map<BatchKey, std::vector<Instance>>& batches, bool transparent,
+                     const engine::Frustum* visible = nullptr);
     void DrawTrailsAndLines(engine::RenderState& state, const engine::Mat4& viewProjection,
                             engine::Vec3 cameraPosition);
     void UploadAndDraw(GpuMesh& mesh, const std::vector<Instance>& instances);
@@ -128,6 +131,7 @@ private:
     std::vector<GpuMesh> meshes_;  // by MeshKind, then the limb cylinder
     std::map<BatchKey, std::vector<Instance>> batches_;
     std::vector<std::vector<Instance>> casters_;  // by mesh
+    std::vector<Instance> inView_;                // scratch: one batch's instances a camera can see
     std::map<std::string, unsigned> textures_;
     std::map<std::string, TextureTarget> textureTargets_;
 

@@ -9,6 +9,7 @@
 
 #include "engine/backends/headless/headless_app.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/frustum.h"
 #include "platform/ui.h"
 #include "test_support.h"
 
@@ -121,6 +122,38 @@ TEST_F(RenderTest, ASlowTextureCameraRedrawsEveryFewFramesAndFirstAtOnce) {
         }
         EXPECT_EQ(due, c.due);
     }
+}
+
+TEST_F(RenderTest, FrustumKeepsWhatReachesIntoTheViewMirroredOrNot) {
+    Camera* camera = app.scene().CreateObject("Eye")->AddComponent<Camera>();
+    camera->object().SetPosition({0.0f, 0.0f, -20.0f});
+    camera->fieldOfView = 40.0f;
+    camera->farClip = 100.0f;
+    const Mat4 plain = camera->projectionMatrix(1.0f) * camera->viewMatrix();
+    const Mat4 mirrored =
+        camera->projectionMatrix(1.0f) * glm::scale(Mat4(1.0f), Vec3(-1, 1, 1)) * camera->viewMatrix();
+    struct Case {
+        const char* name;
+        Vec3 center;
+        float radius;
+        bool seen;
+    };
+    // Ahead along +z; the view is 40 degrees wide, so at 20 ahead its edge is about 7.3 aside.
+    const Case cases[] = {{"ahead", {0, 0, 0}, 0.5f, true},
+                          {"behind", {0, 0, -30}, 0.5f, false},
+                          {"past the far plane", {0, 0, 90}, 0.5f, false},
+                          {"beside the edge", {9, 0, 0}, 0.5f, false},
+                          {"reaching over the edge", {9, 0, 0}, 2.0f, true},
+                          {"above the top", {0, 9, 0}, 0.5f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Frustum(plain).Overlaps(c.center, c.radius), c.seen);
+        EXPECT_EQ(Frustum(mirrored).Overlaps(c.center, c.radius), c.seen);
+    }
+    // A long board whose middle is out of view but whose end reaches in.
+    const Mat4 board = glm::scale(glm::translate(Mat4(1.0f), Vec3(12, 0, 0)), Vec3(12, 1, 1));
+    EXPECT_TRUE(Frustum(plain).OverlapsUnitCube(board));
+    EXPECT_FALSE(Frustum(plain).OverlapsUnitCube(glm::translate(Mat4(1.0f), Vec3(12, 0, 0))));
 }
 
 TEST_F(RenderTest, CamerasLeaveTheRenderStateWithTheirObject) {
