@@ -40,13 +40,14 @@ void ReturnThrow::LateUpdate() {
         CancelInvoke("Throw");
         EndThrow();
     }
-    // The match ball leaves the picture as the thrown one starts its flight and the camera
-    // turns to it, so the player never sees two balls.
+    // The balls change places as the thrown one starts its flight and the camera turns to it,
+    // so the player never sees two balls.
     ParabolaController* follower = throwControl->parabolaController;
     if (!thrower_ || !follower->enabled()) return;
     if (!matchBallHidden_) {
         matchBallHidden_ = true;
         ShowMatchBall(false);
+        ShowRenderers(follower->object(), true);
     }
     // The follower leaves its ball up to a frame's travel past the last marker: the keeper takes
     // it, and it stays in his gloves.
@@ -82,9 +83,7 @@ void ReturnThrow::Throw() {
     ParabolaController* follower = throwControl->parabolaController;
     // Every return takes the same time, however far it comes from.
     follower->Speed = (glm::length(top - release) + glm::length(gloves - top)) / flightTime;
-    SceneObject& thrown = follower->object();
-    thrown.SetPosition(release);
-    ShowRenderers(thrown, true);
+    follower->object().SetPosition(release);
     // Held until the control enables it: a follower that flew before restarts from the first
     // marker; one that never ran starts when first enabled.
     follower->SetEnabled(false);

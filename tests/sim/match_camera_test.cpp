@@ -116,7 +116,8 @@ TEST(MatchCameraTest, TheChaseStopsAtTheRopeWhenTheBallGoesOver) {
 
 // What one delivery's return throw did, watched frame by frame.
 struct ThrowWatch {
-    double pressAt = -1.0, throwAt = -1.0, cameraChangeAt = -1.0, reportAt = -1.0;
+    double pressAt = -1.0, throwAt = -1.0, cameraChangeAt = -1.0, reportAt = -1.0, shownAt = -1.0;
+    float shownFromRelease = FLT_MAX;
     float releaseFromFielder = FLT_MAX;
     float endFromGloves = FLT_MAX;
     float cameraToThrownBall = FLT_MAX;
@@ -143,8 +144,13 @@ ThrowWatch WatchFirstReturn(const std::string& bot) {
         if (ball->isHit && w.pressAt < 0.0) w.pressAt = now;
         // The report stops the clock and waits for the next tap.
         if (w.pressAt >= 0.0 && w.reportAt < 0.0 && StaticManager::isPaused != kRunning) w.reportAt = now;
-        if (thrownShown && matchShown && ret->throwCamera->enabled()) w.twoBallsShown = true;
-        if (thrownShown && w.throwAt < 0.0) {
+        if (thrownShown && matchShown) w.twoBallsShown = true;
+        if (thrownShown && w.shownAt < 0.0) {
+            w.shownAt = now;
+            w.shownFromRelease = glm::length(thrown.position() - ret->markers[0]->position());
+        }
+        // The throw starts as a fielder takes the ball: the thrown ball is placed in his hand.
+        if (ret->thrower() && w.throwAt < 0.0) {
             w.throwAt = now;
             SceneObject* hand = ret->thrower()->Find(HumanoidFigure::kRightHand);
             w.releaseFromFielder = glm::length(thrown.position() - hand->position());
@@ -180,6 +186,9 @@ TEST(MatchCameraTest, AFielderReturnsAScoringHitToTheKeeperAndTheCameraFollowsTh
         // Leaves from a fielder's hand, and turns the camera a fifth of a second later (to a frame).
         EXPECT_LT(w.releaseFromFielder, 2.0f);
         EXPECT_NEAR(w.cameraChangeAt - w.throwAt, 0.2, 1.0 / 60.0 + 1e-6);
+        // Seen first as it leaves his hand, in the frame the camera turns to it.
+        EXPECT_EQ(w.shownAt, w.cameraChangeAt);
+        EXPECT_LT(w.shownFromRelease, 1e-3f);
         // The whole return lands in the keeper's gloves before the result is reported.
         EXPECT_LT(w.endFromGloves, 1.0f);
         // Two seconds after the press, give or take the frames each is seen in.
