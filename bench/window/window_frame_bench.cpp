@@ -157,7 +157,8 @@ void BM_WindowGameFrame(benchmark::State& state) {
 BENCHMARK(BM_WindowGameFrame)->Arg(2)->Arg(1)->Arg(0)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 // Where a frame's time goes: the renderer waits for the driver after each pass and times it.
-// The waits cost some overlap, so the passes add up to a little more than a whole frame.
+// The waits cost some overlap, so the passes add up to a little more than a whole frame. Run with
+// LP_NUM_THREADS=0 the CPU figures are each pass's whole work, steady on a busy machine.
 void BM_WindowGamePasses(benchmark::State& state) {
     GameFrames game(static_cast<int>(state.range(0)));
     if (!game.ready()) {
@@ -167,17 +168,23 @@ void BM_WindowGamePasses(benchmark::State& state) {
     game.renderer().SetPassTiming(true);
     static const char* const kNames[render::kRenderPassCount] = {"shadow", "opaque", "sky",
                                                                  "transparent", "resolve", "ui"};
-    std::vector<double> passes[render::kRenderPassCount];
+    std::vector<double> passes[render::kRenderPassCount], cpu[render::kRenderPassCount];
     long frame = 0;
     for (auto _ : state) {
         game.Play();
         game.Frame();
         if (++frame > kWarmFrames)
             for (int p = 0; p < render::kRenderPassCount; ++p)
+            {
                 passes[p].push_back(game.renderer().stats().passSeconds[p]);
+                cpu[p].push_back(game.renderer().stats().passCpuSeconds[p]);
+            }
     }
     for (int p = 0; p < render::kRenderPassCount; ++p)
+    {
         state.counters[std::string(kNames[p]) + "_median_ms"] = bench::Quantile(passes[p], 0.5) * 1e3;
+        state.counters[std::string(kNames[p]) + "_cpu_median_ms"] = bench::Quantile(cpu[p], 0.5) * 1e3;
+    }
 }
 BENCHMARK(BM_WindowGamePasses)->Arg(2)->Arg(1)->Arg(0)->Iterations(300)->Unit(benchmark::kMillisecond);
 

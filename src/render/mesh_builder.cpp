@@ -105,6 +105,12 @@ MeshData BuildCylinder(int segments) {
     return m;
 }
 
+MeshData BuildTube(int segments) {
+    MeshData m;
+    Lathe(m, {{0.5f, -0.5f}, {0.5f, 0.5f}}, {{1, 0}, {1, 0}}, segments);
+    return m;
+}
+
 MeshData BuildCapsule(int rings, int segments) {
     std::vector<engine::Vec2> profile, normals;
     const float radius = 0.25f, half = 0.25f;

@@ -24,6 +24,8 @@ MeshData BuildBox();
 MeshData BuildSphere(int rings = 10, int segments = 16);
 // Along Y, radius 0.5, height 1.
 MeshData BuildCylinder(int segments = 14);
+// The cylinder's side alone, open at both ends.
+MeshData BuildTube(int segments);
 // Along Y: a cylinder of height 0.5 between two half-spheres of radius 0.25 at its ends.
 MeshData BuildCapsule(int rings = 6, int segments = 14);
 MeshData BuildPlane();

@@ -4,11 +4,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/type_ptr.hpp>
-#include <optional>
+#include <ctime>
 
 #include "platform/time.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
 #include "render/font.h"
 #include "render/gl.h"
 #include "render/mesh_builder.h"
@@ -24,7 +26,21 @@ namespace render {
 namespace {
 
 constexpr int kMeshKinds = 5;
-constexpr int kLimbMesh = kMeshKinds;  // a cylinder for figure limbs
+constexpr int kSphereMesh = static_cast<int>(engine::MeshKind::Sphere);
+// The figures' pieces after the primitive kinds: open tubes for limbs (the balls at their ends
+// hide where caps would be) and coarser balls for joints far from the camera.
+constexpr int kLimbMesh = kMeshKinds;
+constexpr int kCoarseLimbMesh = kMeshKinds + 1;
+constexpr int kCoarseJointMesh = kMeshKinds + 2;
+constexpr int kCoarsestJointMesh = kMeshKinds + 3;
+// On-screen radius in pixels below which a figure's piece takes a coarser mesh: at these sizes
+// the facets stay under a third of a pixel off the true outline.
+constexpr float kFineJointPixels = 6.0f;
+constexpr float kCoarseJointPixels = 2.5f;
+constexpr float kFineLimbPixels = 3.0f;
+// An instance's model matrix, colour and texture transform: six vec4 attributes from 3 on.
+constexpr int kFirstInstanceAttribute = 3;
+constexpr int kInstanceAttributes = 6;
 // Objects larger than this along any axis (ground, stands, rope) cast no shadow: the map
 // covers the middle of the ground, for the players, ball and stumps.
 constexpr float kMaxCasterExtent = 14.0f;
@@ -77,6 +93,12 @@ double SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 float MaxExtent(const Mat4& m) {
     return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
 }
@@ -88,12 +110,13 @@ void SetVec3(unsigned program, const char* name, Vec3 v) {
     glUniform3f(glGetUniformLocation(program, name), v.x, v.y, v.z);
 }
 
-GlRenderer::GpuMesh Upload(const MeshData& data) {
-    GlRenderer::GpuMesh mesh;
+}  // namespace
+
+GlRenderer::GpuMesh GlRenderer::Upload(const MeshData& data) {
+    GpuMesh mesh;
     glGenVertexArrays(1, &mesh.vao);
     glGenBuffers(1, &mesh.vbo);
     glGenBuffers(1, &mesh.ibo);
-    glGenBuffers(1, &mesh.instanceBuffer);
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)),
@@ -108,19 +131,15 @@ GlRenderer::GpuMesh Upload(const MeshData& data) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
     mesh.indexCount = static_cast<int>(data.indices.size());
-    glBindBuffer(GL_ARRAY_BUFFER, mesh.instanceBuffer);
-    const GLsizei stride = sizeof(GlRenderer::Instance);
-    for (int i = 0; i < 6; ++i) {
-        GLuint loc = static_cast<GLuint>(3 + i);
+    // The instance attributes point into the pass's buffer, set at each draw.
+    for (int i = 0; i < kInstanceAttributes; ++i) {
+        GLuint loc = static_cast<GLuint>(kFirstInstanceAttribute + i);
         glEnableVertexAttribArray(loc);
-        glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(size_t(i) * 16));
         glVertexAttribDivisor(loc, 1);
     }
     glBindVertexArray(0);
     return mesh;
 }
-
-}  // namespace
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(GlslTarget target, std::string& error) {
     std::unique_ptr<GlRenderer> r(new GlRenderer());
@@ -129,17 +148,18 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(GlslTarget target, std::string& e
 }
 
 bool GlRenderer::Init(GlslTarget target, std::string& error) {
-    litProgram_ = CompileProgram(kLitShader, target, error);
-    if (!litProgram_) return false;
-    shadowProgram_ = CompileProgram(kShadowShader, target, error);
-    if (!shadowProgram_) return false;
-    skyProgram_ = CompileProgram(kSkyShader, target, error);
-    if (!skyProgram_) return false;
-    unlitProgram_ = CompileProgram(kUnlitShader, target, error);
-    if (!unlitProgram_) return false;
+    for (auto [program, sources] : {std::pair{&litProgram_, &kLitShader}, std::pair{&shadowProgram_, &kShadowShader},
+                                    std::pair{&skyProgram_, &kSkyShader}, std::pair{&unlitProgram_, &kUnlitShader},
+                                    std::pair{&presentProgram_, &kPresentShader},
+                                    std::pair{&fxaaProgram_, &kFxaaShader}}) {
+        *program = CompileProgram(*sources, target, error);
+        if (!*program) return false;
+    }
     for (int k = 0; k < kMeshKinds; ++k) meshes_.push_back(Upload(BuildMesh(static_cast<engine::MeshKind>(k))));
-    meshes_.push_back(Upload(BuildCylinder(10)));
-    casters_.resize(meshes_.size());
+    meshes_.push_back(Upload(BuildTube(10)));
+    meshes_.push_back(Upload(BuildTube(6)));
+    meshes_.push_back(Upload(BuildSphere(6, 10)));
+    meshes_.push_back(Upload(BuildSphere(4, 6)));
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &lineVao_);
     glGenBuffers(1, &lineVbo_);
@@ -175,48 +195,53 @@ bool GlRenderer::Init(GlslTarget target, std::string& error) {
 GlRenderer::~GlRenderer() {
     for (GpuMesh& m : meshes_) {
         glDeleteVertexArrays(1, &m.vao);
-        unsigned buffers[3] = {m.vbo, m.ibo, m.instanceBuffer};
-        glDeleteBuffers(3, buffers);
+        unsigned buffers[2] = {m.vbo, m.ibo};
+        glDeleteBuffers(2, buffers);
     }
+    if (!passBuffers_.empty()) glDeleteBuffers(static_cast<GLsizei>(passBuffers_.size()), passBuffers_.data());
     for (auto& [name, tex] : textures_) glDeleteTextures(1, &tex);
     for (auto& [name, t] : textureTargets_) {
         glDeleteFramebuffers(1, &t.framebuffer);
         glDeleteRenderbuffers(1, &t.depth);
     }
     if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
-    if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
+    if (sceneColor_) glDeleteTextures(1, &sceneColor_);
     if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteVertexArrays(1, &lineVao_);
     glDeleteBuffers(1, &lineVbo_);
-    for (unsigned p : {litProgram_, shadowProgram_, skyProgram_, unlitProgram_})
+    for (unsigned p : {litProgram_, shadowProgram_, skyProgram_, unlitProgram_, presentProgram_, fxaaProgram_})
         if (p) glDeleteProgram(p);
 }
 
 void GlRenderer::ApplyQuality(int quality, int width, int height) {
-    // Level 0: a smaller scene image and no shadows; 1: full size and a shadow map;
-    // 2: a finer shadow map and 4x multisampling.
+    // Every level has the sun's shadows under the players. 0: a smaller scene image scaled up
+    // and a coarse shadow map; 1: full size and a finer map; 2: the finest map with softer
+    // edges, and FXAA smoothing the picture's edges (4x multisampling cost a software driver
+    // more than the rest of the scene).
     if (quality != quality_) {
         quality_ = quality;
         resolutionScale_ = quality == 0 ? 0.75f : 1.0f;
-        msaaSamples_ = quality == 2 ? 4 : 0;
-        int shadowSize = quality == 0 ? 0 : (quality == 1 ? 1024 : 2048);
+        fxaa_ = quality == 2;
+        softShadows_ = quality == 2;
+        const int shadowSize = quality == 0 ? 512 : (quality == 1 ? 1024 : 2048);
         if (shadowSize != shadowSize_) {
-            if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-            if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
-            shadowFbo_ = shadowTexture_ = 0;
+            if (!shadowTexture_) glGenTextures(1, &shadowTexture_);
             shadowSize_ = shadowSize;
-            if (shadowSize_ > 0) {
-                glGenTextures(1, &shadowTexture_);
-                glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
-                             GL_UNSIGNED_INT, nullptr);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+                         GL_UNSIGNED_INT, nullptr);
+            // Compared in the sampler and blended across the four nearest texels: a soft edge
+            // for the price of one lookup.
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            if (!shadowFbo_) {
                 glGenFramebuffers(1, &shadowFbo_);
                 glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
                 glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
@@ -226,31 +251,61 @@ void GlRenderer::ApplyQuality(int quality, int width, int height) {
             }
         }
     }
-    int w = std::max(1, static_cast<int>(std::lround(width * resolutionScale_)));
-    int h = std::max(1, static_cast<int>(std::lround(height * resolutionScale_)));
-    if (w == sceneWidth_ && h == sceneHeight_ && msaaSamples_ == sceneSamples_ && sceneFbo_) return;
-    sceneWidth_ = w;
-    sceneHeight_ = h;
-    sceneSamples_ = msaaSamples_;
-    if (!sceneFbo_) glGenFramebuffers(1, &sceneFbo_);
-    if (!sceneColor_) glGenRenderbuffers(1, &sceneColor_);
-    if (!sceneDepth_) glGenRenderbuffers(1, &sceneDepth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, sceneSamples_, GL_RGBA8, w, h);
+    ResizeSceneTarget(std::max(1, static_cast<int>(std::lround(width * resolutionScale_))),
+                      std::max(1, static_cast<int>(std::lround(height * resolutionScale_))));
+}
+
+void GlRenderer::ResizeSceneTarget(int width, int height) {
+    if (sceneFbo_ && width == sceneWidth_ && height == sceneHeight_) return;
+    sceneWidth_ = width;
+    sceneHeight_ = height;
+    if (!sceneFbo_) {
+        glGenFramebuffers(1, &sceneFbo_);
+        glGenTextures(1, &sceneColor_);
+        glGenRenderbuffers(1, &sceneDepth_);
+    }
+    // A texture, so the present pass can filter it up to the target and smooth its edges.
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, sceneSamples_, GL_DEPTH_COMPONENT24, w, h);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_DEPTH_COMPONENT24, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
 }
 
+int GlRenderer::TextureIndex(const std::string& name) {
+    if (name.empty()) return -1;
+    auto it = textureIndex_.find(name);
+    if (it != textureIndex_.end()) return it->second;
+    const int index = static_cast<int>(textureNames_.size());
+    textureNames_.push_back(name);
+    textureIndex_[name] = index;
+    return index;
+}
+
 void GlRenderer::Gather(const engine::RenderState& state) {
-    for (auto& [key, list] : batches_) list.clear();
-    for (auto& list : casters_) list.clear();
-    auto add = [this](int mesh, const Mat4& model, Color color, const engine::Material* material, bool castShadow) {
-        BatchKey key{mesh, material ? material->mainTexture : std::string(), color.a < 0.999f};
-        batches_[key].push_back(MakeInstance(model, color, material));
-        if (castShadow && !key.transparent) casters_[static_cast<size_t>(mesh)].push_back(batches_[key].back());
+    items_.clear();
+    auto add = [this](int mesh, Part part, const Mat4& model, Color color, const engine::Material* material,
+                      int texture, float partRadius, bool castShadow) {
+        DrawItem item;
+        item.instance = MakeInstance(model, color, material);
+        item.center = Vec3(model[3]);
+        // The unit mesh spans half a unit each way along every axis.
+        item.radius = 0.5f * std::sqrt(glm::dot(Vec3(model[0]), Vec3(model[0])) +
+                                       glm::dot(Vec3(model[1]), Vec3(model[1])) +
+                                       glm::dot(Vec3(model[2]), Vec3(model[2])));
+        item.partRadius = partRadius;
+        item.mesh = mesh;
+        item.texture = texture;
+        item.part = part;
+        item.transparent = color.a < 0.999f;
+        item.castsShadow = castShadow && !item.transparent;
+        items_.push_back(item);
     };
     // What the registries hold, already filtered to the active and enabled.
     drawList_.Collect(state);
@@ -258,56 +313,114 @@ void GlRenderer::Gather(const engine::RenderState& state) {
         Vec3 size = mesh->size();
         if (mesh->mesh() == engine::MeshKind::Plane) size.y = 1.0f;
         Mat4 model = glm::scale(mesh->object().localToWorld(), size);
-        add(static_cast<int>(mesh->mesh()), model, mesh->material().color, &mesh->material(),
-            MaxExtent(model) < kMaxCasterExtent);
+        add(static_cast<int>(mesh->mesh()), Part::Mesh, model, mesh->material().color, &mesh->material(),
+            TextureIndex(mesh->material().mainTexture), 0.0f, MaxExtent(model) < kMaxCasterExtent);
     }
+    std::vector<Joint>& joints = joints_;
     for (const engine::SkinnedMeshRenderer* skin : drawList_.figures) {
         // The figure's own body segments, each a limb with a ball at either end.
         const Color kit = skin->material().color;
         // A kit texture is one flat cloth, so the limbs need no texture coordinates of their own.
-        kitMaterial_.mainTexture = skin->material().GetTexture("_MainTex");
-        const engine::Material* cloth = kitMaterial_.mainTexture.empty() ? nullptr : &kitMaterial_;
+        const int cloth = TextureIndex(skin->material().GetTexture("_MainTex"));
+        joints.clear();
+        // Where segments meet, one ball as wide as the widest of them covers the others.
+        auto joint = [&joints](Vec3 at, float radius) {
+            for (Joint& j : joints)
+                if (glm::dot(j.at - at, j.at - at) < 1e-8f) {
+                    j.radius = std::max(j.radius, radius);
+                    return;
+                }
+            joints.push_back({at, radius});
+        };
         for (const engine::BodySegment& segment : skin->segments) {
             if (!segment.from || !segment.from->activeInHierarchy()) continue;
-            Vec3 a = segment.from->position();
-            Vec3 b = segment.End();
-            const float r = segment.radius;
-            add(kLimbMesh, LimbMatrix(a, b, r), kit, cloth, true);
-            for (Vec3 end : {a, b})
-                add(static_cast<int>(engine::MeshKind::Sphere),
-                    glm::scale(glm::translate(Mat4(1.0f), end), Vec3(r * 2.0f)), kit, cloth, true);
+            const Vec3 a = segment.from->position();
+            const Vec3 b = segment.End();
+            add(kLimbMesh, Part::Limb, LimbMatrix(a, b, segment.radius), kit, nullptr, cloth, segment.radius, true);
+            joint(a, segment.radius);
+            joint(b, segment.radius);
         }
+        for (const Joint& j : joints)
+            add(kSphereMesh, Part::Joint, glm::scale(glm::translate(Mat4(1.0f), j.at), Vec3(j.radius * 2.0f)), kit,
+                nullptr, cloth, j.radius, true);
     }
+    // Small things first: what stands on the ground or hangs on a stand is drawn before it, so
+    // the depth test spares the pixels it hides. Blended things keep the scene's order.
+    std::stable_sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+        return (a.transparent ? 0.0f : a.radius) < (b.transparent ? 0.0f : b.radius);
+    });
 }
 
-void GlRenderer::UploadAndDraw(GpuMesh& mesh, const std::vector<Instance>& instances) {
-    if (instances.empty()) return;
-    glBindVertexArray(mesh.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, mesh.instanceBuffer);
-    const size_t bytes = instances.size() * sizeof(Instance);
-    if (instances.size() > mesh.instanceCapacity) {
-        mesh.instanceCapacity = instances.size() * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.instanceCapacity * sizeof(Instance)), nullptr,
-                     GL_STREAM_DRAW);
+int GlRenderer::MeshFor(const DrawItem& item, const PassView& view) const {
+    if (item.part == Part::Mesh) return item.mesh;
+    float pixels = 0.0f;
+    if (view.pixelsPerUnit > 0.0f) {
+        const float w = (view.viewProjection * engine::Vec4(item.center, 1.0f)).w;
+        pixels = item.partRadius * view.pixelsPerUnit / std::max(w, 1e-3f);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+    if (item.part == Part::Limb) return pixels >= kFineLimbPixels ? kLimbMesh : kCoarseLimbMesh;
+    if (pixels >= kFineJointPixels) return kSphereMesh;
+    return pixels >= kCoarseJointPixels ? kCoarseJointMesh : kCoarsestJointMesh;
+}
+
+void GlRenderer::PreparePass(const PassView& view) {
+    for (auto& [key, list] : passLists_) list.clear();
+    const engine::Frustum frustum(view.viewProjection);
+    for (const DrawItem& item : items_) {
+        if (view.castersOnly && !item.castsShadow) continue;
+        if (!frustum.Overlaps(item.center, item.radius)) continue;
+        // Depth alone needs no texture, so the shadow map's casters batch by mesh only.
+        const BatchKey key{MeshFor(item, view), view.castersOnly ? -1 : item.texture, item.transparent};
+        passLists_[key].push_back(item.instance);
+    }
+    passInstances_.clear();
+    passBatches_.clear();
+    for (const auto& [key, list] : passLists_) {
+        if (list.empty()) continue;
+        passBatches_.push_back({key, passInstances_.size(), list.size()});
+        passInstances_.insert(passInstances_.end(), list.begin(), list.end());
+    }
+    // A buffer of its own for each pass of the frame: refilling one that a queued draw still
+    // reads would make the driver finish that draw first.
+    if (passCount_ == passBuffers_.size()) {
+        passBuffers_.push_back(0);
+        glGenBuffers(1, &passBuffers_.back());
+    }
+    passBuffer_ = passBuffers_[passCount_++];
+    glBindBuffer(GL_ARRAY_BUFFER, passBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(passInstances_.size() * sizeof(Instance)),
+                 passInstances_.data(), GL_STREAM_DRAW);
+}
+
+void GlRenderer::DrawInstances(const PassBatch& batch) {
+    const GpuMesh& mesh = meshes_[static_cast<size_t>(batch.key.mesh)];
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, passBuffer_);
+    const size_t base = batch.first * sizeof(Instance);
+    for (int i = 0; i < kInstanceAttributes; ++i)
+        glVertexAttribPointer(static_cast<GLuint>(kFirstInstanceAttribute + i), 4, GL_FLOAT, GL_FALSE,
+                              sizeof(Instance), reinterpret_cast<const void*>(base + size_t(i) * 16));
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(instances.size()));
+                            static_cast<GLsizei>(batch.count));
     ++stats_.drawCalls;
-    stats_.instances += static_cast<int>(instances.size());
+    stats_.instances += static_cast<int>(batch.count);
 }
 
 void GlRenderer::DrawShadowMap() {
-    if (!shadowFbo_) return;
     const Vec3 center{0.0f, 0.0f, 36.0f};
     const float extent = 62.0f;
     Mat4 view = glm::lookAt(center + toSun_ * 150.0f, center, Vec3(0, 1, 0));
     Mat4 projection = glm::ortho(-extent, extent, -extent, extent, 1.0f, 320.0f);
     lightViewProjection_ = projection * view;
+    PassView pass;
+    pass.viewProjection = lightViewProjection_;
+    pass.castersOnly = true;
+    PreparePass(pass);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     // Both faces go in, so thin pieces (bails, bat) still shadow; the offset keeps acne away.
     glDisable(GL_CULL_FACE);
@@ -315,84 +428,36 @@ void GlRenderer::DrawShadowMap() {
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(shadowProgram_);
     SetMat4(shadowProgram_, "uLightViewProjection", lightViewProjection_);
-    for (size_t m = 0; m < meshes_.size(); ++m) UploadAndDraw(meshes_[m], casters_[m]);
+    for (const PassBatch& batch : passBatches_) DrawInstances(batch);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void GlRenderer::DrawBatches(const std::map<BatchKey, std::vector<Instance>>& batches, bool transparent,
-                             const engine::Frustum* visible) {
-    for (const auto& [key, all] : batches) {
-        if (key.transparent != transparent || all.empty()) continue;
-        const std::vector<Instance>* drawn = &all;
-        if (visible) {
-            inView_.clear();
-            for (const Instance& i : all)
-                if (visible->OverlapsUnitCube(glm::make_mat4(i.model))) inView_.push_back(i);
-            if (inView_.empty()) continue;
-            drawn = &inView_;
+void GlRenderer::DrawBatches(bool transparent) {
+    int bound = -2;
+    for (const PassBatch& batch : passBatches_) {
+        if (batch.key.transparent != transparent) continue;
+        if (batch.key.texture != bound) {
+            bound = batch.key.texture;
+            // A name no texture is generated for draws in the plain colour.
+            const unsigned tex = bound >= 0 ? Texture(textureNames_[static_cast<size_t>(bound)]) : 0;
+            glUniform1i(glGetUniformLocation(litProgram_, "uTextured"), tex ? 1 : 0);
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, tex);
         }
-        const std::vector<Instance>& list = *drawn;
-        unsigned tex = key.texture.empty() ? 0 : Texture(key.texture);
-        glUniform1i(glGetUniformLocation(litProgram_, "uTextured"), tex ? 1 : 0);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, tex);
-        UploadAndDraw(meshes_[static_cast<size_t>(key.mesh)], list);
+        DrawInstances(batch);
     }
-}
-
-unsigned GlRenderer::Texture(const std::string& name) {
-    auto it = textures_.find(name);
-    if (it != textures_.end()) return it->second;
-    TextureImage image = GenerateTexture(name);
-    unsigned tex = 0;
-    if (!image.pixels.empty()) {
-        glGenTextures(1, &tex);
-        glBindTexture(GL_TEXTURE_2D, tex);
-        UploadMipmapped(GL_RGBA8, GL_RGBA, 4, image.width, image.height, image.pixels.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    }
-    textures_[name] = tex;
-    return tex;
-}
-
-GlRenderer::TextureTarget& GlRenderer::TargetOf(const engine::Camera& camera) {
-    TextureTarget& t = textureTargets_[camera.targetTexture];
-    const int w = std::clamp(camera.targetWidth, 1, 4096), h = std::clamp(camera.targetHeight, 1, 4096);
-    if (t.framebuffer && t.width == w && t.height == h) return t;
-    if (!t.framebuffer) {
-        glGenFramebuffers(1, &t.framebuffer);
-        glGenRenderbuffers(1, &t.depth);
-        // A generated texture of the same name gives way to the camera's picture.
-        auto old = textures_.find(camera.targetTexture);
-        if (old != textures_.end() && old->second) glDeleteTextures(1, &old->second);
-        glGenTextures(1, &t.color);
-        textures_[camera.targetTexture] = t.color;
-    }
-    t.width = w;
-    t.height = h;
-    t.drawnFrame = -1;
-    glBindTexture(GL_TEXTURE_2D, t.color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_DEPTH_COMPONENT24, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
-    return t;
 }
 
 void GlRenderer::DrawCamera(engine::Camera& camera, engine::RenderState& state, unsigned framebuffer, int width,
                             int height, bool first) {
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
-    const Mat4 viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
+    const Mat4 projection = camera.projectionMatrix(aspect);
+    const Mat4 viewProjection = projection * camera.viewMatrix();
     const Vec3 eye = camera.object().position();
+    PassView pass;
+    pass.viewProjection = viewProjection;
+    pass.pixelsPerUnit = std::abs(projection[1][1]) * 0.5f * static_cast<float>(height);
+    PreparePass(pass);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
@@ -419,19 +484,14 @@ void GlRenderer::DrawCamera(engine::Camera& camera, engine::RenderState& state, 
     SetVec3(litProgram_, "uFogColor", kHorizon);
     SetVec3(litProgram_, "uCameraPosition", eye);
     glUniform1f(glGetUniformLocation(litProgram_, "uFogDensity"), kFogDensity);
-    glUniform1i(glGetUniformLocation(litProgram_, "uShadows"), shadowFbo_ ? 1 : 0);
-    glUniform1f(glGetUniformLocation(litProgram_, "uShadowTexel"), shadowSize_ ? 1.0f / shadowSize_ : 0.0f);
+    glUniform1i(glGetUniformLocation(litProgram_, "uSoftShadows"), softShadows_ ? 1 : 0);
+    glUniform1f(glGetUniformLocation(litProgram_, "uShadowTexel"), 1.0f / static_cast<float>(shadowSize_));
     glUniform1i(glGetUniformLocation(litProgram_, "uShadowMap"), 0);
     glUniform1i(glGetUniformLocation(litProgram_, "uMainTexture"), 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glDisable(GL_BLEND);
-    // A texture camera (the big screen's) sees a narrow slice of the ground: the driver need not
-    // transform the rest, which would cost as much as the window's own picture.
-    std::optional<engine::Frustum> cull;
-    if (!camera.targetTexture.empty()) cull.emplace(viewProjection);
-    const engine::Frustum* visible = cull ? &*cull : nullptr;
-    DrawBatches(batches_, false, visible);
+    DrawBatches(false);
     MarkPass(RenderPass::Opaque);
     if (first) {
         // The sky goes behind the world at the far plane, after it, so the depth test leaves
@@ -456,11 +516,95 @@ void GlRenderer::DrawCamera(engine::Camera& camera, engine::RenderState& state, 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawBatches(batches_, true, visible);
+    DrawBatches(true);
     DrawTrailsAndLines(state, viewProjection, eye);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     MarkPass(RenderPass::Transparent);
+}
+
+void GlRenderer::BeginFrame(engine::RenderState& state) {
+    stats_ = {};
+    if (passTiming_) {
+        glFinish();
+        passMark_ = SteadySeconds();
+        passCpuMark_ = ThreadCpuSeconds();
+    }
+    frameBegun_ = true;
+    passCount_ = 0;
+    ApplyQuality(state.qualityLevel(), target_.width, target_.height);
+    toSun_ = kToSun;
+    sunColor_ = kSunColor;
+    for (const engine::Light* light : state.lights())
+        if (light->IsActiveAndEnabled()) {
+            toSun_ = -glm::normalize(light->direction());
+            sunColor_ = Vec3(light->color.r, light->color.g, light->color.b) * light->intensity;
+            break;
+        }
+    const auto start = std::chrono::steady_clock::now();
+    Gather(state);
+    stats_.gatherSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    DrawShadowMap();
+    MarkPass(RenderPass::Shadow);
+    firstCamera_ = true;
+}
+
+void GlRenderer::Present() {
+    if (!fxaa_ && sceneWidth_ == target_.width && sceneHeight_ == target_.height) {
+        // Same size and nothing to smooth: a copy, which the driver does without a shader.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.framebuffer);
+        glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, target_.width, target_.height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
+        ++stats_.drawCalls;
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
+    glViewport(0, 0, target_.width, target_.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    const unsigned program = fxaa_ ? fxaaProgram_ : presentProgram_;
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "uScene"), 0);
+    if (fxaa_)
+        glUniform2f(glGetUniformLocation(program, "uTexel"), 1.0f / static_cast<float>(sceneWidth_),
+                    1.0f / static_cast<float>(sceneHeight_));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+}
+
+GlRenderer::TextureTarget& GlRenderer::TargetOf(const engine::Camera& camera) {
+    TextureTarget& t = textureTargets_[camera.targetTexture];
+    const int w = std::clamp(camera.targetWidth, 1, 4096), h = std::clamp(camera.targetHeight, 1, 4096);
+    if (t.framebuffer && t.width == w && t.height == h) return t;
+    if (!t.framebuffer) {
+        glGenFramebuffers(1, &t.framebuffer);
+        glGenRenderbuffers(1, &t.depth);
+        // A generated texture of the same name gives way to the camera's picture.
+        auto old = textures_.find(camera.targetTexture);
+        if (old != textures_.end() && old->second) glDeleteTextures(1, &old->second);
+        glGenTextures(1, &t.color);
+        textures_[camera.targetTexture] = t.color;
+    }
+    t.width = w;
+    t.height = h;
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    return t;
 }
 
 void GlRenderer::DrawTrailsAndLines(engine::RenderState& state, const Mat4& viewProjection, Vec3 eye) {
@@ -515,37 +659,35 @@ void GlRenderer::DrawTrailsAndLines(engine::RenderState& state, const Mat4& view
     glEnable(GL_CULL_FACE);
 }
 
+unsigned GlRenderer::Texture(const std::string& name) {
+    auto it = textures_.find(name);
+    if (it != textures_.end()) return it->second;
+    TextureImage image = GenerateTexture(name);
+    unsigned tex = 0;
+    if (!image.pixels.empty()) {
+        glGenTextures(1, &tex);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        UploadMipmapped(GL_RGBA8, GL_RGBA, 4, image.width, image.height, image.pixels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
+    textures_[name] = tex;
+    return tex;
+}
+
 void GlRenderer::MarkPass(RenderPass pass) {
     if (!passTiming_) return;
     glFinish();
     const double now = SteadySeconds();
+    const double cpu = ThreadCpuSeconds();
     stats_.passSeconds[static_cast<int>(pass)] += now - passMark_;
+    stats_.passCpuSeconds[static_cast<int>(pass)] += cpu - passCpuMark_;
     passMark_ = now;
+    passCpuMark_ = cpu;
 }
 
-void GlRenderer::BeginFrame(engine::RenderState& state) {
-    stats_ = {};
-    if (passTiming_) {
-        glFinish();
-        passMark_ = SteadySeconds();
-    }
-    frameBegun_ = true;
-    ApplyQuality(state.qualityLevel(), target_.width, target_.height);
-    toSun_ = kToSun;
-    sunColor_ = kSunColor;
-    for (const engine::Light* light : state.lights())
-        if (light->IsActiveAndEnabled()) {
-            toSun_ = -glm::normalize(light->direction());
-            sunColor_ = Vec3(light->color.r, light->color.g, light->color.b) * light->intensity;
-            break;
-        }
-    const auto start = std::chrono::steady_clock::now();
-    Gather(state);
-    stats_.gatherSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    DrawShadowMap();
-    MarkPass(RenderPass::Shadow);
-    firstCamera_ = true;
-}
 
 void GlRenderer::RenderCamera(engine::Camera& camera, engine::RenderState& state) {
     if (!enabled_ || target_.width <= 0 || target_.height <= 0) return;
@@ -557,9 +699,6 @@ void GlRenderer::RenderCamera(engine::Camera& camera, engine::RenderState& state
     if (!camera.targetTexture.empty()) {
         // Its own picture, whole: sky and all, whatever else draws this frame.
         TextureTarget& t = TargetOf(camera);
-        // Between a slow camera's pictures the texture keeps its last one.
-        if (!camera.PictureDue(frame, t.drawnFrame)) return;
-        t.drawnFrame = frame;
         DrawCamera(camera, state, t.framebuffer, t.width, t.height, true);
         return;
     }
@@ -578,13 +717,8 @@ void GlRenderer::FinishFrame(engine::Scene& scene, engine::RenderState& state, c
         glClearColor(0.2f, 0.42f, 0.82f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.framebuffer);
-    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, target_.width, target_.height, GL_COLOR_BUFFER_BIT,
-                      sceneWidth_ == target_.width && sceneHeight_ == target_.height ? GL_NEAREST : GL_LINEAR);
-    ++stats_.drawCalls;
+    Present();
     MarkPass(RenderPass::Resolve);
-    glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
     DrawUi(scene, target_, pointer, ads);
     MarkPass(RenderPass::Ui);
     frameBegun_ = false;

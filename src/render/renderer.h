@@ -18,6 +18,7 @@
 namespace render {
 
 class Font;
+struct MeshData;
 class UiPainter;
 
 // Where a frame goes: a framebuffer (0 is the window's) and its size in pixels.
@@ -54,6 +55,9 @@ struct RenderStats {
     double layoutSeconds = 0.0;
     // Wall time of each pass until the driver finished it; only with pass timing on.
     double passSeconds[kRenderPassCount] = {};
+    // The same in CPU time of the calling thread: with the driver drawing on that thread alone
+    // (LP_NUM_THREADS=0 for Mesa's llvmpipe) it is the pass's work, however busy the machine.
+    double passCpuSeconds[kRenderPassCount] = {};
 };
 
 // The engine calls RenderCamera for each camera in turn; the first call of a frame gathers the
@@ -82,78 +86,125 @@ public:
         float color[4];
         float uv[4];
     };
+
+private:
     struct GpuMesh {
-        unsigned vao = 0, vbo = 0, ibo = 0, instanceBuffer = 0;
+        unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
-        size_t instanceCapacity = 0;
     };
+    // What is drawn together: one mesh, one texture (an index into textureNames_, -1 for none),
+    // opaque or blended.
     struct BatchKey {
         int mesh;
-        std::string texture;
+        int texture;
         bool transparent;
         bool operator<(const BatchKey& o) const {
-            if (mesh != o.mesh) return mesh < o.mesh;
             if (transparent != o.transparent) return transparent < o.transparent;
+            if (mesh != o.mesh) return mesh < o.mesh;
             return texture < o.texture;
         }
     };
+    // The pieces of a figure have coarser meshes for when they are small on screen.
+    enum class Part { Mesh, Joint, Limb };
+    // One thing the scene draws this frame, with a bounding sphere for culling.
+    struct DrawItem {
+        Instance instance;
+        engine::Vec3 center;
+        float radius;
+        // For a figure's joint or limb: its own radius, which decides its mesh's detail.
+        float partRadius;
+        int mesh;
+        int texture;
+        Part part;
+        bool transparent;
+        bool castsShadow;
+    };
+    // A view the items are culled and detailed for: a camera's, or the sun's for the shadow map.
+    struct PassView {
+        engine::Mat4 viewProjection{1.0f};
+        // Pixels per world unit at one unit's distance along the view; 0 draws every figure part
+        // at its coarsest (the shadow map).
+        float pixelsPerUnit = 0.0f;
+        bool castersOnly = false;
+    };
+    struct PassBatch {
+        BatchKey key;
+        size_t first = 0;
+        size_t count = 0;
+    };
 
-private:
     GlRenderer() = default;
+    static GpuMesh Upload(const MeshData& data);
     void BeginFrame(engine::RenderState& state);
     bool Init(GlslTarget target, std::string& error);
     void ApplyQuality(int quality, int width, int height);
+    void ResizeSceneTarget(int width, int height);
     void Gather(const engine::RenderState& state);
+    int TextureIndex(const std::string& name);
+    // Culls the frame's items for a view, picks each figure part's detail, batches them and
+    // uploads the pass's instances into a buffer of its own, so no draw waits on another's data.
+    void PreparePass(const PassView& view);
+    int MeshFor(const DrawItem& item, const PassView& view) const;
     void DrawShadowMap();
     void DrawCamera(engine::Camera& camera, engine::RenderState& state, unsigned framebuffer, int width, int height,
                     bool first);
     struct TextureTarget {
         unsigned framebuffer = 0, color = 0, depth = 0;
         int width = 0, height = 0;
-        // The frame of the picture it holds; -1 before the first.
-        long drawnFrame = -1;
     };
     // The offscreen target of a camera that draws into a named texture, made on first use.
     TextureTarget& TargetOf(const engine::Camera& camera);
-    // With `visible`, only the instances reaching into it.
-    void DrawBatches(const std::map<BatchKey, std::vector<Instance>>& batches, bool transparent,
-                     const engine::Frustum* visible = nullptr);
+    void DrawBatches(bool transparent);
     void DrawTrailsAndLines(engine::RenderState& state, const engine::Mat4& viewProjection,
                             engine::Vec3 cameraPosition);
-    void UploadAndDraw(GpuMesh& mesh, const std::vector<Instance>& instances);
+    void DrawInstances(const PassBatch& batch);
+    // The scene image onto the target: copied, scaled up where it was drawn smaller, or smoothed.
+    void Present();
     unsigned Texture(const std::string& name);
     // With pass timing on: waits for the driver and books the time since the last mark to `pass`.
     void MarkPass(RenderPass pass);
     void DrawUi(engine::Scene& scene, const FrameTarget& target, const PointerState& pointer, const AdsOverlay& ads);
 
     unsigned litProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0, unlitProgram_ = 0;
+    unsigned presentProgram_ = 0, fxaaProgram_ = 0;
     unsigned emptyVao_ = 0, lineVao_ = 0, lineVbo_ = 0;
-    std::vector<GpuMesh> meshes_;  // by MeshKind, then the limb cylinder
-    std::map<BatchKey, std::vector<Instance>> batches_;
-    std::vector<std::vector<Instance>> casters_;  // by mesh
-    std::vector<Instance> inView_;                // scratch: one batch's instances a camera can see
+    std::vector<GpuMesh> meshes_;  // by MeshKind, then the figures' coarser pieces
+    std::vector<DrawItem> items_;
+    struct Joint {
+        engine::Vec3 at;
+        float radius;
+    };
+    std::vector<Joint> joints_;  // one figure's, while it is gathered
+    std::vector<std::string> textureNames_;
+    std::map<std::string, int> textureIndex_;
+    // The pass being drawn: its batches, and one instance buffer per pass of the frame.
+    std::map<BatchKey, std::vector<Instance>> passLists_;
+    std::vector<Instance> passInstances_;
+    std::vector<PassBatch> passBatches_;
+    std::vector<unsigned> passBuffers_;
+    size_t passCount_ = 0;
+    unsigned passBuffer_ = 0;
     std::map<std::string, unsigned> textures_;
     std::map<std::string, TextureTarget> textureTargets_;
 
-    // Offscreen scene target (scaled, multisampled) and the shadow map.
+    // Offscreen scene target (scaled) and the shadow map.
     unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
-    int sceneWidth_ = 0, sceneHeight_ = 0, sceneSamples_ = 0;
+    int sceneWidth_ = 0, sceneHeight_ = 0;
     unsigned shadowFbo_ = 0, shadowTexture_ = 0;
     int shadowSize_ = 0;
     int quality_ = -1;
     float resolutionScale_ = 1.0f;
-    int msaaSamples_ = 0;
+    bool fxaa_ = false;
+    bool softShadows_ = false;
     engine::Mat4 lightViewProjection_{1.0f};
     engine::DrawList drawList_;
     // The scene's sun for this frame: toward it, and its colour times its intensity.
     engine::Vec3 toSun_{0.0f, 1.0f, 0.0f};
     engine::Vec3 sunColor_{1.0f};
     bool debugLines_ = false;
-    // Reused for the figures' kit textures, so drawing them allocates nothing.
-    engine::Material kitMaterial_;
     bool enabled_ = true;
     bool passTiming_ = false;
-    double passMark_ = 0.0;
+    double passMark_ = 0.0, passCpuMark_ = 0.0;
     FrameTarget target_;
     long frame_ = -1;
     bool frameBegun_ = false;

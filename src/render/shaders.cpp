@@ -7,7 +7,7 @@
 namespace render {
 
 std::string ShaderHeader(GlslTarget target) {
-    if (target == GlslTarget::WebGles300) return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+    if (target == GlslTarget::WebGles300) return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
     return "#version 330 core\n";
 }
 
@@ -52,26 +52,24 @@ uniform vec3 uGroundAmbient;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform vec3 uCameraPosition;
-uniform sampler2D uShadowMap;
-uniform int uShadows;
+uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
+uniform int uSoftShadows;
 uniform sampler2D uMainTexture;
 uniform int uTextured;
 out vec4 fragColor;
 
 float Shadow(vec3 n) {
-    if (uShadows == 0) return 1.0;
     vec3 p = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = 0.0015 + 0.002 * (1.0 - max(dot(n, uLightDirection), 0.0));
-    // Four taps half a texel apart: a soft edge at a quarter of the cost of a 3x3 filter.
-    float lit = 0.0;
-    float z = p.z - bias;
-    lit += z > texture(uShadowMap, p.xy + vec2(-0.5, -0.5) * uShadowTexel).r ? 0.0 : 0.25;
-    lit += z > texture(uShadowMap, p.xy + vec2(0.5, -0.5) * uShadowTexel).r ? 0.0 : 0.25;
-    lit += z > texture(uShadowMap, p.xy + vec2(-0.5, 0.5) * uShadowTexel).r ? 0.0 : 0.25;
-    lit += z > texture(uShadowMap, p.xy + vec2(0.5, 0.5) * uShadowTexel).r ? 0.0 : 0.25;
-    return lit;
+    p.z -= bias;
+    // Each tap compares four texels and blends them bilinearly; the soft level takes four such
+    // taps half a texel apart, a wider and smoother edge.
+    if (uSoftShadows == 0) return texture(uShadowMap, p);
+    float h = 0.5 * uShadowTexel;
+    return 0.25 * (texture(uShadowMap, p + vec3(-h, -h, 0.0)) + texture(uShadowMap, p + vec3(h, -h, 0.0)) +
+                   texture(uShadowMap, p + vec3(-h, h, 0.0)) + texture(uShadowMap, p + vec3(h, h, 0.0)));
 }
 
 void main() {
@@ -158,6 +156,57 @@ in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
 )"};
+
+// One triangle over the whole target, its texture coordinates 0 to 1 across the screen.
+#define CRICKET_FULL_SCREEN_VERTEX                                                          \
+    "out vec2 vUv;\n"                                                                      \
+    "void main() {\n"                                                                      \
+    "    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;\n" \
+    "    vUv = p * 0.5 + 0.5;\n"                                                           \
+    "    gl_Position = vec4(p, 0.0, 1.0);\n"                                               \
+    "}\n"
+
+const ShaderSources kPresentShader{CRICKET_FULL_SCREEN_VERTEX, R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uScene, vUv).rgb, 1.0); }
+)"};
+
+const ShaderSources kFxaaShader{CRICKET_FULL_SCREEN_VERTEX, R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform vec2 uTexel;
+out vec4 fragColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    // Fast approximate anti-aliasing: where the luma around a pixel changes, blend along the
+    // edge it finds. Taps half a texel off the centre each average four texels.
+    vec3 rgbM = texture(uScene, vUv).rgb;
+    float lumaNW = Luma(texture(uScene, vUv + vec2(-0.5, -0.5) * uTexel).rgb);
+    float lumaNE = Luma(texture(uScene, vUv + vec2(0.5, -0.5) * uTexel).rgb);
+    float lumaSW = Luma(texture(uScene, vUv + vec2(-0.5, 0.5) * uTexel).rgb);
+    float lumaSE = Luma(texture(uScene, vUv + vec2(0.5, 0.5) * uTexel).rgb);
+    float lumaM = Luma(rgbM);
+    float lumaMin = min(lumaM, min(min(lumaNW, lumaNE), min(lumaSW, lumaSE)));
+    float lumaMax = max(lumaM, max(max(lumaNW, lumaNE), max(lumaSW, lumaSE)));
+    if (lumaMax - lumaMin < max(0.04, lumaMax * 0.12)) {
+        fragColor = vec4(rgbM, 1.0);
+        return;
+    }
+    vec2 dir = vec2((lumaSW + lumaSE) - (lumaNW + lumaNE), (lumaNW + lumaSW) - (lumaNE + lumaSE));
+    float reduce = max((lumaNW + lumaNE + lumaSW + lumaSE) * (0.25 / 8.0), 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
+    // Two taps along the edge, near the centre: the wider pair of full FXAA costs a software
+    // driver two more lookups on every pixel, edge or not.
+    vec3 rgbA = 0.5 * (texture(uScene, vUv + dir * (1.0 / 3.0 - 0.5)).rgb +
+                       texture(uScene, vUv + dir * (2.0 / 3.0 - 0.5)).rgb);
+    fragColor = vec4(rgbA, 1.0);
+}
+)"};
+
+#undef CRICKET_FULL_SCREEN_VERTEX
 
 const ShaderSources kUiShader{R"(
 layout(location = 0) in vec2 aPosition;

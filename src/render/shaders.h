@@ -22,6 +22,9 @@ extern const ShaderSources kShadowShader;
 extern const ShaderSources kSkyShader;
 // Vertex-coloured lines and strips, blended: trails and debug lines.
 extern const ShaderSources kUnlitShader;
+// The scene image onto the screen: a plain (scaled) copy, or smoothed by FXAA.
+extern const ShaderSources kPresentShader;
+extern const ShaderSources kFxaaShader;
 // Screen-space widgets: rounded rectangles, signed-distance text, images.
 extern const ShaderSources kUiShader;
 
