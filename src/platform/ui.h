@@ -1,6 +1,7 @@
 #pragma once
 // A retained widget tree of scene objects. Layout is in a reference resolution of 1920x1080
-// with the origin at the top left and y growing downward; the window scales it to fit.
+// with the origin at the top left and y growing downward; the window scales it to fit, and a
+// window wider or taller than 16:9 lengthens the screen's longer side (see UiSystem::screenSize).
 #include <functional>
 #include <string>
 #include <vector>
@@ -151,6 +152,15 @@ public:
     virtual Selectable* PointerDown(Vec2 point) = 0;
     // The topmost active selectable widget at a point, without pressing it.
     virtual Selectable* WidgetAt(Vec2 point) const = 0;
+
+    // The screen in reference pixels, the frame of every top-level widget. It keeps the layout's
+    // scale, so it is 1920x1080 on a 16:9 window and longer on one side on any other: a widget
+    // anchored to an edge or a corner stays on the window's own edge, and text is never stretched.
+    Vec2 screenSize() const { return screenSize_; }
+    void SetScreenSize(Vec2 size) { screenSize_ = size; }
+
+private:
+    Vec2 screenSize_{kReferenceWidth, kReferenceHeight};
 };
 
 }  // namespace engine

@@ -62,7 +62,11 @@ SoundManagerController* BuildSoundBoard(Scene& scene) {
 }
 
 void BuildTopBar(Scene& scene, SceneObject* canvas, UIController* ui, SoundManagerController* sounds) {
-    SceneObject* bar = UiNode(scene, "TopBar", canvas, Anchored({0.5f, 0}, {0, 20}, {1860, 110}));
+    // Across the top, 30 in from either side: on a wide screen the stock and the gold sit in the corners.
+    RectDef across = Anchored({0.5f, 0}, {0, 20}, {-60, 110});
+    across.anchorMin.x = 0;
+    across.anchorMax.x = 1;
+    SceneObject* bar = UiNode(scene, "TopBar", canvas, across);
     Panel(scene, "BallStock", bar, Anchored({0, 0.5f}, {0, 0}, {430, 100}), palette::kPanel);
     Label(scene, "BallsCaption", bar, Anchored({0, 0.5f}, {20, 0}, {170, 90}), "BALLS", 36, palette::kMuted,
           TextAlign::Left);

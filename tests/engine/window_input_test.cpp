@@ -23,15 +23,17 @@ protected:
         app.RegisterScene("Menu", [this](Scene& scene) { Build(scene); });
         app.LoadScene("Match");
     }
+    // The match HUD's shape: hit buttons in the bottom corners, pause at the top middle, the
+    // pause panel's button in the middle, all anchored to a canvas over the whole screen.
     void Build(Scene& scene) {
         SceneObject* canvas = scene.CreateObject("Canvas");
-        canvas->AddComponent<RectTransform>(At(0, 0, kReferenceWidth, kReferenceHeight));
+        canvas->AddComponent<RectTransform>(Anchor({0, 0}, {1, 1}, {0, 0}, {0, 0}));
         SceneObject* hits = scene.CreateObject("Hits", canvas);
-        Counting(scene, "Left", hits, At(40, 700, 340, 340));
-        Counting(scene, "Right", hits, At(1540, 700, 340, 340));
-        Counting(scene, "Pause", canvas, At(900, 24, 120, 96));
+        Counting(scene, "Left", hits, Anchor({0, 1}, {0, 1}, {40, -40}, {340, 340}));
+        Counting(scene, "Right", hits, Anchor({1, 1}, {1, 1}, {-40, -40}, {340, 340}));
+        Counting(scene, "Pause", canvas, Anchor({0.5f, 0}, {0.5f, 0}, {0, 24}, {120, 96}));
         SceneObject* panel = scene.CreateObject("PausePanel", canvas);
-        Counting(scene, "Continue", panel, At(700, 400, 520, 120));
+        Counting(scene, "Continue", panel, Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {520, 120}));
         panel->SetActive(false);
     }
     void Counting(Scene& scene, const std::string& name, SceneObject* parent, RectDef def) {
@@ -39,13 +41,16 @@ protected:
         o->AddComponent<RectTransform>(def);
         o->AddComponent<Button>()->onClick = [this, name] { clicks.push_back(name); };
     }
-    static RectDef At(float x, float y, float w, float h) {
+    // Anchored between two fractions of the parent, with the pivot at the first.
+    static RectDef Anchor(Vec2 anchorMin, Vec2 anchorMax, Vec2 offset, Vec2 size) {
         RectDef d;
-        d.anchorMin = d.anchorMax = d.pivot = {0.0f, 0.0f};
-        d.offset = {x, y};
-        d.size = {w, h};
+        d.anchorMin = d.pivot = anchorMin;
+        d.anchorMax = anchorMax;
+        d.offset = offset;
+        d.size = size;
         return d;
     }
+    static RectDef At(float x, float y, float w, float h) { return Anchor({0, 0}, {0, 0}, {x, y}, {w, h}); }
     WindowInput Router() const {
         WindowInputConfig config;
         config.bindings = {
@@ -71,20 +76,34 @@ TEST_F(WindowInputTest, ClicksReachTheWidgetUnderThemInAnyWindowShape) {
         const char* what;
         float width, height;
     };
-    const Case windows[] = {{"720p", 1280, 720}, {"ultra-wide", 2560, 1080}, {"portrait", 720, 1280}};
+    const Case windows[] = {{"16:9, 720p", 1280, 720},          {"16:9, 1080p", 1920, 1080},
+                            {"laptop 1366x768", 1366, 768},      {"phone sideways 19.5:9", 2340, 1080},
+                            {"small phone 19.5:9", 1560, 720},   {"phone sideways 20:9", 2400, 1080},
+                            {"ultra-wide 21:9", 2560, 1080},     {"4:3", 1024, 768},
+                            {"tablet 16:10", 2560, 1600},        {"portrait", 720, 1280}};
     for (const Case& w : windows) {
         SCOPED_TRACE(w.what);
         clicks.clear();
         WindowInput router = Router();
-        router.SetViewport(ReferenceViewport::Fit(w.width, w.height));
-        const ReferenceViewport& v = router.viewport();
-        // The middle of the right hit button, and a point just outside its left edge.
-        router.PointerDown(app.engine().input(), v.ToWindow({1710, 870}));
-        router.PointerUp(app.engine().input(), v.ToWindow({1710, 870}));
-        app.Step();
-        router.PointerDown(app.engine().input(), v.ToWindow({1530, 870}));
-        app.Step();
-        EXPECT_EQ(clicks, std::vector<std::string>{"Right"});
+        router.FitWindow(w.width, w.height, app.engine().ui());
+        const float s = router.viewport().scale;
+        auto click = [&](float x, float y) {
+            router.PointerDown(app.engine().input(), {x, y});
+            router.PointerUp(app.engine().input(), {x, y});
+            app.Step();
+        };
+        // In window pixels: the hit buttons stand 40 reference pixels in from the window's own
+        // corners, whatever its shape. Two pixels inside each button's outer corner is the button;
+        // two pixels past it, between the button and the window's edge, is nothing.
+        const float inset = 40 * s;
+        click(w.width - inset - 2, w.height - inset - 2);
+        click(w.width - inset + 2, w.height - inset - 2);
+        click(inset + 2, w.height - inset - 2);
+        click(inset - 2, w.height - inset - 2);
+        // The pause button stays in the middle of the top edge.
+        click(w.width / 2, 24 * s + 2);
+        click(w.width / 2, 24 * s - 2);
+        EXPECT_EQ(clicks, (std::vector<std::string>{"Right", "Left", "Pause"}));
     }
 }
 

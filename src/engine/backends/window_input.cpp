@@ -26,6 +26,11 @@ void Tap(Input& input, Vec2 point) {
 
 }  // namespace
 
+void WindowInput::FitWindow(float width, float height, UiSystem& ui) {
+    viewport_ = ReferenceViewport::Fit(width, height);
+    ui.SetScreenSize(viewport_.screen);
+}
+
 void WindowInput::PointerDown(Input& input, Vec2 windowPoint) const {
     input.QueuePointerDown(viewport_.ToReference(windowPoint));
 }
@@ -36,12 +41,13 @@ void WindowInput::PointerUp(Input& input, Vec2 windowPoint) const {
 
 Vec2 WindowInput::EmptyGround(const UiSystem& ui) {
     // The middle of the screen first: that is where a player taps the pitch.
+    const Vec2 screen = ui.screenSize();
     for (float y : {0.55f, 0.7f, 0.4f, 0.85f, 0.25f, 0.95f, 0.05f})
         for (float x : {0.5f, 0.4f, 0.6f, 0.3f, 0.7f, 0.2f, 0.8f, 0.1f, 0.9f}) {
-            Vec2 p{x * kReferenceWidth, y * kReferenceHeight};
+            Vec2 p{x * screen.x, y * screen.y};
             if (!ui.WidgetAt(p)) return p;
         }
-    return {kReferenceWidth * 0.5f, kReferenceHeight * 0.55f};
+    return {screen.x * 0.5f, screen.y * 0.55f};
 }
 
 bool WindowInput::KeyDown(Input& input, const Scene& scene, const UiSystem& ui, WindowKey key) const {

@@ -1,7 +1,7 @@
 #pragma once
 // What a windowed backend does with the player's input, kept free of any window library so the
-// headless tests check it: window pixels map to the 1920x1080 reference layout, and keys become
-// taps on the widgets they stand for.
+// headless tests check it: window pixels map to the 1920x1080 reference layout, which runs on
+// to the window's edges, and keys become taps on the widgets they stand for.
 #include <string>
 #include <vector>
 
@@ -33,6 +33,8 @@ class WindowInput {
 public:
     explicit WindowInput(WindowInputConfig config) : config_(std::move(config)) {}
     void SetViewport(ReferenceViewport viewport) { viewport_ = viewport; }
+    // The window's drawable size: the pointer's mapping, and the UI's screen to match it.
+    void FitWindow(float width, float height, UiSystem& ui);
     const ReferenceViewport& viewport() const { return viewport_; }
 
     // A mouse button or touch, at window pixels.

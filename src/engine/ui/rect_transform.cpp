@@ -14,9 +14,16 @@ const RectTransform* NearestAncestorRect(const SceneObject& object) {
 
 Rect RectTransform::ScreenRect() const {
     // Objects without a rectangle between widgets group them without moving them, so the
-    // nearest ancestor that has one is the frame; with none, the whole reference screen is.
+    // nearest ancestor that has one is the frame; with none, the whole screen is.
     const RectTransform* frame = NearestAncestorRect(object());
-    Rect parent = frame ? frame->ScreenRect() : Rect{0.0f, 0.0f, kReferenceWidth, kReferenceHeight};
+    Rect parent;
+    if (frame) {
+        parent = frame->ScreenRect();
+    } else {
+        const UiSystem* ui = object().context().ui;
+        const Vec2 screen = ui ? ui->screenSize() : Vec2{kReferenceWidth, kReferenceHeight};
+        parent = {0.0f, 0.0f, screen.x, screen.y};
+    }
     Vec2 parentOrigin{parent.x, parent.y};
     Vec2 parentSize{parent.width, parent.height};
 

@@ -8,8 +8,8 @@ ReferenceViewport ReferenceViewport::Fit(float windowWidth, float windowHeight) 
     ReferenceViewport v;
     if (windowWidth <= 0.0f || windowHeight <= 0.0f) return v;
     v.scale = std::min(windowWidth / kReferenceWidth, windowHeight / kReferenceHeight);
-    v.offset = {(windowWidth - kReferenceWidth * v.scale) * 0.5f,
-                (windowHeight - kReferenceHeight * v.scale) * 0.5f};
+    // The side that limits the scale is the reference side exactly, never a rounding short of it.
+    v.screen = {std::max(kReferenceWidth, windowWidth / v.scale), std::max(kReferenceHeight, windowHeight / v.scale)};
     return v;
 }
 

@@ -6,14 +6,16 @@
 
 namespace engine {
 
-// The reference layout scaled uniformly to fit the window and centred in it: text is never
-// stretched, and a window of another aspect gets bars on two sides.
+// The reference layout scaled uniformly until it fills the window along one side; along the
+// other the screen runs on to the window's edge (`screen`, the UI's screenSize), so the whole
+// window is layout: text is never stretched and edge-anchored widgets sit on the real edges.
 struct ReferenceViewport {
     float scale = 1.0f;
-    Vec2 offset{0.0f, 0.0f};
+    // The window in reference pixels: at least 1920x1080, exactly that at 16:9.
+    Vec2 screen{kReferenceWidth, kReferenceHeight};
     static ReferenceViewport Fit(float windowWidth, float windowHeight);
-    Vec2 ToReference(Vec2 windowPoint) const { return (windowPoint - offset) / scale; }
-    Vec2 ToWindow(Vec2 referencePoint) const { return referencePoint * scale + offset; }
+    Vec2 ToReference(Vec2 windowPoint) const { return windowPoint / scale; }
+    Vec2 ToWindow(Vec2 referencePoint) const { return referencePoint * scale; }
 };
 
 }  // namespace engine

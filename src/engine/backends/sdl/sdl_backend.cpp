@@ -47,9 +47,21 @@ bool SdlBackend::CreateSurface(const SurfaceDef& def, std::string& error) {
     return true;
 }
 
+void SdlBackend::Attach(Context& context) {
+    context_ = &context;
+    FitWindow();
+}
+
+void SdlBackend::FitWindow() {
+    // The layout spans the whole window, so presses and drawing see its shape from the first frame.
+    if (context_ && window_)
+        input_.FitWindow(static_cast<float>(window_->drawableWidth()), static_cast<float>(window_->drawableHeight()),
+                         *context_->ui);
+}
+
 bool SdlBackend::PollEvents(Input& input) {
     const int width = window_->drawableWidth(), height = window_->drawableHeight();
-    input_.SetViewport(ReferenceViewport::Fit(static_cast<float>(width), static_cast<float>(height)));
+    FitWindow();
     renderer_->SetTarget({0, width, height});
     SdlWindow::Handlers h;
     h.pointerDown = [&](Vec2 p) {

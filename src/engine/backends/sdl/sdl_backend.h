@@ -40,7 +40,7 @@ public:
     Renderer& renderer() override { return *renderer_; }
 
     // The engine's services, for routing keys to widgets and drawing the widget tree.
-    void Attach(Context& context) { context_ = &context; }
+    void Attach(Context& context);
     render::GlRenderer& glRenderer() { return *renderer_; }
     // Lays the current frame's widgets over it on `target` (the window's, or a screenshot's).
     void FinishFrame(const render::FrameTarget& target);
@@ -48,6 +48,7 @@ public:
 
 private:
     render::AdsOverlay Ads() const;
+    void FitWindow();
     SdlBackendDef def_;
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<render::GlRenderer> renderer_;

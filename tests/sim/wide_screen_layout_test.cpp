@@ -1,0 +1,148 @@
+// The real scenes on screens of other shapes than 16:9: a widget that stands at an edge or a
+// corner of the 1920x1080 layout stays that far from the window's own edge, one in the middle
+// stays in the middle, and none is stretched.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/static_manager.h"
+#include "engine/backends/headless/headless_app.h"
+#include "engine/backends/window_input.h"
+#include "engine/ui/ui_system_impl.h"
+#include "modes/team_db.h"
+#include "platform/ui.h"
+#include "scenes/match_hud.h"
+#include "scenes/menu_scene.h"
+#include "scenes/practice_scene.h"
+#include "scenes/scenes.h"
+#include "sim/sim_app.h"
+#include "test_support.h"
+
+using namespace engine;
+
+namespace {
+
+enum Keeps : unsigned {
+    kLeft = 1,
+    kRight = 2,
+    kTop = 4,
+    kBottom = 8,
+    kMiddleX = 16,
+    kMiddleY = 32,
+};
+
+struct Widget {
+    const char* scene;
+    std::string path;
+    unsigned keeps;
+};
+
+// Distances from a rectangle to the sides and the middle of a screen, all in one unit.
+struct Place {
+    float left, right, top, bottom, middleX, middleY, width, height;
+};
+
+Place PlaceOn(const Rect& r, Vec2 screen) {
+    return {r.x,
+            screen.x - (r.x + r.width),
+            r.y,
+            screen.y - (r.y + r.height),
+            r.x + r.width / 2 - screen.x / 2,
+            r.y + r.height / 2 - screen.y / 2,
+            r.width,
+            r.height};
+}
+
+TEST(WideScreenLayoutTest, EdgeAndCornerWidgetsFollowTheWindowsEdges) {
+    const std::vector<Widget> widgets{
+        {"Game", "Canvas/TopLeftUI", kLeft | kTop},
+        {"Game", "Canvas/TopRightUI", kRight | kTop},
+        {"Game", scenes::kLeftHitButtonPath, kLeft | kBottom},
+        {"Game", scenes::kRightHitButtonPath, kRight | kBottom},
+        {"Game", scenes::kPauseButtonPath, kMiddleX | kTop},
+        {"Game", "Canvas/Table", kMiddleX | kTop},
+        {"Game", "Canvas/PauseMenu", kMiddleX | kMiddleY},
+        {"Challenges", "Canvas/TopLeftUI", kLeft | kTop},
+        {"Challenges", "Canvas/Table", kMiddleX | kBottom},
+        {"Menu", scenes::kSettingsButtonPath, kLeft | kBottom},
+        {"Menu", scenes::kQuickMatchButtonPath, kMiddleX | kTop},
+        {"Menu", scenes::kTeamBackButtonPath, kLeft | kTop},
+        {"Menu", scenes::kChallengeBackButtonPath, kLeft | kTop},
+        {"Menu", std::string(scenes::kChallengeScreenPath) + "/Grid", kMiddleX | kTop},
+        {"Menu", "Canvas/TopBar/BallStock", kLeft | kTop},
+        {"Menu", "Canvas/TopBar/GoldPanel", kRight | kTop},
+        {"Practice", scenes::kPracticeMenuPath, kLeft | kTop},
+        {"Practice", scenes::kPracticeAgainPath, kRight | kBottom},
+        {"Practice", scenes::kPracticeLobPath, kRight | kBottom},
+        {"Practice", "Canvas/Colours", kMiddleX | kBottom},
+    };
+    struct Window {
+        const char* what;
+        float width, height;
+    };
+    const Window windows[] = {{"phone sideways 19.5:9", 2340, 1080}, {"small phone 19.5:9", 1560, 720},
+                              {"ultra-wide 21:9", 2560, 1080},       {"4:3", 1024, 768},
+                              {"tablet 16:10", 2560, 1600}};
+
+    testing_support::TempDir dir;
+    HeadlessApp app{EngineConfig{dir.path(), 3, false}};
+    PrepareGame(app);
+    StaticManager::selectedTeam = TeamDb().teams.front().teamName;
+    UiSystem& ui = app.engine().ui();
+    WindowInput router{WindowInputConfig{}};
+    std::string loaded;
+    for (const Widget& w : widgets) {
+        SCOPED_TRACE(std::string(w.scene) + " " + w.path);
+        if (loaded != w.scene) {
+            ui.SetScreenSize({kReferenceWidth, kReferenceHeight});
+            app.LoadScene(w.scene);
+            loaded = w.scene;
+        }
+        SceneObject* object = app.scene().FindPath(w.path);
+        ASSERT_NE(object, nullptr);
+        auto* rect = object->GetComponent<RectTransform>();
+        ASSERT_NE(rect, nullptr);
+        ui.SetScreenSize({kReferenceWidth, kReferenceHeight});
+        const Place designed = PlaceOn(rect->ScreenRect(), {kReferenceWidth, kReferenceHeight});
+        for (const Window& win : windows) {
+            SCOPED_TRACE(win.what);
+            router.FitWindow(win.width, win.height, ui);
+            const ReferenceViewport& view = router.viewport();
+            const Rect r = rect->ScreenRect();
+            // Where the player sees it, in window pixels.
+            const Vec2 topLeft = view.ToWindow({r.x, r.y});
+            const Rect shown{topLeft.x, topLeft.y, r.width * view.scale, r.height * view.scale};
+            const Place seen = PlaceOn(shown, {win.width, win.height});
+            const float s = view.scale;
+            const float tolerance = 0.05f;
+            EXPECT_NEAR(seen.width, designed.width * s, tolerance);
+            EXPECT_NEAR(seen.height, designed.height * s, tolerance);
+            if (w.keeps & kLeft) {
+                EXPECT_NEAR(seen.left, designed.left * s, tolerance);
+            }
+            if (w.keeps & kRight) {
+                EXPECT_NEAR(seen.right, designed.right * s, tolerance);
+            }
+            if (w.keeps & kTop) {
+                EXPECT_NEAR(seen.top, designed.top * s, tolerance);
+            }
+            if (w.keeps & kBottom) {
+                EXPECT_NEAR(seen.bottom, designed.bottom * s, tolerance);
+            }
+            if (w.keeps & kMiddleX) {
+                EXPECT_NEAR(seen.middleX, designed.middleX * s, tolerance);
+            }
+            if (w.keeps & kMiddleY) {
+                EXPECT_NEAR(seen.middleY, designed.middleY * s, tolerance);
+            }
+            // Whole on the window.
+            EXPECT_GE(seen.left, -tolerance);
+            EXPECT_GE(seen.right, -tolerance);
+            EXPECT_GE(seen.top, -tolerance);
+            EXPECT_GE(seen.bottom, -tolerance);
+        }
+    }
+}
+
+}  // namespace
