@@ -16,25 +16,13 @@
 #include "engine/ui/ui_system_impl.h"
 #include "modes/team_db.h"
 #include "render/screenshot.h"
-#include "scenes/match_hud.h"
+#include "scenes/scene_keys.h"
 #include "scenes/scenes.h"
 #include "sim/bot_batter.h"
 
 using namespace engine;
 
 namespace {
-
-WindowInputConfig GameInputConfig() {
-    WindowInputConfig config;
-    config.bindings = {
-        {{WindowKey::Left, WindowKey::A}, {scenes::kLeftHitButtonPath}},
-        {{WindowKey::Right, WindowKey::D}, {scenes::kRightHitButtonPath}},
-        // Escape closes the pause panel again; P and Escape open it during a match.
-        {{WindowKey::Escape}, {scenes::kContinueButtonPath, scenes::kPauseButtonPath}},
-        {{WindowKey::P}, {scenes::kPauseButtonPath, scenes::kContinueButtonPath}},
-    };
-    return config;
-}
 
 // The match scenes wait for a tap; a screenshot taps once so a delivery is in flight.
 bool WantsTap(const std::string& scene) { return scene == "Game" || scene == "Challenges"; }
@@ -46,7 +34,7 @@ int DefaultFrames(const std::string& scene) { return WantsTap(scene) ? 150 : 30;
 // lines as asked.
 SdlBackendDef GameBackendDef(bool showAds, bool debugLines) {
     SdlBackendDef def;
-    def.input = GameInputConfig();
+    def.input = scenes::SceneKeys();
     def.showAds = showAds;
     def.debugLines = debugLines;
     return def;
