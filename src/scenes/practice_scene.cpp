@@ -40,6 +40,12 @@ constexpr Vec3 kMachineTarget{0.2f, 0.0f, 7.0f};
 // The ground's own gravity, so the pitcher's balls fly alike whether or not the machine has thrown.
 constexpr float kMachineGravity = -9.81f;
 constexpr float kMachineArc = 6.0f;
+// Light steel: a machine, not one more marker.
+constexpr Color kMachineColour{0.62f, 0.65f, 0.7f, 1};
+
+// The colour controls' colours, which the markers take when one is pressed.
+constexpr std::array<Color, 3> kChoiceColours{{{0.15f, 0.6f, 0.3f, 1}, {0.9f, 0.55f, 0.15f, 1}, {0.8f, 0.2f, 0.2f, 1}}};
+constexpr Color kUnchosen{0.92f, 0.92f, 0.9f, 1};
 
 // The lob's arc, in the order flown: release at the pitcher's end (beside and ahead of him, so
 // the camera behind sees it leave), its top, the bounce on the strip, the top of the bounce, and
@@ -102,12 +108,15 @@ void BuildNets(Scene& scene) {
 }
 
 // Three marker stacks and the six arrangements a colour chooses from, each row a little further up.
+// The stacks are round, so they never read as the machine's box, and plain white until a colour
+// control paints them its own colour.
 void BuildMarkers(Scene& scene, SelectPossibility& select) {
-    const std::array<Color, 3> colors{{{0.9f, 0.3f, 0.2f, 1}, {0.95f, 0.8f, 0.2f, 1}, {0.2f, 0.5f, 0.9f, 1}}};
     SceneObject** stacks[3] = {&select.stack1, &select.stack2, &select.stack3};
-    for (int i = 0; i < 3; ++i)
-        *stacks[i] = Box(scene, "Stack" + std::to_string(i + 1), {(i - 1) * 2.0f, 0.3f, 20.0f},
-                         {0.5f, 0.6f, 0.5f}, colors[static_cast<size_t>(i)], false);
+    for (int i = 0; i < 3; ++i) {
+        *stacks[i] = scene.CreateObject("Stack" + std::to_string(i + 1));
+        (*stacks[i])->SetPosition({(i - 1) * 2.0f, 0.3f, 20.0f});
+        (*stacks[i])->AddComponent<MeshRenderer>(MeshRendererDef{MeshKind::Cylinder, {0.9f, 0.6f, 0.9f}, kUnchosen});
+    }
     SceneObject** rows[6][3] = {
         {&select.pos1_1, &select.pos1_2, &select.pos1_3}, {&select.pos2_1, &select.pos2_2, &select.pos2_3},
         {&select.pos3_1, &select.pos3_2, &select.pos3_3}, {&select.pos4_1, &select.pos4_2, &select.pos4_3},
@@ -158,7 +167,7 @@ void BuildPracticeScene(Scene& scene) {
     release->target = pushTarget;
 
     SceneObject* machine =
-        Box(scene, "Machine", kMachinePosition, {0.8f, 0.8f, 1.2f}, {0.3f, 0.3f, 0.35f, 1}, false);
+        Box(scene, "Machine", kMachinePosition, {0.8f, 0.8f, 1.2f}, kMachineColour, false);
     Rigidbody* machineBall =
         PracticeBall(scene, "MachineBall", machine, {0, 0, -0.9f}, {0.95f, 0.95f, 0.9f, 1});
     SceneObject* machineTarget = scene.CreateObject("MachineTarget");
@@ -229,17 +238,16 @@ void BuildPracticeScene(Scene& scene) {
     Label(scene, "Hint", canvas, Anchored({0.5f, 0.0f}, {0, 40}, {1400, 70}),
           "Pick a colour to bowl. LOB: a lob from the far end. Space: the machine.", 40, palette::kText);
     SceneObject* colours = UiNode(scene, "Colours", canvas, Anchored({0.5f, 1.0f}, {0, -40}, {1200, 170}));
-    const std::array<std::pair<const char*, Color>, 3> choices{
-        {{kPracticeColours[0], {0.15f, 0.6f, 0.3f, 1}},
-         {kPracticeColours[1], {0.9f, 0.55f, 0.15f, 1}},
-         {kPracticeColours[2], {0.8f, 0.2f, 0.2f, 1}}}};
+    const std::array<SceneObject*, 3> markers{select->stack1, select->stack2, select->stack3};
     for (int i = 0; i < 3; ++i) {
-        const char* colour = choices[static_cast<size_t>(i)].first;
-        Button* b = ButtonNode(scene, colour, colours, Anchored({i * 0.5f, 0.5f}, {0, 0}, {360, 150}), colour,
-                               choices[static_cast<size_t>(i)].second, 56);
-        b->onClick = [select, colour, watchPitcher] {
+        const char* colour = kPracticeColours[i];
+        const Color shade = kChoiceColours[static_cast<size_t>(i)];
+        Button* b = ButtonNode(scene, colour, colours, Anchored({i * 0.5f, 0.5f}, {0, 0}, {360, 150}), colour, shade, 56);
+        b->onClick = [select, colour, shade, markers, watchPitcher] {
             watchPitcher();
             select->HitStart(colour);
+            // The markers show the colour that laid them out.
+            for (SceneObject* marker : markers) marker->GetComponent<MeshRenderer>()->material().color = shade;
         };
     }
     Button* again = ButtonNode(scene, "BowlAgain", canvas, Anchored({1.0f, 1.0f}, {-40, -240}, {320, 150}),

@@ -12,6 +12,8 @@
 #include "core/start_anim.h"
 #include "engine/backends/headless/headless_app.h"
 #include "engine/runtime/runtime.h"
+#include "platform/render.h"
+#include "platform/ui.h"
 #include "scenes/match_layout.h"
 #include "scenes/practice_scene.h"
 #include "scenes/scenes.h"
@@ -162,6 +164,45 @@ TEST(PracticeTest, TheLobFliesItsArcAndTheCameraTurnsToItAFifthOfASecondLater) {
     app.Step();
     EXPECT_TRUE(pitcherView->enabled());
     EXPECT_FALSE(lobView->enabled());
+}
+
+}  // namespace
+
+namespace {
+
+// What a colour looks like to a player: the strongest channel and, for orange, red over green over blue.
+bool LooksLike(const std::string& name, Color c) {
+    if (name == "Green") return c.g > c.r && c.g > c.b;
+    if (name == "Orange") return c.r > c.g && c.g > c.b && c.g > 0.35f * c.r;
+    if (name == "Red") return c.r > 2 * c.g && c.r > 2 * c.b;
+    return false;
+}
+
+TEST(PracticeTest, TheMarkersTakeTheColourOfTheControlThatLaidThemOut) {
+    testing_support::TempDir dir;
+    HeadlessApp app(EngineConfig{dir.path(), 1, false});
+    scenes::RegisterGameScenes(app.engine().runtime());
+    app.LoadScene("Practice");
+    app.Step();
+    auto markerColour = [&](int stack) {
+        return app.scene().FindPath("Stack" + std::to_string(stack))->GetComponent<MeshRenderer>()->material().color;
+    };
+    // Before any choice the markers stand for none of the colours.
+    for (int s = 1; s <= 3; ++s)
+        for (const char* colour : scenes::kPracticeColours) EXPECT_FALSE(LooksLike(colour, markerColour(s))) << colour;
+    // Each control, and back to the first: the markers follow the last one pressed.
+    for (const char* colour : {"Green", "Orange", "Red", "Green"}) {
+        SCOPED_TRACE(colour);
+        const std::string path = std::string(scenes::kPracticeColoursPath) + colour;
+        const Color button = app.scene().FindPath(path)->GetComponent<Image>()->color();
+        EXPECT_TRUE(LooksLike(colour, button));
+        ASSERT_TRUE(app.Click(path));
+        app.Step();
+        for (int s = 1; s <= 3; ++s) {
+            const Color c = markerColour(s);
+            EXPECT_TRUE(c.r == button.r && c.g == button.g && c.b == button.b) << "stack " << s;
+        }
+    }
 }
 
 }  // namespace
