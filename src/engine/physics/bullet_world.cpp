@@ -410,6 +410,7 @@ Vec3 BulletWorld::Impl::SolidCentre(const PhysicsObject& po, const Collider* sol
 
 void BulletWorld::Impl::SyncMembership() {
     anyDynamic_ = false;
+    bodies_.clear();
     for (auto& owned : objects_) {
         PhysicsObject& po = *owned;
         bool active = Active(po);
@@ -419,10 +420,12 @@ void BulletWorld::Impl::SyncMembership() {
         else if (!active && po.inWorld)
             RemoveFromWorld(po);
         anyDynamic_ = anyDynamic_ || (po.inWorld && po.kind == BodyKind::Dynamic);
+        if (po.inWorld && po.body) bodies_.push_back(&po);
     }
 }
 
 void BulletWorld::Impl::SyncTransforms() {
+    anyKinematicMoving_ = false;
     for (auto& owned : objects_) {
         PhysicsObject& po = *owned;
         if (!po.inWorld) continue;
@@ -436,6 +439,7 @@ void BulletWorld::Impl::SyncTransforms() {
             // Spread over the substeps, so contacts see the body's real speed.
             po.kinematicFrom = rb.getWorldTransform();
             po.kinematicTo = target;
+            anyKinematicMoving_ = anyKinematicMoving_ || !(po.kinematicFrom == po.kinematicTo);
         } else if (jump) {
             rb.setWorldTransform(target);
             rb.setInterpolationWorldTransform(target);
@@ -455,9 +459,10 @@ void BulletWorld::Impl::SyncTransforms() {
 }
 
 void BulletWorld::Impl::MoveKinematics(float fraction) {
-    for (auto& owned : objects_) {
-        PhysicsObject& po = *owned;
-        if (!po.inWorld || po.kind != BodyKind::Kinematic || po.kinematicFrom == po.kinematicTo) continue;
+    if (!anyKinematicMoving_) return;
+    for (PhysicsObject* body : bodies_) {
+        PhysicsObject& po = *body;
+        if (po.kind != BodyKind::Kinematic || po.kinematicFrom == po.kinematicTo) continue;
         btTransform t;
         t.setOrigin(po.kinematicFrom.getOrigin().lerp(po.kinematicTo.getOrigin(), fraction));
         t.setRotation(po.kinematicFrom.getRotation().slerp(po.kinematicTo.getRotation(), fraction));
@@ -466,9 +471,9 @@ void BulletWorld::Impl::MoveKinematics(float fraction) {
 }
 
 void BulletWorld::Impl::ApplyDrag(float h) {
-    for (auto& owned : objects_) {
-        PhysicsObject& po = *owned;
-        if (!po.inWorld || po.kind != BodyKind::Dynamic) continue;
+    for (PhysicsObject* body : bodies_) {
+        PhysicsObject& po = *body;
+        if (po.kind != BodyKind::Dynamic) continue;
         float drag = po.body->state().def.drag;
         if (drag > 0.0f) po.rb->setLinearVelocity(po.rb->getLinearVelocity() * (1.0f / (1.0f + drag * h)));
     }
@@ -499,10 +504,10 @@ void BulletWorld::Impl::PlaceTriggers(bool movingOnly) {
             for (const Collider* c : po.colliders) {
                 if (!c->isTrigger()) continue;
                 bool moving = po.inWorld && po.kind != BodyKind::Static;
+                anyMovingTrigger_ = anyMovingTrigger_ || moving;
                 Vec3 p = po.inWorld ? FromBullet(po.rb->getWorldTransform().getOrigin()) : po.object->position();
                 Quat q =
                     po.inWorld ? FromBullet(po.rb->getWorldTransform().getRotation()) : po.object->rotation();
-                anyMovingTrigger_ = anyMovingTrigger_ || moving;
                 if (n < triggers_.size()) {
                     PlacedTrigger& t = triggers_[n];
                     t.moving = moving;
@@ -561,9 +566,8 @@ void BulletWorld::Impl::AddTriggersInside(const PhysicsObject& po) {
 }
 
 void BulletWorld::Impl::DetectTriggers() {
-    for (auto& owned : objects_) {
-        PhysicsObject& po = *owned;
-        if (!po.body || !po.inWorld) continue;
+    for (PhysicsObject* body : bodies_) {
+        PhysicsObject& po = *body;
         centres_.clear();
         for (const Collider* solid : po.solids) centres_.push_back(SolidCentre(po, solid));
         // At rest where it was last checked, with every trigger where it was: the same answers
@@ -647,9 +651,9 @@ void BulletWorld::Impl::DetectContacts() {
 }
 
 void BulletWorld::Impl::WriteBack() {
-    for (auto& owned : objects_) {
-        PhysicsObject& po = *owned;
-        if (!po.inWorld || po.kind != BodyKind::Dynamic) continue;
+    for (PhysicsObject* body : bodies_) {
+        PhysicsObject& po = *body;
+        if (po.kind != BodyKind::Dynamic) continue;
         const btTransform& t = po.rb->getWorldTransform();
         po.object->SetPosition(FromBullet(t.getOrigin()));
         po.object->SetRotation(FromBullet(t.getRotation()));
@@ -708,6 +712,8 @@ void BulletWorld::Impl::Step(float dt) {
         DetectContacts();
     }
     WriteBack();
+    // Events may remove bodies; the list is made again at the next step.
+    bodies_.clear();
     Deliver();
 }
 

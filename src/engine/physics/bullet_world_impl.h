@@ -111,6 +111,8 @@ struct BulletWorld::Impl {
     bool anyDynamic_ = false;
     // Whether a body came, went or changed kind since the world was last refilled.
     bool worldChanged_ = false;
+    // Whether a kinematic body moves in this step.
+    bool anyKinematicMoving_ = false;
 
     struct PlacedTrigger {
         const PhysicsObject* owner;
@@ -125,6 +127,8 @@ struct BulletWorld::Impl {
     // Creation order, so a run repeats exactly.
     std::vector<std::unique_ptr<PhysicsObject>> objects_;
     std::unordered_map<const SceneObject*, PhysicsObject*> index_;
+    // The objects with a rigidbody in Bullet's world this step, in creation order.
+    std::vector<PhysicsObject*> bodies_;
     // The active triggers in creation order, placed for the current substep.
     std::vector<PlacedTrigger> triggers_;
     bool anyMovingTrigger_ = false;
