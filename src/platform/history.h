@@ -70,6 +70,15 @@ public:
         }
         ++total_;
     }
+    // push_back for an entry filled in place: once full, the oldest entry comes back to be
+    // overwritten, so strings in it keep their storage.
+    T& PushSlot() {
+        ++total_;
+        if (ring_.size() < capacity_) return ring_.emplace_back();
+        T& slot = ring_[head_];
+        head_ = (head_ + 1) % ring_.size();
+        return slot;
+    }
     std::size_t capacity() const { return capacity_; }
     void SetCapacity(std::size_t capacity) {
         std::vector<T> kept(begin() + static_cast<std::ptrdiff_t>(size() - std::min(size(), capacity > 0 ? capacity : 1)),

@@ -39,4 +39,18 @@ TEST(RecentHistoryTest, KeepsTheNewestEntriesInOrderAcrossManyWrapArounds) {
     EXPECT_EQ(h, (std::vector<std::string>{"11", "12", "13", "14"}));
 }
 
+TEST(RecentHistoryTest, EntriesFilledInPlaceKeepTheSameOrderAndReuseTheOldestStorage) {
+    RecentHistory<std::string> h(3);
+    for (int i = 1; i <= 7; ++i) {
+        std::string& slot = h.PushSlot();
+        // Once full, the slot handed back is the oldest entry, to be overwritten.
+        if (i > 3) {
+            EXPECT_EQ(slot, std::string(40, static_cast<char>('a' + (i - 4))));
+        }
+        slot.assign(40, static_cast<char>('a' + (i - 1)));
+    }
+    EXPECT_EQ(h, (std::vector<std::string>{std::string(40, 'e'), std::string(40, 'f'), std::string(40, 'g')}));
+    EXPECT_EQ(h.total(), 7u);
+}
+
 }  // namespace

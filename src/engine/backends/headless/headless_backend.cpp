@@ -8,8 +8,24 @@
 
 namespace engine {
 
+namespace {
+// SceneObject::Path, written into `out`.
+void AppendPath(const SceneObject& object, std::string& out) {
+    if (const SceneObject* parent = object.parent()) {
+        AppendPath(*parent, out);
+        out += '/';
+    }
+    out += object.name();
+}
+}  // namespace
+
 void RecordingRenderer::RenderCamera(Camera& camera, RenderState& /*state*/) {
-    passes_.push_back({camera.object().Path(), camera.context().time->frameCount()});
+    // Into the oldest pass's storage once the record is full: a camera deep in the scene costs
+    // no allocation a frame.
+    RenderPass& pass = passes_.PushSlot();
+    pass.camera.clear();
+    AppendPath(camera.object(), pass.camera);
+    pass.frame = camera.context().time->frameCount();
 }
 
 bool HeadlessBackend::CreateSurface(const SurfaceDef& /*def*/, std::string& /*error*/) {
