@@ -36,10 +36,12 @@ struct AnimatorState {
         bool resolved = false;
         std::vector<SceneObject*> joints;
         int rootTrack = -1;
-        // Per track, the angles last sampled and their rotation: a clip holds most joints still
-        // for many frames, and the same angles give the same rotation.
+        // Per track, the angles last sampled, their rotation and that rotation as a joint keeps
+        // it: a clip holds most joints still for many frames, and the same angles give the same
+        // rotation.
         std::vector<Vec3> sampledAngles;
         std::vector<Quat> sampledRotation;
+        std::vector<Quat> sampledJointRotation;
     };
     struct IKSlot {
         SceneObject* upper = nullptr;
@@ -94,6 +96,7 @@ struct AnimatorState {
         // Angles that are not a number match nothing, so the first sample of each track is worked out.
         b.sampledAngles.assign(clip.tracks.size(), Vec3(std::nanf("")));
         b.sampledRotation.assign(clip.tracks.size(), Quat(1.0f, 0.0f, 0.0f, 0.0f));
+        b.sampledJointRotation.assign(clip.tracks.size(), Quat(1.0f, 0.0f, 0.0f, 0.0f));
         b.resolved = true;
         return b;
     }
@@ -183,8 +186,13 @@ struct AnimatorState {
                                     ? EulerToQuat(SampleKeys(oldTrack->eulerAngles, oldSeconds))
                                     : fadeFromRotation[i];
                     q = glm::slerp(from, q, weight);
+                    joint->SetLocalRotation(q);
+                } else if (Quat held = joint->localRotation();
+                           std::memcmp(&held, &binding.sampledJointRotation[i], sizeof held) != 0) {
+                    // A joint that already holds this rotation is left alone, and so are the
+                    // world transforms it and everything below it have worked out.
+                    joint->SetLocalRotation(q);
                 }
-                joint->SetLocalRotation(q);
             }
         }
     }
@@ -195,6 +203,8 @@ struct AnimatorState {
         if (std::memcmp(&last, &angles, sizeof angles) != 0) {
             last = angles;
             binding.sampledRotation[track] = EulerToQuat(angles);
+            // What SetLocalRotation keeps of it.
+            binding.sampledJointRotation[track] = glm::normalize(binding.sampledRotation[track]);
         }
         return binding.sampledRotation[track];
     }
