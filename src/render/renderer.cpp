@@ -148,6 +148,10 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(GlslTarget target, std::string& e
 }
 
 bool GlRenderer::Init(GlslTarget target, std::string& error) {
+    // Things beyond the sun's shadow map draw with a variant that skips the map: its lookup is a
+    // good part of a software driver's cost for every pixel.
+    shadowedLitProgram_ = CompileProgram(kLitShader, target, error, "#define SHADOWED\n");
+    if (!shadowedLitProgram_) return false;
     for (auto [program, sources] : {std::pair{&litProgram_, &kLitShader}, std::pair{&shadowProgram_, &kShadowShader},
                                     std::pair{&skyProgram_, &kSkyShader}, std::pair{&unlitProgram_, &kUnlitShader},
                                     std::pair{&presentProgram_, &kPresentShader},
@@ -212,7 +216,8 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteVertexArrays(1, &lineVao_);
     glDeleteBuffers(1, &lineVbo_);
-    for (unsigned p : {litProgram_, shadowProgram_, skyProgram_, unlitProgram_, presentProgram_, fxaaProgram_})
+    for (unsigned p : {litProgram_, shadowedLitProgram_, shadowProgram_, skyProgram_, unlitProgram_, presentProgram_,
+                       fxaaProgram_})
         if (p) glDeleteProgram(p);
 }
 
@@ -290,7 +295,8 @@ int GlRenderer::TextureIndex(const std::string& name) {
 
 void GlRenderer::Gather(const engine::RenderState& state) {
     items_.clear();
-    auto add = [this](int mesh, Part part, const Mat4& model, Color color, const engine::Material* material,
+    const engine::Frustum sunMap(lightViewProjection_);
+    auto add = [this, &sunMap](int mesh, Part part, const Mat4& model, Color color, const engine::Material* material,
                       int texture, float partRadius, bool castShadow) {
         DrawItem item;
         item.instance = MakeInstance(model, color, material);
@@ -305,6 +311,7 @@ void GlRenderer::Gather(const engine::RenderState& state) {
         item.part = part;
         item.transparent = color.a < 0.999f;
         item.castsShadow = castShadow && !item.transparent;
+        item.receivesShadow = sunMap.Overlaps(item.center, item.radius);
         items_.push_back(item);
     };
     // What the registries hold, already filtered to the active and enabled.
@@ -370,7 +377,8 @@ void GlRenderer::PreparePass(const PassView& view) {
         if (view.castersOnly && !item.castsShadow) continue;
         if (!frustum.Overlaps(item.center, item.radius)) continue;
         // Depth alone needs no texture, so the shadow map's casters batch by mesh only.
-        const BatchKey key{MeshFor(item, view), view.castersOnly ? -1 : item.texture, item.transparent};
+        const BatchKey key{MeshFor(item, view), view.castersOnly ? -1 : item.texture, item.transparent,
+                           !view.castersOnly && item.receivesShadow};
         passLists_[key].push_back(item.instance);
     }
     passInstances_.clear();
@@ -406,12 +414,16 @@ void GlRenderer::DrawInstances(const PassBatch& batch) {
     stats_.instances += static_cast<int>(batch.count);
 }
 
-void GlRenderer::DrawShadowMap() {
+void GlRenderer::AimSunMap() {
+    // The middle of the ground, where the players, ball and stumps are.
     const Vec3 center{0.0f, 0.0f, 36.0f};
     const float extent = 62.0f;
     Mat4 view = glm::lookAt(center + toSun_ * 150.0f, center, Vec3(0, 1, 0));
     Mat4 projection = glm::ortho(-extent, extent, -extent, extent, 1.0f, 320.0f);
     lightViewProjection_ = projection * view;
+}
+
+void GlRenderer::DrawShadowMap() {
     PassView pass;
     pass.viewProjection = lightViewProjection_;
     pass.castersOnly = true;
@@ -434,13 +446,20 @@ void GlRenderer::DrawShadowMap() {
 
 void GlRenderer::DrawBatches(bool transparent) {
     int bound = -2;
+    unsigned program = 0;
     for (const PassBatch& batch : passBatches_) {
         if (batch.key.transparent != transparent) continue;
+        const unsigned wanted = batch.key.shadowed ? shadowedLitProgram_ : litProgram_;
+        if (wanted != program) {
+            program = wanted;
+            glUseProgram(program);
+            bound = -2;
+        }
         if (batch.key.texture != bound) {
             bound = batch.key.texture;
             // A name no texture is generated for draws in the plain colour.
             const unsigned tex = bound >= 0 ? Texture(textureNames_[static_cast<size_t>(bound)]) : 0;
-            glUniform1i(glGetUniformLocation(litProgram_, "uTextured"), tex ? 1 : 0);
+            glUniform1i(glGetUniformLocation(program, "uTextured"), tex ? 1 : 0);
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, tex);
         }
@@ -474,20 +493,22 @@ void GlRenderer::DrawCamera(engine::Camera& camera, engine::RenderState& state, 
     glCullFace(GL_BACK);
     // The view flips z, so outward faces arrive clockwise; a mirroring camera flips them back.
     glFrontFace(state.invertCulling() ? GL_CCW : GL_CW);
-    glUseProgram(litProgram_);
-    SetMat4(litProgram_, "uViewProjection", viewProjection);
-    SetMat4(litProgram_, "uLightViewProjection", lightViewProjection_);
-    SetVec3(litProgram_, "uLightDirection", toSun_);
-    SetVec3(litProgram_, "uSunColor", sunColor_);
-    SetVec3(litProgram_, "uSkyAmbient", kSkyAmbient);
-    SetVec3(litProgram_, "uGroundAmbient", kGroundAmbient);
-    SetVec3(litProgram_, "uFogColor", kHorizon);
-    SetVec3(litProgram_, "uCameraPosition", eye);
-    glUniform1f(glGetUniformLocation(litProgram_, "uFogDensity"), kFogDensity);
-    glUniform1i(glGetUniformLocation(litProgram_, "uSoftShadows"), softShadows_ ? 1 : 0);
-    glUniform1f(glGetUniformLocation(litProgram_, "uShadowTexel"), 1.0f / static_cast<float>(shadowSize_));
-    glUniform1i(glGetUniformLocation(litProgram_, "uShadowMap"), 0);
-    glUniform1i(glGetUniformLocation(litProgram_, "uMainTexture"), 1);
+    for (unsigned program : {litProgram_, shadowedLitProgram_}) {
+        glUseProgram(program);
+        SetMat4(program, "uViewProjection", viewProjection);
+        SetMat4(program, "uLightViewProjection", lightViewProjection_);
+        SetVec3(program, "uLightDirection", toSun_);
+        SetVec3(program, "uSunColor", sunColor_);
+        SetVec3(program, "uSkyAmbient", kSkyAmbient);
+        SetVec3(program, "uGroundAmbient", kGroundAmbient);
+        SetVec3(program, "uFogColor", kHorizon);
+        SetVec3(program, "uCameraPosition", eye);
+        glUniform1f(glGetUniformLocation(program, "uFogDensity"), kFogDensity);
+        glUniform1i(glGetUniformLocation(program, "uSoftShadows"), softShadows_ ? 1 : 0);
+        glUniform1f(glGetUniformLocation(program, "uShadowTexel"), 1.0f / static_cast<float>(shadowSize_));
+        glUniform1i(glGetUniformLocation(program, "uShadowMap"), 0);
+        glUniform1i(glGetUniformLocation(program, "uMainTexture"), 1);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glDisable(GL_BLEND);
@@ -510,7 +531,6 @@ void GlRenderer::DrawCamera(engine::Camera& camera, engine::RenderState& state, 
         ++stats_.drawCalls;
         glEnable(GL_CULL_FACE);
         glDepthMask(GL_TRUE);
-        glUseProgram(litProgram_);
         MarkPass(RenderPass::Sky);
     }
     glEnable(GL_BLEND);
@@ -541,6 +561,7 @@ void GlRenderer::BeginFrame(engine::RenderState& state) {
             sunColor_ = Vec3(light->color.r, light->color.g, light->color.b) * light->intensity;
             break;
         }
+    AimSunMap();
     const auto start = std::chrono::steady_clock::now();
     Gather(state);
     stats_.gatherSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

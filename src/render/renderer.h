@@ -93,13 +93,15 @@ private:
         int indexCount = 0;
     };
     // What is drawn together: one mesh, one texture (an index into textureNames_, -1 for none),
-    // opaque or blended.
+    // opaque or blended, within the sun's shadow map or beyond it.
     struct BatchKey {
         int mesh;
         int texture;
         bool transparent;
+        bool shadowed;
         bool operator<(const BatchKey& o) const {
             if (transparent != o.transparent) return transparent < o.transparent;
+            if (shadowed != o.shadowed) return shadowed < o.shadowed;
             if (mesh != o.mesh) return mesh < o.mesh;
             return texture < o.texture;
         }
@@ -118,6 +120,8 @@ private:
         Part part;
         bool transparent;
         bool castsShadow;
+        // Whether it reaches into the sun's shadow map, where shadows can fall on it.
+        bool receivesShadow;
     };
     // A view the items are culled and detailed for: a camera's, or the sun's for the shadow map.
     struct PassView {
@@ -145,6 +149,8 @@ private:
     // uploads the pass's instances into a buffer of its own, so no draw waits on another's data.
     void PreparePass(const PassView& view);
     int MeshFor(const DrawItem& item, const PassView& view) const;
+    // Where the sun's shadow map looks this frame.
+    void AimSunMap();
     void DrawShadowMap();
     void DrawCamera(engine::Camera& camera, engine::RenderState& state, unsigned framebuffer, int width, int height,
                     bool first);
@@ -165,7 +171,7 @@ private:
     void MarkPass(RenderPass pass);
     void DrawUi(engine::Scene& scene, const FrameTarget& target, const PointerState& pointer, const AdsOverlay& ads);
 
-    unsigned litProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0, unlitProgram_ = 0;
+    unsigned litProgram_ = 0, shadowedLitProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0, unlitProgram_ = 0;
     unsigned presentProgram_ = 0, fxaaProgram_ = 0;
     unsigned emptyVao_ = 0, lineVao_ = 0, lineVbo_ = 0;
     std::vector<GpuMesh> meshes_;  // by MeshKind, then the figures' coarser pieces

@@ -60,6 +60,10 @@ uniform int uTextured;
 out vec4 fragColor;
 
 float Shadow(vec3 n) {
+#ifndef SHADOWED
+    // Drawn by the variant for things beyond the sun's map, which no shadow reaches.
+    return 1.0;
+#else
     vec3 p = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = 0.0015 + 0.002 * (1.0 - max(dot(n, uLightDirection), 0.0));
@@ -70,6 +74,7 @@ float Shadow(vec3 n) {
     float h = 0.5 * uShadowTexel;
     return 0.25 * (texture(uShadowMap, p + vec3(-h, -h, 0.0)) + texture(uShadowMap, p + vec3(h, -h, 0.0)) +
                    texture(uShadowMap, p + vec3(-h, h, 0.0)) + texture(uShadowMap, p + vec3(h, h, 0.0)));
+#endif
 }
 
 void main() {
@@ -111,25 +116,26 @@ void main() { fragColor = vec4(1.0); }
 )"};
 
 const ShaderSources kSkyShader{R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+out vec3 vDirection;
 void main() {
-    // One triangle over the whole screen.
+    // One triangle over the whole screen. The ray from the near plane to the far one is linear
+    // across the screen, so each corner's ray is worked out here and the pixels interpolate it.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vec4 a = uInverseViewProjection * vec4(p, -1.0, 1.0);
+    vec4 b = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vDirection = b.xyz / b.w - a.xyz / a.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )",
                                R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec3 vDirection;
 uniform vec3 uLightDirection;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
 out vec4 fragColor;
 void main() {
-    vec4 a = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 dir = normalize(vDirection);
     float up = sqrt(clamp(dir.y, 0.0, 1.0));
     vec3 color = mix(uHorizon, uZenith, up);
     float sun = max(dot(dir, uLightDirection), 0.0);
@@ -277,8 +283,9 @@ unsigned Compile(GLenum kind, const std::string& source, std::string& error) {
 
 }  // namespace
 
-unsigned CompileProgram(const ShaderSources& sources, GlslTarget target, std::string& error) {
-    const std::string header = ShaderHeader(target);
+unsigned CompileProgram(const ShaderSources& sources, GlslTarget target, std::string& error,
+                        const std::string& defines) {
+    const std::string header = ShaderHeader(target) + defines;
     GLuint vs = Compile(GL_VERTEX_SHADER, header + sources.vertex, error);
     if (!vs) return 0;
     GLuint fs = Compile(GL_FRAGMENT_SHADER, header + sources.fragment, error);

@@ -14,7 +14,7 @@ struct ShaderSources {
     const char* fragment;
 };
 
-// Lit, fogged, shadowed and instanced: the world.
+// Lit, fogged and instanced: the world; with SHADOWED defined, in the sun's shadow map too.
 extern const ShaderSources kLitShader;
 // Depth only, instanced: the shadow map.
 extern const ShaderSources kShadowShader;
@@ -28,7 +28,9 @@ extern const ShaderSources kFxaaShader;
 // Screen-space widgets: rounded rectangles, signed-distance text, images.
 extern const ShaderSources kUiShader;
 
-// Compiles and links; 0 and a message in `error` on failure.
-unsigned CompileProgram(const ShaderSources& sources, GlslTarget target, std::string& error);
+// Compiles and links, with `defines` (lines of #define) after the #version line; 0 and a
+// message in `error` on failure.
+unsigned CompileProgram(const ShaderSources& sources, GlslTarget target, std::string& error,
+                        const std::string& defines = "");
 
 }  // namespace render
