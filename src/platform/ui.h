@@ -92,6 +92,8 @@ public:
     void SetInteractable(bool on) { interactable_ = on; }
     // A press at `point` (reference pixels) inside this widget.
     virtual void Press(Vec2 point) = 0;
+    // A press while it is not interactable: nothing, unless the widget can say why it is shut.
+    virtual void RefusePress(Vec2 /*point*/) {}
 
 protected:
     void OnAttach() override;
@@ -104,7 +106,10 @@ private:
 class Button : public Selectable {
 public:
     std::function<void()> onClick;
+    // Called for a press while the button is not interactable, so a locked control can answer.
+    std::function<void()> onRefused;
     void Press(Vec2 point) override;
+    void RefusePress(Vec2 point) override;
 };
 
 class Slider : public Selectable {

@@ -75,14 +75,14 @@ void DrawImage(UiContext& ui, const engine::SceneObject& object, const engine::I
         box.height -= ui.Px(4.0f);
         if (enabled && over && ui.pointer.held) box.y += ui.Px(5.0f);
         ui.painter.Box(box, color, radius);
-        // A soft highlight on the upper half.
-        ui.painter.Box({box.x + ui.Px(6), box.y + ui.Px(4), box.width - ui.Px(12), box.height * 0.42f},
-                       {1, 1, 1, 0.12f * color.a}, radius * 0.8f);
-        // A button's sprite is a badge pinned over its top right corner, clear of its label.
+        // A soft sheen along the top edge, kept above the first line of any label.
+        ui.painter.Box({box.x + ui.Px(6), box.y + ui.Px(4), box.width - ui.Px(12), std::min(box.height * 0.42f, ui.Px(14))},
+                       {1, 1, 1, 0.14f * color.a}, ui.Px(7));
+        // A button's sprite is a badge inside its bottom left corner, under a tile's number and
+        // clear of its text, and never over the gap to the next button.
         if (unsigned tex = image.sprite().empty() ? 0 : ui.sprite(image.sprite())) {
-            // Inside the button's width, since the next button along would cover it.
-            const float side = std::min(ui.Px(60.0f), box.height * 0.7f);
-            ui.painter.Image({box.x + box.width - side * 0.95f, box.y - side * 0.4f, side, side},
+            const float side = std::min(ui.Px(40.0f), box.height * 0.34f);
+            ui.painter.Image({box.x + ui.Px(18), box.y + box.height - side - ui.Px(10), side, side},
                              {1, 1, 1, enabled ? 1.0f : 0.6f}, tex);
         }
         return;

@@ -14,6 +14,7 @@
 #include "scenes/scenes.h"
 #include "scenes/sound_bank.h"
 #include "ui/level_opener.h"
+#include "ui/locked_challenge_hint.h"
 #include "ui/menu_manager.h"
 #include "ui/set_game_level.h"
 #include "ui/sound_manager_controller.h"
@@ -143,19 +144,30 @@ void BuildChallengeScreen(Scene& scene, SceneObject* screen, const Screens& scre
     BackButton(scene, screen, screens, sounds);
     Label(scene, "Heading", screen, Anchored({0.5f, 0}, {0, 160}, {1000, 90}), "CHALLENGES", 70,
           palette::kAccent);
-    SceneObject* grid = UiNode(scene, "Grid", screen, Anchored({0.5f, 0}, {0, 250}, {1836, 816}));
+    // Six rows of tiles, clear of the back button's lower edge.
+    constexpr float kTileHeight = 124.0f, kRowPitch = 132.0f;
+    SceneObject* grid =
+        UiNode(scene, "Grid", screen, Anchored({0.5f, 0}, {0, 270}, {1836, 5 * kRowPitch + kTileHeight}));
+    // Over the heading, for a moment: why a tile that is not open yet does nothing.
+    Image* lockedPanel =
+        Panel(scene, "LockedHint", screen, Anchored({0.5f, 0}, {0, 156}, {1100, 96}), palette::kPanelOpaque);
+    auto* hint = screen->AddComponent<LockedChallengeHint>();
+    hint->panel = &lockedPanel->object();
+    hint->caption = Label(scene, "Text", hint->panel, Stretch(), "", 42, palette::kText);
+    hint->panel->SetActive(false);
     ChallengeDb db;
     opener->buttons.clear();
     for (int i = 0; i < ChallengeDb::kCount; ++i) {
         const float x = static_cast<float>(i % 6) * 306.0f;
-        const float y = static_cast<float>(i / 6) * 136.0f;
+        const float y = static_cast<float>(i / 6) * kRowPitch;
         // Children in the order the menus address them: 0 the number, 1 to 3 the stars.
         SceneObject* tile = UiNode(scene, std::string(SetGameLevel::kTilePrefix) + std::to_string(i) + ")",
-                                   grid, Anchored({0, 0}, {x, y}, {298, 128}));
+                                   grid, Anchored({0, 0}, {x, y}, {298, kTileHeight}));
         tile->AddComponent<Image>(kTile);
         Button* button = tile->AddComponent<Button>();
         button->SetInteractable(false);
-        Label(scene, "Text", tile, Anchored({0, 0.5f}, {6, 0}, {64, 110}), "", 44, palette::kAccent);
+        // The number in the upper left, with room under it for the golden star.
+        Label(scene, "Text", tile, Anchored({0, 0}, {6, 14}, {64, 60}), "", 44, palette::kAccent);
         for (int s = 1; s <= 3; ++s)
             Panel(scene, "Star" + std::to_string(s), tile,
                   Anchored({0, 0}, {8.0f + (s - 1) * 20.0f, 8}, {16, 16}), kStar)
@@ -168,6 +180,7 @@ void BuildChallengeScreen(Scene& scene, SceneObject* screen, const Screens& scre
                   palette::kText, TextAlign::Left);
         tile->AddComponent<SetGameLevel>();
         Bind(button, sounds, [menu, i] { menu->LoadChallenge(i); });
+        button->onRefused = [hint, i, tile] { hint->Refuse(i, tile); };
         menu->challengeButtons.push_back(tile);
         opener->buttons.push_back(tile);
         ui->levels.push_back(tile);

@@ -27,6 +27,8 @@ inline constexpr const char* kBallCountPath = "Canvas/TopBar/BallCount";
 inline constexpr const char* kGoldPath = "Canvas/TopBar/Gold";
 inline constexpr const char* kTeamBackButtonPath = "Canvas/TeamScreen/BackButton";
 inline constexpr const char* kChallengeBackButtonPath = "Canvas/ChallengeScreen/BackButton";
+// The caption that answers a press on a challenge not open yet.
+inline constexpr const char* kLockedHintPath = "Canvas/ChallengeScreen/LockedHint";
 inline constexpr const char* kSettingsCloseButtonPath = "Canvas/SettingsPanel/CloseButton";
 inline constexpr const char* kQualityDropdownPath = "Canvas/SettingsPanel/Quality";
 inline constexpr const char* kMusicSliderPath = "Canvas/SettingsPanel/Music";

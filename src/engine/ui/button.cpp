@@ -6,4 +6,8 @@ void Button::Press(Vec2 /*point*/) {
     if (interactable() && onClick) onClick();
 }
 
+void Button::RefusePress(Vec2 /*point*/) {
+    if (!interactable() && onRefused) onRefused();
+}
+
 }  // namespace engine

@@ -40,7 +40,11 @@ void UiSystemImpl::Remove(Selectable* widget) {
 Selectable* UiSystemImpl::PointerDown(Vec2 point) {
     Selectable* widget = WidgetAt(point);
     // A widget that is not interactable still sits on top and swallows the press.
-    if (widget && widget->interactable()) widget->Press(point);
+    if (widget && widget->interactable()) {
+        widget->Press(point);
+    } else if (widget) {
+        widget->RefusePress(point);
+    }
     return widget;
 }
 
