@@ -192,7 +192,7 @@ void BuildSettingsPanel(Scene& scene, SceneObject* panel, UIController* ui, Soun
     // outside the settings' own controls, so none reaches a menu button hidden under it.
     SceneObject* shade =
         UiNode(scene, "Shade", panel,
-               {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {2 * kReferenceWidth, 2 * kReferenceHeight}});
+               {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {4 * kReferenceWidth, 4 * kReferenceHeight}});
     shade->AddComponent<Image>(Color{0.0f, 0.0f, 0.0f, 0.55f});
     shade->AddComponent<Button>()->SetInteractable(false);
     Panel(scene, "Box", panel, Stretch(), palette::kPanelOpaque);

@@ -30,6 +30,8 @@ enum Keeps : unsigned {
     kBottom = 8,
     kMiddleX = 16,
     kMiddleY = 32,
+    // Over the whole window, whatever its shape: a modal shade.
+    kCovers = 64,
 };
 
 struct Widget {
@@ -72,6 +74,7 @@ TEST(WideScreenLayoutTest, EdgeAndCornerWidgetsFollowTheWindowsEdges) {
         {"Menu", std::string(scenes::kChallengeScreenPath) + "/Grid", kMiddleX | kTop},
         {"Menu", "Canvas/TopBar/BallStock", kLeft | kTop},
         {"Menu", "Canvas/TopBar/GoldPanel", kRight | kTop},
+        {"Menu", std::string(scenes::kSettingsPanelPath) + "/Shade", kCovers},
         {"Practice", scenes::kPracticeMenuPath, kLeft | kTop},
         {"Practice", scenes::kPracticeAgainPath, kRight | kBottom},
         {"Practice", scenes::kPracticeLobPath, kRight | kBottom},
@@ -83,7 +86,7 @@ TEST(WideScreenLayoutTest, EdgeAndCornerWidgetsFollowTheWindowsEdges) {
     };
     const Window windows[] = {{"phone sideways 19.5:9", 2340, 1080}, {"small phone 19.5:9", 1560, 720},
                               {"ultra-wide 21:9", 2560, 1080},       {"4:3", 1024, 768},
-                              {"tablet 16:10", 2560, 1600}};
+                              {"tablet 16:10", 2560, 1600},          {"portrait", 720, 1280}};
 
     testing_support::TempDir dir;
     HeadlessApp app{EngineConfig{dir.path(), 3, false}};
@@ -116,6 +119,10 @@ TEST(WideScreenLayoutTest, EdgeAndCornerWidgetsFollowTheWindowsEdges) {
             const Place seen = PlaceOn(shown, {win.width, win.height});
             const float s = view.scale;
             const float tolerance = 0.05f;
+            if (w.keeps & kCovers) {
+                EXPECT_TRUE(seen.left <= 0 && seen.right <= 0 && seen.top <= 0 && seen.bottom <= 0);
+                continue;
+            }
             EXPECT_NEAR(seen.width, designed.width * s, tolerance);
             EXPECT_NEAR(seen.height, designed.height * s, tolerance);
             if (w.keeps & kLeft) {
