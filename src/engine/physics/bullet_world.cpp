@@ -65,16 +65,8 @@ bool SameBits(btScalar a, btScalar b) {
     return x == y;
 }
 
-bool SameBits(const btVector3& a, const btVector3& b) {
-    return SameBits(a.x(), b.x()) && SameBits(a.y(), b.y()) && SameBits(a.z(), b.z());
-}
-
-bool SameBits(const btTransform& a, const btTransform& b) {
-    const btMatrix3x3& p = a.getBasis();
-    const btMatrix3x3& q = b.getBasis();
-    return SameBits(a.getOrigin(), b.getOrigin()) && SameBits(p[0], q[0]) && SameBits(p[1], q[1]) &&
-           SameBits(p[2], q[2]);
-}
+// The whole transform, unused vector lanes too: stricter than it needs to be, never looser.
+bool SameBits(const btTransform& a, const btTransform& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 }  // namespace
 
 void DynamicsWorld::saveKinematicState(btScalar timeStep) {
