@@ -1,5 +1,7 @@
 #include "camera/ball_throw_control.h"
 
+#include <optional>
+
 #include "camera/camera_controller.h"
 #include "camera/parabola_controller.h"
 #include "platform/input.h"
@@ -13,10 +15,17 @@ void BallThrowControl::Update() {
 void BallThrowControl::ThrowBall() { Example(); }
 
 void BallThrowControl::Example() {
-    WaitThen(kWait, [this] {
+    // A routine of its own rather than WaitThen: this small state fits in the routine's storage,
+    // so a throw allocates nothing.
+    StartRoutine([this, waited = false]() mutable -> std::optional<float> {
+        if (!waited) {
+            waited = true;
+            return kWait;
+        }
         // Enabled for the first time, the follower starts and (with Autostart) flies the path.
         parabolaController->SetEnabled(true);
         cameraController->ChangeTarget();
         cameraController->ChangeValues();
+        return std::nullopt;
     });
 }

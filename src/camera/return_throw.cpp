@@ -1,6 +1,7 @@
 #include "camera/return_throw.h"
 
 #include <limits>
+#include <string>
 
 #include "camera/ball_throw_control.h"
 #include "camera/camera_controller.h"
@@ -71,7 +72,9 @@ SceneObject* ReturnThrow::NearestFielder() const {
 void ReturnThrow::Throw() {
     if (ball->stumpsDown || ball->point == Point::Zero) return;
     thrower_ = NearestFielder();
-    SceneObject* hand = thrower_->Find(HumanoidFigure::kRightHand);
+    // Made once: the path is too long for a string's own buffer.
+    static const std::string kHandPath = HumanoidFigure::kRightHand;
+    SceneObject* hand = thrower_->Find(kHandPath);
     const Vec3 release = (hand ? hand->position() : thrower_->position()) + Vec3(0.0f, 1.0f, 0.0f);
     const Vec3 gloves = keeperGloves->position();
     const float span = glm::length(gloves - release);
