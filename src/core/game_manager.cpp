@@ -73,7 +73,11 @@ void GameManager::Initialize() {
     CancelInvoke("ShowPoint");
     CancelInvoke("pushPoint");
     resultReported = false;
-    if (auto* trail = ballObject.GetComponent<TrailRenderer>()) trail->Clear();
+    // Back in the hand, whose swing the trail would draw, until the release lets it go again.
+    if (auto* trail = ballObject.GetComponent<TrailRenderer>()) {
+        trail->Clear();
+        trail->emitting = false;
+    }
 
     Animator* batterAnim = batter->object().GetComponent<Animator>();
     batter->object().SetPosition(batter_init_position);

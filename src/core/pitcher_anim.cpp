@@ -3,6 +3,7 @@
 #include "camera/camera_controller.h"
 #include "platform/animation.h"
 #include "platform/physics.h"
+#include "platform/render.h"
 
 using namespace engine;
 
@@ -13,6 +14,11 @@ Pitcher_Anim::Pitcher_Anim() {
 
 void Pitcher_Anim::BallParentChange() {
     ball->SetParent(nullptr, true);
+    // The streak starts here: in the hand it would have drawn the bowling arm's swing.
+    if (auto* trail = ball->GetComponent<TrailRenderer>()) {
+        trail->Clear();
+        trail->emitting = true;
+    }
     Rigidbody* rb = ball->GetComponent<Rigidbody>();
     rb->SetKinematic(false);
     // Pushed from the carrier's position, not the ball's.

@@ -4,6 +4,7 @@
 #include "platform/animation.h"
 #include "platform/input.h"
 #include "platform/random.h"
+#include "platform/render.h"
 
 using namespace engine;
 
@@ -27,6 +28,11 @@ void Thrower::ThrowInvoke() { object().GetComponent<Animator>()->SetTrigger("isT
 void Thrower::Throw() {
     ball->object().SetParent(nullptr, true);
     ball->SetKinematic(false);
+    // The streak starts here: in the hand it would have drawn the bowling arm's swing.
+    if (auto* trail = ball->object().GetComponent<TrailRenderer>()) {
+        trail->Clear();
+        trail->emitting = true;
+    }
     const int i = random().Range(0, static_cast<int>(targets_Floor.size()));
     object().GetComponent<BallLauncher>()->Launch(targets_Floor[i]);
 }

@@ -1,6 +1,7 @@
 #include "modes/practice_manager.h"
 
 #include "platform/input.h"
+#include "platform/render.h"
 
 using namespace engine;
 
@@ -10,6 +11,8 @@ void PutBack(Rigidbody& body, SceneObject* parent, Vec3 localPosition) {
     body.SetVelocity(Vec3(0.0f));
     body.object().SetParent(parent, false);
     body.object().SetLocalPosition(localPosition);
+    // No streak from where the ball lay back to where it hangs.
+    if (auto* trail = body.object().GetComponent<TrailRenderer>()) trail->Clear();
 }
 
 }  // namespace
@@ -44,6 +47,8 @@ void PracticeManager::OnRelease() {
 void PracticeManager::NextBall() {
     ball->SetKinematic(true);
     PutBack(*ball, ballParent, ballLocalPosition);
+    // In the hand, whose swing the trail would draw, until the release lets it go again.
+    if (auto* trail = ball->object().GetComponent<TrailRenderer>()) trail->emitting = false;
     pitcher->SetTrigger("Init");
 }
 

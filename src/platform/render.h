@@ -92,6 +92,9 @@ public:
         Vec3 position;
         float age;
     };
+    // While off, no new points are added and the streak fades as its points age out: a ball
+    // held in a hand that swings must not draw the swing.
+    bool emitting = true;
     const std::vector<Point>& points() const { return points_; }
     void Clear() { points_.clear(); }
 
@@ -101,7 +104,7 @@ protected:
 
 private:
     friend class Engine;
-    // Ages the points by the frame time and adds the object's position, once a frame.
+    // Ages the points by the frame time and, while emitting, adds the object's position, once a frame.
     void Sample(float deltaTime);
     std::vector<Point> points_;
 };

@@ -243,7 +243,8 @@ MatchGround BuildMatchGround(Scene& scene) {
     ballBody.isKinematic = true;
     ballBody.continuous = true;
     g.ball = ballObj->AddComponent<Rigidbody>(ballBody);
-    ballObj->AddComponent<TrailRenderer>(0.25f, 0.3f, Color{1, 1, 1, 0.6f});
+    // Off while the ball is in the hand: the release starts it.
+    ballObj->AddComponent<TrailRenderer>(0.25f, 0.3f, Color{1, 1, 1, 0.6f})->emitting = false;
     g.ballAudio = ballObj->AddComponent<AudioSource>();
     g.ballClips = {sounds.bounce, sounds.batHit, sounds.stumpsDown, sounds.cheer, sounds.groan};
     g.launchGravity = layout::kGravity;

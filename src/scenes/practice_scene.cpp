@@ -14,6 +14,7 @@
 #include "core/pitcher_anim.h"
 #include "core/select_possibility.h"
 #include "core/start_anim.h"
+#include "dressing/ik_control.h"
 #include "modes/practice_manager.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -139,8 +140,15 @@ void BuildPracticeScene(Scene& scene) {
     BuildNets(scene);
     Figure batter = BuildBatter(scene, {-1.1f, 0, 1.2f}, {0, 90, 0});
     Figure pitcher = BuildBowler(scene, {0.9f, 0, kPitcherZ}, {0, 180, 0});
-    Rigidbody* ball = PracticeBall(scene, "Ball", pitcher.rightHand, {0, -0.25f, 0}, {0.75f, 0.08f, 0.1f, 1});
+    // Held where the bowling action carries it; the drawn hand reaches for it there.
+    Rigidbody* ball = PracticeBall(scene, "Ball", pitcher.ballGrip, kBallInHand, {0.75f, 0.08f, 0.1f, 1});
     ball->SetKinematic(true);
+    // Off while the ball is in the hand: the release starts it.
+    ball->object().GetComponent<TrailRenderer>()->emitting = false;
+    // The pitcher's right hand stays on the ball until he lets it go.
+    auto* hold = pitcher.root->AddComponent<IKControl>();
+    hold->ball = &ball->object();
+    hold->onlyWhileHeld = true;
 
     SceneObject* cameraObj = scene.CreateObject("PracticeCamera");
     Camera* camera = cameraObj->AddComponent<Camera>();

@@ -276,4 +276,28 @@ TEST_F(RenderTest, TrailKeepsOnlyRecentPoints) {
     EXPECT_EQ(trail->points().size(), 3u);
 }
 
+TEST_F(RenderTest, TrailThatStopsEmittingFadesAndAddsNothingUntilItStartsAgain) {
+    SceneObject* ball = app.scene().CreateObject("Ball");
+    auto* trail = ball->AddComponent<TrailRenderer>(0.25f);
+    auto moveAndStep = [&](int from, int to) {
+        for (int i = from; i <= to; ++i) {
+            ball->SetPosition({static_cast<float>(i), 0.0f, 0.0f});
+            app.Step();
+        }
+    };
+    moveAndStep(1, 3);
+    ASSERT_EQ(trail->points().size(), 3u);
+    trail->emitting = false;
+    moveAndStep(4, 4);
+    // No point where the ball went, the old ones ageing on.
+    ASSERT_EQ(trail->points().size(), 2u);
+    EXPECT_FLOAT_EQ(trail->points().back().position.x, 3.0f);
+    moveAndStep(5, 7);
+    EXPECT_TRUE(trail->points().empty());
+    trail->emitting = true;
+    moveAndStep(8, 9);
+    ASSERT_EQ(trail->points().size(), 2u);
+    EXPECT_FLOAT_EQ(trail->points().front().position.x, 8.0f);
+}
+
 }  // namespace

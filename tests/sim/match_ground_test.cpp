@@ -179,6 +179,42 @@ Vec3 Projected(const Mat4& viewProjection, Vec3 world) {
     return clip.w > 0.0f ? Vec3(clip) / clip.w : Vec3(10.0f);
 }
 
+TEST(MatchGroundTest, BallTrailDrawsOnlyTheFlightFromTheReleaseNeverTheBowlingArm) {
+    GameRun run;
+    TrailRenderer& trail = *run.ball().object().GetComponent<TrailRenderer>();
+    // A six first, whose return throw hides the match ball's trail until the next delivery.
+    for (const bool hit : {true, false}) {
+        SCOPED_TRACE(hit ? "hit for six" : "not hit");
+        run.app.Tap(kOpenSpace);
+        run.app.Step();
+        ASSERT_EQ(StaticManager::isPaused, kRunning);
+        // Cleared at the reset and empty through the whole run-up.
+        int heldFrames = 0;
+        for (; !run.Released() && heldFrames < 600; ++heldFrames) {
+            EXPECT_TRUE(trail.points().empty());
+            run.app.Step();
+        }
+        ASSERT_TRUE(run.Released());
+        ASSERT_GT(heldFrames, 60);
+        const Vec3 release = run.ball().object().position();
+        run.app.StepSeconds(0.1);
+        // Drawn, and starting where the hand let go.
+        EXPECT_TRUE(trail.enabled());
+        ASSERT_GE(trail.points().size(), 2u);
+        EXPECT_LT(glm::distance(trail.points().front().position, release), 1e-4f);
+        const Point six = Point::Six;
+        bool pressed = !hit;
+        ASSERT_TRUE(run.app.RunUntil(
+            [&] {
+                if (!pressed && StaticManager::isGone && run.ball().point == six)
+                    pressed = run.app.Click(scenes::kRightHitButtonPath);
+                return StaticManager::isPaused == kWaitingForTap;
+            },
+            kDeliveryFrames));
+        EXPECT_TRUE(pressed);
+    }
+}
+
 TEST(MatchGroundTest, BigScreenMirrorsThePitchIntoItsGlassWhereTheMatchCameraSeesIt) {
     GameRun run;
     SceneObject& lens = run.Find("BigScreen/BigScreenCamera");

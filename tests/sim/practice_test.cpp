@@ -6,12 +6,15 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "camera/camera_controller.h"
 #include "camera/parabola_controller.h"
 #include "core/start_anim.h"
+#include "dressing/ik_control.h"
 #include "engine/backends/headless/headless_app.h"
 #include "engine/runtime/runtime.h"
+#include "platform/figure.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "scenes/match_layout.h"
@@ -83,6 +86,62 @@ TEST(PracticeTest, MachineLobsOntoItsTargetInTheSolvedTimeEveryTime) {
         EXPECT_LT(std::hypot(b.bounce->x - b.target->x, b.bounce->z - b.target->z), 0.3f);
         EXPECT_NEAR(*b.bounceMs, *b.solvedMs, 0.03 * *b.solvedMs);
     }
+}
+
+// The pitcher's ball frame by frame from a colour's click to a little after the release: its path,
+// the gap from the drawn palm to it, and its trail's points.
+struct HeldBall {
+    std::vector<Vec3> path;
+    std::vector<float> palmGap;
+    std::vector<size_t> trailPoints;
+    size_t releaseFrame = 0;
+};
+
+HeldBall WatchThePitchersBall(bool reach) {
+    testing_support::TempDir dir;
+    HeadlessApp app(EngineConfig{dir.path(), 1, false});
+    scenes::RegisterGameScenes(app.engine().runtime());
+    app.LoadScene("Practice");
+    Scene& scene = app.scene();
+    scene.FindPath("Bowler")->GetComponent<IKControl>()->SetEnabled(reach);
+    // The action holds the ball away from where the drawn hand's own keys put it, so only the IK
+    // brings the hand there.
+    SceneObject& grip = *scene.FindPath("Bowler/" + std::string(HumanoidFigure::kChest) + "/BallCarrier/Forearm/Grip");
+    grip.SetLocalPosition(grip.localPosition() + Vec3(0.5f, 0.1f, 0.4f));
+    SceneObject& palm = *scene.FindPath("Bowler/" + std::string(HumanoidFigure::kRightHand) + "/Palm");
+    SceneObject& ball = *scene.FindPath("Bowler/" + std::string(HumanoidFigure::kChest) + "/BallCarrier/Forearm/Grip/Ball");
+    auto& trail = *ball.GetComponent<TrailRenderer>();
+    app.Step();
+    EXPECT_TRUE(app.Click(std::string(scenes::kPracticeColoursPath) + scenes::kPracticeColours[0]));
+    HeldBall seen;
+    for (int frame = 0; frame < 600 && (!seen.releaseFrame || frame < int(seen.releaseFrame) + 10); ++frame) {
+        app.Step();
+        if (!seen.releaseFrame && !ball.parent()) seen.releaseFrame = seen.path.size();
+        seen.path.push_back(ball.position());
+        seen.palmGap.push_back(glm::distance(palm.position(), ball.position()));
+        seen.trailPoints.push_back(trail.points().size());
+    }
+    return seen;
+}
+
+TEST(PracticeTest, PitchersHandReachesForTheHeldBallWhichDrawsNoTrailAndNeverMoves) {
+    const HeldBall reached = WatchThePitchersBall(true);
+    const HeldBall free = WatchThePitchersBall(false);
+    ASSERT_GT(reached.releaseFrame, 30u);
+    ASSERT_EQ(reached.path.size(), free.path.size());
+    for (size_t i = 0; i < reached.path.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        // Bit for bit: the same seed must practise the same, with the hand on the ball or not.
+        EXPECT_EQ(reached.path[i], free.path[i]);
+        if (i < reached.releaseFrame) {
+            EXPECT_LT(reached.palmGap[i], 1e-3f);
+            EXPECT_GT(free.palmGap[i], 0.5f);
+            EXPECT_EQ(reached.trailPoints[i], 0u);
+        }
+    }
+    // Let go at the release: the ball flies on, drawing its streak, and the hand follows through.
+    EXPECT_GT(reached.palmGap.back(), 1.0f);
+    EXPECT_GE(reached.trailPoints.back(), 2u);
 }
 
 TEST(PracticeTest, SameSeedPractisesTheSame) {

@@ -12,7 +12,7 @@ void TrailRenderer::Sample(float deltaTime) {
     points_.erase(
         std::remove_if(points_.begin(), points_.end(), [this](const Point& p) { return p.age > lifetime; }),
         points_.end());
-    points_.push_back({object().position(), 0.0f});
+    if (emitting) points_.push_back({object().position(), 0.0f});
 }
 
 }  // namespace engine
