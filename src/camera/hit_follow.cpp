@@ -3,13 +3,19 @@
 #include "camera/camera_controller.h"
 #include "camera/camera_follow.h"
 #include "core/ball.h"
+#include "core/static_manager.h"
 
 using namespace engine;
 
 // After every frame hook, so the rope bound applies to the position the frame is drawn from.
 void HitFollow::LateUpdate() {
     if (!ball || !controller || !follow) return;
-    if (ball->isHit && !chasing_) {
+    if (restAnchor && (StaticManager::isPaused == kWaitingForTap || StaticManager::isPaused == kMatchOver)) {
+        HoldRestView();
+        return;
+    }
+    // An out is watched as an unhit ball is, by the delivery view: no chase into the keeper.
+    if (ball->isHit && !chasing_ && ball->point != Point::Zero) {
         StartChase();
     } else if (!ball->isHit && chasing_) {
         ReturnToDelivery();
@@ -22,6 +28,9 @@ void HitFollow::LateUpdate() {
         follow->SetEnabled(false);
         controller->SetEnabled(false);
         throwCamera->SetEnabled(true);
+        // Placed now, not at the next frame's step: this frame shows the thrown ball, not the
+        // chase's picture of the match ball that has just been hidden.
+        throwCamera->Update();
     }
     if (!watchingThrow_) HoldInsideRope();
 }
@@ -49,6 +58,11 @@ void HitFollow::HoldInsideRope() {
         const Vec2 held = out * (limit / distance);
         camera.SetPosition(Vec3(groundCenter.x + held.x, at.y, groundCenter.z + held.y));
     }
+}
+
+void HitFollow::HoldRestView() {
+    object().SetPosition(restAnchor->position() + restOffset);
+    object().LookAt(restAnchor->position());
 }
 
 void HitFollow::ReturnToDelivery() {

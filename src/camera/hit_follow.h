@@ -2,7 +2,8 @@
 // Hands the match camera from its fixed delivery offset to a smoothed chase of the ball once the
 // ball is hit, holds the chase inside the boundary rope, gives the camera to the return throw when
 // that throw's camera change comes, and brings the delivery view back when the next delivery
-// resets the ball.
+// resets the ball. An out is left to the delivery view, and the picture behind the scoreboard
+// between deliveries is the opening view of the ground.
 #include "platform/scene.h"
 
 class Ball;
@@ -26,12 +27,18 @@ public:
     // a followed object); none when the scene has no throw.
     CameraController* throwCamera = nullptr;
 
+    // Between deliveries and once the match is decided the camera rests at the opening view: this
+    // far from `restAnchor`, looking at it, whatever the delivery left it watching. None: it stays.
+    engine::SceneObject* restAnchor = nullptr;
+    engine::Vec3 restOffset{0.0f};
+
     bool chasing() const { return chasing_; }
     bool watchingThrow() const { return watchingThrow_; }
 
 private:
     void StartChase();
     void HoldInsideRope();
+    void HoldRestView();
     void ReturnToDelivery();
 
     bool chasing_ = false;

@@ -7,8 +7,10 @@
 #include "camera/camera_controller.h"
 #include "camera/parabola_controller.h"
 #include "core/ball.h"
+#include "platform/animation.h"
 #include "platform/figure.h"
 #include "platform/render.h"
+#include "platform/time.h"
 
 using namespace engine;
 
@@ -26,20 +28,30 @@ float Horizontal(Vec3 a, Vec3 b) { return glm::length(Vec2(b.x - a.x, b.z - a.z)
 
 }  // namespace
 
-ReturnThrow::ReturnThrow() { Declare("Throw", &ReturnThrow::Throw); }
+ReturnThrow::ReturnThrow() = default;
 
-// After the frame's routines, so the match ball is hidden in the very frame the flight starts.
+// After the frame's routines and animators, so the match ball is hidden in the very frame the
+// flight starts, and the thrower's hand stands where the clip has put it for the release.
 void ReturnThrow::LateUpdate() {
     if (!ball || !throwControl || !throwControl->parabolaController) return;
     if (ball->isHit && !armed_) {
         armed_ = true;
+        sinceHit_ = 0.0f;
         // A hit in the zero zone is out: the stumps are down and nothing comes back.
-        if (ball->point != Point::Zero && !fielders.empty() && keeperGloves) Invoke("Throw", delay);
+        waiting_ = ball->point != Point::Zero && !fielders.empty() && keeperGloves;
     } else if (!ball->isHit && armed_) {
         // The next delivery's reset.
         armed_ = false;
-        CancelInvoke("Throw");
+        waiting_ = false;
         EndThrow();
+    } else if (waiting_) {
+        sinceHit_ += time().deltaTime();
+        if (ball->stumpsDown || sinceHit_ > lastStart) {
+            waiting_ = false;
+        } else if (sinceHit_ >= delay && ball->object().position().y <= groundedHeight) {
+            waiting_ = false;
+            Throw();
+        }
     }
     // The balls change places as the thrown one starts its flight and the camera turns to it,
     // so the player never sees two balls.
@@ -47,6 +59,7 @@ void ReturnThrow::LateUpdate() {
     if (!thrower_ || !follower->enabled()) return;
     if (!matchBallHidden_) {
         matchBallHidden_ = true;
+        Release();
         ShowMatchBall(false);
         ShowRenderers(follower->object(), true);
     }
@@ -69,23 +82,35 @@ SceneObject* ReturnThrow::NearestFielder() const {
     return nearest;
 }
 
-void ReturnThrow::Throw() {
-    if (ball->stumpsDown || ball->point == Point::Zero) return;
-    thrower_ = NearestFielder();
+Vec3 ReturnThrow::HandOf(const SceneObject& fielder) {
     // Made once: the path is too long for a string's own buffer.
     static const std::string kHandPath = HumanoidFigure::kRightHand;
-    SceneObject* hand = thrower_->Find(kHandPath);
-    const Vec3 release = (hand ? hand->position() : thrower_->position()) + Vec3(0.0f, 1.0f, 0.0f);
+    const SceneObject* hand = fielder.Find(kHandPath);
+    return hand ? hand->position() : fielder.position() + Vec3(0.0f, 1.0f, 0.0f);
+}
+
+void ReturnThrow::PlaceArc(Vec3 release) {
     const Vec3 gloves = keeperGloves->position();
     const float span = glm::length(gloves - release);
     const Vec3 top = (release + gloves) * 0.5f + Vec3(0.0f, arcRise * span + 1.0f, 0.0f);
     markers[0]->SetPosition(release);
     markers[1]->SetPosition(top);
     markers[2]->SetPosition(gloves);
+    // Every return takes the same time, however far it comes from.
+    throwControl->parabolaController->Speed =
+        (glm::length(top - release) + glm::length(gloves - top)) / flightTime;
+}
+
+void ReturnThrow::Throw() {
+    thrower_ = NearestFielder();
+    // His throwing action lets the ball go as the camera change comes.
+    if (auto* action = thrower_->GetComponent<Animator>()) action->SetTrigger("isThrow");
+    // Until the release, the arc starts from the hand as it is now.
+    const Vec3 release = HandOf(*thrower_);
+    PlaceArc(release);
+    const Vec3 gloves = keeperGloves->position();
 
     ParabolaController* follower = throwControl->parabolaController;
-    // Every return takes the same time, however far it comes from.
-    follower->Speed = (glm::length(top - release) + glm::length(gloves - top)) / flightTime;
     follower->object().SetPosition(release);
     // Held until the control enables it: a follower that flew before restarts from the first
     // marker; one that never ran starts when first enabled.
@@ -103,6 +128,15 @@ void ReturnThrow::Throw() {
         throwCamera->camZ = offset.z;
     }
     throwControl->ThrowBall();
+}
+
+void ReturnThrow::Release() {
+    const Vec3 release = HandOf(*thrower_);
+    PlaceArc(release);
+    ParabolaController* follower = throwControl->parabolaController;
+    // A follower that never flew builds its arc from these markers as it starts.
+    follower->FollowParabola();
+    follower->object().SetPosition(release);
 }
 
 void ReturnThrow::EndThrow() {

@@ -26,10 +26,15 @@ public:
     // The controller the throw turns onto its ball; given an offset behind and above the throw.
     CameraController* throwCamera = nullptr;
 
-    // Scaled seconds from the press to the throw, and of the flight: the whole return is over
-    // before the delivery's result is reported two seconds after the press.
+    // Scaled seconds from the press: the throw starts no sooner than `delay`, once the ball is on
+    // the ground where a fielder could have it, and not after `lastStart`, so that the wait for
+    // the camera change and the flight are over before the result is reported two seconds after
+    // the press. A ball still in the air by then (a six in the stands) is not thrown back.
     float delay = 0.9f;
+    float lastStart = 1.0f;
     float flightTime = 0.7f;
+    // The ball counts as on the ground at or below this height.
+    float groundedHeight = 1.0f;
     // The arc's top stands this much above the chord's middle per unit of throw length.
     float arcRise = 0.12f;
     // The throw's view once its camera change comes: this far back along the throw, this high.
@@ -41,11 +46,18 @@ public:
 
 private:
     void Throw();
+    // At the flight's start: the arc leaves from where the fielder's throwing hand is now.
+    void Release();
+    void PlaceArc(engine::Vec3 release);
+    static engine::Vec3 HandOf(const engine::SceneObject& fielder);
     void EndThrow();
     void ShowMatchBall(bool shown);
     engine::SceneObject* NearestFielder() const;
 
     bool armed_ = false;
+    // Scaled seconds since the press, while a throw may still start.
+    float sinceHit_ = 0.0f;
+    bool waiting_ = false;
     bool matchBallHidden_ = false;
     engine::SceneObject* thrower_ = nullptr;
 };

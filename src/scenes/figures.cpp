@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "camera/ball_throw_control.h"
 #include "platform/figure.h"
 #include "platform/render.h"
 
@@ -249,11 +250,76 @@ std::shared_ptr<const AnimatorController> KeeperController() {
     c->clips = {crouch, take};
     c->states = {{"Keeper_Idle", "Crouch", 1.0f, ""}, {"Take", "Take", 1.0f, ""}};
     c->defaultState = "Keeper_Idle";
-    c->transitions = {OnTrigger("Keeper_Idle", "Take", "isHitting", 0.05f), AtEnd("Take", "Keeper_Idle", 0.3f)};
+    c->transitions = {OnTrigger("Keeper_Idle", "Take", "isHitting", 0.05f),
+                      AtEnd("Take", "Keeper_Idle", 0.3f)};
+    return c;
+}
+
+// Standing ready in the deep; "isThrow" throws: the arm back, over the top (the ball leaves the
+// hand as the return's camera change comes) and down through.
+std::shared_ptr<const AnimatorController> FielderController() {
+    const float hip = kFigure.HipHeight();
+    constexpr float r = BallThrowControl::kWait;
+    auto c = std::make_shared<AnimatorController>();
+    c->parameters = {{"isThrow", ParameterType::Trigger, 0}};
+    AnimationClip ready;
+    ready.name = "Ready";
+    ready.length = 2.0f;
+    ready.loop = true;
+    ready.tracks = {
+        Position(HumanoidFigure::kHips,
+                 {K(0, {0, hip - 0.3f, 0}), K(1, {0, hip - 0.34f, 0}), K(2, {0, hip - 0.3f, 0})}),
+        Rotation(HumanoidFigure::kSpine, {K(0, {15, 0, 0}), K(2, {15, 0, 0})}),
+        Rotation(HumanoidFigure::kChest, {K(0, {0, 0, 0}), K(2, {0, 0, 0})}),
+        Rotation(HumanoidFigure::kRightUpperArm, {K(0, {-20, 0, 12}), K(2, {-20, 0, 12})}),
+        Rotation(HumanoidFigure::kRightForearm, {K(0, {-35, 0, 0}), K(2, {-35, 0, 0})}),
+        Rotation(HumanoidFigure::kLeftUpperArm, {K(0, {-20, 0, -12}), K(2, {-20, 0, -12})}),
+        Rotation(HumanoidFigure::kLeftForearm, {K(0, {-35, 0, 0}), K(2, {-35, 0, 0})}),
+        Rotation(HumanoidFigure::kLeftThigh, {K(0, {-15, 0, -8}), K(2, {-15, 0, -8})}),
+        Rotation(HumanoidFigure::kRightThigh, {K(0, {-15, 0, 8}), K(2, {-15, 0, 8})}),
+        Rotation(HumanoidFigure::kLeftShin, {K(0, {25, 0, 0}), K(2, {25, 0, 0})}),
+        Rotation(HumanoidFigure::kRightShin, {K(0, {25, 0, 0}), K(2, {25, 0, 0})}),
+    };
+    AnimationClip toss;
+    toss.name = "Throw";
+    toss.length = 0.8f;
+    toss.tracks = {
+        Position(HumanoidFigure::kHips,
+                 {K(0, {0, hip - 0.3f, 0}), K(r, {0, hip - 0.1f, 0.3f}), K(0.8f, {0, hip - 0.2f, 0.5f})}),
+        Rotation(HumanoidFigure::kSpine, {K(0, {15, 0, 0}), K(0.5f * r, {-5, 0, 0}), K(r, {10, 0, 0}),
+                                          K(r + 0.25f, {30, 0, 0}), K(0.8f, {20, 0, 0})}),
+        Rotation(HumanoidFigure::kChest, {K(0, {0, 0, 0}), K(0.5f * r, {0, -35, 0}), K(r, {0, 10, 0}),
+                                          K(r + 0.25f, {0, 30, 0}), K(0.8f, {0, 10, 0})}),
+        // Past the vertical at the release: up and forward, toward the keeper.
+        Rotation(HumanoidFigure::kRightUpperArm,
+                 {K(0, {-20, 0, 12}), K(0.5f * r, {95, 0, 25}), K(r, {195, 0, 8}), K(r + 0.25f, {300, 0, 10}),
+                  K(0.8f, {340, 0, 12})}),
+        Rotation(HumanoidFigure::kRightForearm,
+                 {K(0, {-35, 0, 0}), K(0.5f * r, {-80, 0, 0}), K(r, {-10, 0, 0}), K(r + 0.25f, {-20, 0, 0}),
+                  K(0.8f, {-35, 0, 0})}),
+        // The other arm points the way.
+        Rotation(HumanoidFigure::kLeftUpperArm, {K(0, {-20, 0, -12}), K(0.5f * r, {-85, 0, -10}),
+                                                 K(r + 0.25f, {-40, 0, -25}), K(0.8f, {-20, 0, -12})}),
+        Rotation(HumanoidFigure::kLeftForearm, {K(0, {-35, 0, 0}), K(0.8f, {-35, 0, 0})}),
+        Rotation(HumanoidFigure::kLeftThigh, {K(0, {-15, 0, -8}), K(r, {-40, 0, -8}), K(0.8f, {-25, 0, -8})}),
+        Rotation(HumanoidFigure::kRightThigh, {K(0, {-15, 0, 8}), K(r, {10, 0, 8}), K(0.8f, {0, 0, 8})}),
+        Rotation(HumanoidFigure::kLeftShin, {K(0, {25, 0, 0}), K(r, {35, 0, 0}), K(0.8f, {25, 0, 0})}),
+        Rotation(HumanoidFigure::kRightShin, {K(0, {25, 0, 0}), K(r, {15, 0, 0}), K(0.8f, {25, 0, 0})}),
+    };
+    c->clips = {ready, toss};
+    c->states = {{"Fielder_Idle", "Ready", 1.0f, ""}, {"Throw", "Throw", 1.0f, ""}};
+    c->defaultState = "Fielder_Idle";
+    // No blend into the throw: its release pose comes on time.
+    c->transitions = {OnTrigger("Fielder_Idle", "Throw", "isThrow", 0.0f),
+                      AtEnd("Throw", "Fielder_Idle", 0.4f)};
     return c;
 }
 
 }  // namespace
+
+Animator* AddFielderAction(SceneObject& fielder) {
+    return fielder.AddComponent<Animator>(FielderController());
+}
 
 Figure BuildBatter(Scene& scene, Vec3 position, Vec3 eulerAngles) {
     Figure f = BuildSkeleton(scene, "Batter", position, eulerAngles, {0.95f, 0.95f, 0.92f, 1});

@@ -114,7 +114,7 @@ void BuildMatchCamera(Scene& scene, MatchGround& g, const Figure& bowler, SceneO
     camera->farClip = 800.0f;
     // Until the first release the camera holds the same offset from where the ball waits that it
     // takes from the ball itself afterwards, so every delivery opens on the same view.
-    SceneObject* anchor = Marker(scene, "CameraAnchor", nullptr, ballObj->position());
+    SceneObject* anchor = Marker(scene, layout::kCameraAnchorName, nullptr, ballObj->position());
     cameraObj->SetPosition(anchor->position() + layout::kCameraOffset);
     cameraObj->LookAt(ballObj->position());
     g.camera = cameraObj->AddComponent<CameraController>();

@@ -74,6 +74,8 @@ constexpr std::array<RunTarget, 5> kRunTargets{{
 // frames the bowler with the batter beyond; the release drops it 8 lower, to chase the ball down
 // the pitch at the ball's height.
 constexpr Vec3 kCameraOffset{0.0f, 9.0f, 30.0f};
+// Where the ball waits in the bowler's hand before the first release: the opening view looks at it.
+constexpr const char* kCameraAnchorName = "CameraAnchor";
 // Where the camera chases a hit ball from.
 constexpr Vec3 kHitFollowOffset{0.0f, 12.0f, 14.0f};
 

@@ -16,6 +16,7 @@
 #include "core/game_manager.h"
 #include "core/thrower.h"
 #include "platform/render.h"
+#include "scenes/figures.h"
 #include "scenes/match_layout.h"
 #include "ui/game_ui_manager.h"
 
@@ -63,7 +64,10 @@ CameraController* AddReturnThrow(Scene& scene, SceneObject& cameraObj, Ball& bal
     ret->ball = &ball;
     ret->throwControl = control;
     ret->markers = markers;
-    for (int i = 0; i < side->childCount(); ++i) ret->fielders.push_back(side->Child(i));
+    for (int i = 0; i < side->childCount(); ++i) {
+        ret->fielders.push_back(side->Child(i));
+        AddFielderAction(*side->Child(i));
+    }
     ret->keeperGloves = gloves;
     ret->throwCamera = view;
     return view;
@@ -114,6 +118,8 @@ MatchScene WireMatch(Scene& scene, const MatchGround& ground, const MatchSceneDe
         hitFollow->groundCenter = layout::kGroundCenter;
         hitFollow->ropeRadius = layout::kRopeRadius;
         hitFollow->throwCamera = AddReturnThrow(scene, cameraObj, *m.ball);
+        hitFollow->restAnchor = scene.FindByName(layout::kCameraAnchorName);
+        hitFollow->restOffset = layout::kCameraOffset;
     }
 
     SceneObject* managers = scene.CreateObject("GameManager");

@@ -134,6 +134,17 @@ void BuildMarkers(Scene& scene, SelectPossibility& select) {
         }
 }
 
+// The batter is frozen until a colour is first chosen; a ball bowled before that (AGAIN, the
+// machine) would leave him stuck at the start of his swing. Whatever comes, he plays it at the
+// colours' pace and comes back to his guard.
+class PlayAtPace : public Behaviour {
+public:
+    void OnTriggerEnter(SceneObject& /*other*/) override {
+        hitter->SetSpeed(SelectPossibility::kHitterSpeed);
+    }
+    Animator* hitter = nullptr;
+};
+
 }  // namespace
 
 void BuildPracticeScene(Scene& scene) {
@@ -223,9 +234,10 @@ void BuildPracticeScene(Scene& scene) {
     events->Bind("Throw", [practice] { practice->OnRelease(); });
     events->Bind("InitialCamera", [cameraController] { cameraController->InitialCamera(); });
 
-    TriggerBox(scene, "SwingStartVolume", "Untagged", {0, 3, kSwingStartZ}, {8, 8, 0.4f})
-        ->AddComponent<StartAnim>()
-        ->hitter = batter.animator;
+    SceneObject* swingStart =
+        TriggerBox(scene, "SwingStartVolume", "Untagged", {0, 3, kSwingStartZ}, {8, 8, 0.4f});
+    swingStart->AddComponent<StartAnim>()->hitter = batter.animator;
+    swingStart->AddComponent<PlayAtPace>()->hitter = batter.animator;
 
     auto* select = nets->AddComponent<SelectPossibility>();
     select->start = true;

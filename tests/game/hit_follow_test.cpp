@@ -7,6 +7,7 @@
 #include "camera/camera_controller.h"
 #include "camera/camera_follow.h"
 #include "core/ball.h"
+#include "core/static_manager.h"
 #include "scene_helpers.h"
 
 using namespace engine;
@@ -30,6 +31,8 @@ struct ChaseScene {
     ChaseScene() {
         LoadTiny(tiny.app, [&](Scene& scene) {
             ball = scene.CreateObject("Ball")->AddComponent<Ball>();
+            // A scoring hit unless a test says otherwise.
+            ball->point = Point::Four;
             thrown = scene.CreateObject("Thrown");
             camera = scene.CreateObject("Camera");
             delivery = camera->AddComponent<CameraController>();
@@ -90,7 +93,8 @@ TEST(HitFollow, TheThrowTakesTheCameraAndTheResetGivesTheDeliveryViewBack) {
     s.thrown->SetPosition({20, 4, 30});
     s.throwView->ChangeTarget();
     s.throwView->ChangeValues();
-    s.tiny.app.Step(2);
+    // In the very frame of the change: no frame is drawn from the chase's place.
+    s.tiny.app.Step();
     EXPECT_TRUE(s.hitFollow->watchingThrow());
     EXPECT_TRUE(s.throwView->enabled());
     EXPECT_FALSE(s.delivery->enabled());
@@ -107,6 +111,53 @@ TEST(HitFollow, TheThrowTakesTheCameraAndTheResetGivesTheDeliveryViewBack) {
     EXPECT_TRUE(s.delivery->enabled());
     EXPECT_EQ(s.delivery->target, &s.ball->object());
     EXPECT_LT(glm::length(s.camera->position() - Vec3(0, 5, 90)), 1e-3f);
+}
+
+TEST(HitFollow, AnOutIsLeftToTheDeliveryView) {
+    ChaseScene s;
+    s.tiny.app.Step();
+    s.ball->point = Point::Zero;
+    s.ball->isHit = true;
+    s.ball->object().SetPosition({0, 1, -10});
+    s.tiny.app.Step(5);
+    EXPECT_FALSE(s.hitFollow->chasing());
+    EXPECT_FALSE(s.chase->enabled());
+    EXPECT_TRUE(s.delivery->enabled());
+    EXPECT_EQ(s.delivery->target, &s.ball->object());
+    EXPECT_LT(glm::length(s.camera->position() - Vec3(0, 4, 10)), 1e-3f);
+}
+
+TEST(HitFollow, BetweenDeliveriesAndAtTheEndTheCameraRestsAtTheOpeningView) {
+    struct Case {
+        int flow;
+        bool rests;
+    };
+    const Case cases[] = {
+        {kWaitingForTap, true}, {kMatchOver, true}, {kPausedByPlayer, false}, {kRunning, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flow);
+        ChaseScene s;
+        SceneObject* anchor = s.camera->scene().CreateObject("Anchor");
+        anchor->SetPosition({0, 2, 70});
+        s.hitFollow->restAnchor = anchor;
+        s.hitFollow->restOffset = {0, 9, 30};
+        StaticManager::isPaused = kRunning;
+        s.tiny.app.Step();
+        s.ball->isHit = true;
+        s.ball->object().SetPosition({30, 1, 10});
+        s.tiny.app.Step(5);
+        // The throw has the camera when the result comes.
+        s.throwView->ChangeTarget();
+        s.tiny.app.Step();
+        StaticManager::isPaused = c.flow;
+        s.tiny.app.Step(2);
+        const bool atOpening = glm::length(s.camera->position() - Vec3(0, 11, 100)) < 1e-3f;
+        EXPECT_EQ(atOpening, c.rests);
+        if (c.rests) {
+            EXPECT_GT(glm::dot(s.camera->forward(), glm::normalize(Vec3(0, -9, -30))), 0.9999f);
+        }
+    }
+    StaticManager::ResetToDefaults();
 }
 
 }  // namespace

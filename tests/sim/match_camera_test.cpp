@@ -121,6 +121,13 @@ struct ThrowWatch {
     float releaseFromFielder = FLT_MAX;
     float endFromGloves = FLT_MAX;
     float cameraToThrownBall = FLT_MAX;
+    // In the frame the camera changes to the throw: how far it stands from the thrown ball, and
+    // whether that ball is in front of it.
+    float cameraToThrownBallAtCut = FLT_MAX;
+    bool thrownBallAheadAtCut = false;
+    // The fielder was throwing, and his hand let the ball go.
+    bool throwerInAction = false;
+    float releaseFromHand = FLT_MAX;
     bool matchBallShownDuringFlight = false;
     bool twoBallsShown = false;
     bool backForNextBall = false;
@@ -148,6 +155,14 @@ ThrowWatch WatchFirstReturn(const std::string& bot) {
         if (thrownShown && w.shownAt < 0.0) {
             w.shownAt = now;
             w.shownFromRelease = glm::length(thrown.position() - ret->markers[0]->position());
+            SceneObject* camera = scene.FindPath("MatchCamera");
+            w.cameraToThrownBallAtCut = glm::length(camera->position() - thrown.position());
+            w.thrownBallAheadAtCut =
+                glm::dot(camera->forward(), glm::normalize(thrown.position() - camera->position())) > 0.95f;
+            auto* action = ret->thrower()->GetComponent<Animator>();
+            w.throwerInAction = action && action->currentState() == "Throw";
+            SceneObject* hand = ret->thrower()->Find(HumanoidFigure::kRightHand);
+            w.releaseFromHand = glm::length(thrown.position() - hand->position());
         }
         // The throw starts as a fielder takes the ball: the thrown ball is placed in his hand.
         if (ret->thrower() && w.throwAt < 0.0) {
@@ -156,7 +171,8 @@ ThrowWatch WatchFirstReturn(const std::string& bot) {
             w.releaseFromFielder = glm::length(thrown.position() - hand->position());
         }
         if (ret->throwCamera->target && w.cameraChangeAt < 0.0) w.cameraChangeAt = now;
-        if (w.cameraChangeAt >= 0.0 && ball->isHit) {
+        // Until the result: behind the scoreboard the camera shows the whole ground.
+        if (w.cameraChangeAt >= 0.0 && ball->isHit && StaticManager::isPaused == kRunning) {
             if (matchShown) w.matchBallShownDuringFlight = true;
             SceneObject* camera = scene.FindPath("MatchCamera");
             w.cameraToThrownBall = glm::length(camera->position() - thrown.position());
@@ -177,7 +193,7 @@ ThrowWatch WatchFirstReturn(const std::string& bot) {
 }
 
 TEST(MatchCameraTest, AFielderReturnsAScoringHitToTheKeeperAndTheCameraFollowsTheThrow) {
-    for (const char* bot : {"aim:1", "aim:3", "aim:6"}) {
+    for (const char* bot : {"aim:1", "aim:3", "aim:4"}) {
         SCOPED_TRACE(bot);
         const ThrowWatch w = WatchFirstReturn(bot);
         ASSERT_GE(w.pressAt, 0.0);
@@ -189,6 +205,12 @@ TEST(MatchCameraTest, AFielderReturnsAScoringHitToTheKeeperAndTheCameraFollowsTh
         // Seen first as it leaves his hand, in the frame the camera turns to it.
         EXPECT_EQ(w.shownAt, w.cameraChangeAt);
         EXPECT_LT(w.shownFromRelease, 1e-3f);
+        // From the thrower's hand, in the middle of his throwing action.
+        EXPECT_TRUE(w.throwerInAction);
+        EXPECT_LT(w.releaseFromHand, 1e-3f);
+        // That frame is already drawn from the throw's view, the thrown ball ahead.
+        EXPECT_LT(w.cameraToThrownBallAtCut, 30.0f);
+        EXPECT_TRUE(w.thrownBallAheadAtCut);
         // The whole return lands in the keeper's gloves before the result is reported.
         EXPECT_LT(w.endFromGloves, 1.0f);
         // Two seconds after the press, give or take the frames each is seen in.
@@ -202,10 +224,15 @@ TEST(MatchCameraTest, AFielderReturnsAScoringHitToTheKeeperAndTheCameraFollowsTh
     }
 }
 
-TEST(MatchCameraTest, NothingIsThrownBackWhenTheBatterIsOut) {
-    for (const char* bot : {"aim:late", "never", "aim:early"}) {
+// Out, nothing comes back; a six is still in the stands when a return could last start and be in
+// the gloves before the result.
+TEST(MatchCameraTest, NothingIsThrownBackWhenTheBatterIsOutOrTheBallIsInTheStands) {
+    for (const char* bot : {"aim:late", "never", "aim:early", "aim:6"}) {
         SCOPED_TRACE(bot);
         const ThrowWatch w = WatchFirstReturn(bot);
+        if (std::string(bot) != "never") {
+            EXPECT_GE(w.pressAt, 0.0) << "never pressed";
+        }
         EXPECT_LT(w.throwAt, 0.0);
         EXPECT_LT(w.cameraChangeAt, 0.0);
     }

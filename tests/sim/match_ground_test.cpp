@@ -4,6 +4,7 @@
 // keeps a delivery from ending.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
@@ -53,7 +54,8 @@ struct GameRun {
 
     // Taps, presses a hit button while the ball is in zone `pressIn` (never when null), and plays
     // until the result is in. `atRelease` runs on the frame the ball leaves the hand.
-    bool PlayDelivery(const Point* pressIn, const std::function<void()>& atRelease = nullptr) {
+    bool PlayDelivery(const Point* pressIn, const std::function<void()>& atRelease = nullptr,
+                      const std::function<void()>& eachFrame = nullptr) {
         app.Tap(kOpenSpace);
         app.Step();
         if (StaticManager::isPaused != kRunning) return false;
@@ -68,6 +70,7 @@ struct GameRun {
             if (pressIn && !pressed && StaticManager::isGone && ball().point == *pressIn)
                 pressed = app.Click(scenes::kRightHitButtonPath);
             app.Step();
+            if (eachFrame) eachFrame();
         }
         return false;
     }
@@ -82,18 +85,31 @@ TEST(MatchGroundTest, CameraTurnsToTheBallAtTheReleaseAndFollowsItEveryDelivery)
     GameRun run;
     ASSERT_NE(run.camera, nullptr);
     SceneObject& cameraObj = run.camera->object();
+    const Vec3 opening = cameraObj.position();
+    const Vec3 openingForward = cameraObj.forward();
     for (int delivery = 0; delivery < 3; ++delivery) {
         SCOPED_TRACE("delivery " + std::to_string(delivery));
         Vec3 atRelease{0.0f};
+        bool released = false;
+        float farthest = 0.0f;
         const Point six = Point::Six;
-        ASSERT_TRUE(run.PlayDelivery(delivery == 1 ? nullptr : &six, [&] {
-            atRelease = cameraObj.position();
-            // The release has just handed the camera the ball, 8 lower than the opening offset.
-            EXPECT_EQ(run.camera->target, &run.ball().object());
-            EXPECT_FLOAT_EQ(run.camera->camY, 1.0f);
-        }));
+        ASSERT_TRUE(run.PlayDelivery(
+            delivery == 1 ? nullptr : &six,
+            [&] {
+                atRelease = cameraObj.position();
+                released = true;
+                // The release has just handed the camera the ball, 8 lower than the opening offset.
+                EXPECT_EQ(run.camera->target, &run.ball().object());
+                EXPECT_FLOAT_EQ(run.camera->camY, 1.0f);
+            },
+            [&] {
+                if (released) farthest = std::max(farthest, glm::length(cameraObj.position() - atRelease));
+            }));
         // Between release and report the camera went with the ball, tens of units down the pitch.
-        EXPECT_GT(glm::length(cameraObj.position() - atRelease), 20.0f);
+        EXPECT_GT(farthest, 20.0f);
+        // Behind the scoreboard it shows the ground as the match opened, whatever it last watched.
+        EXPECT_LT(glm::length(cameraObj.position() - opening), 1e-3f);
+        EXPECT_GT(glm::dot(cameraObj.forward(), openingForward), 0.9999f);
     }
     // Every animation event of the figures found its receiver.
     EXPECT_FALSE(run.app.engine().context().log->Contains("has no receiver"));

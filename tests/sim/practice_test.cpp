@@ -225,6 +225,41 @@ TEST(PracticeTest, TheLobFliesItsArcAndTheCameraTurnsToItAFifthOfASecondLater) {
     EXPECT_FALSE(lobView->enabled());
 }
 
+// Whichever control sends the ball, before any colour has been chosen or after, the batter swings
+// at it and is back in his guard before the next.
+TEST(PracticeTest, TheBatterSwingsAtEveryBallAndComesBackToHisGuard) {
+    const std::string colour = std::string(scenes::kPracticeColoursPath) + scenes::kPracticeColours[0];
+    struct Case {
+        const char* name;
+        std::vector<std::string> controls;
+    };
+    const Case cases[] = {
+        {"again before a colour", {scenes::kPracticeAgainPath}},
+        {"a colour, then again", {colour, scenes::kPracticeAgainPath}},
+        {"the lob, then again", {scenes::kPracticeLobPath, scenes::kPracticeAgainPath}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir dir;
+        HeadlessApp app(EngineConfig{dir.path(), 1, false});
+        scenes::RegisterGameScenes(app.engine().runtime());
+        app.LoadScene("Practice");
+        Animator* batter = app.scene().FindPath("SwingStartVolume")->GetComponent<StartAnim>()->hitter;
+        app.Step();
+        for (const std::string& control : c.controls) {
+            SCOPED_TRACE(control);
+            ASSERT_TRUE(app.Click(control));
+            bool swung = false;
+            for (int frame = 0; frame < 60 * 4; ++frame) {
+                app.Step();
+                swung = swung || batter->currentState() == "Swing";
+            }
+            EXPECT_TRUE(swung);
+            EXPECT_EQ(batter->currentState(), "Hitter_Idle");
+        }
+    }
+}
+
 }  // namespace
 
 namespace {
