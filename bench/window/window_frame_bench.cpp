@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <sys/resource.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,14 @@ double ProcessCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// User and system CPU of the finished child processes so far.
+double ChildrenCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // The "Game" scene in a hidden window at one quality level, drawing into an offscreen target of
@@ -194,11 +203,13 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     bench::TempDir dir;
     const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(CRICKET_BINARY) + " --screenshot " +
                             dir.path() + "first.png --scene Menu --frames 0 --data-dir " + dir.path() + " >/dev/null 2>&1";
-    std::vector<double> times;
+    std::vector<double> times, cpu;
     for (auto _ : state) {
+        const double cpuStart = ChildrenCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         int code = std::system(cmd.c_str());
         times.push_back(Seconds(std::chrono::steady_clock::now() - start));
+        cpu.push_back(ChildrenCpuSeconds() - cpuStart);
         if (code != 0) {
             state.SkipWithError("cricket --screenshot failed");
             return;
@@ -206,6 +217,9 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     }
     state.counters["median_ms"] = bench::Quantile(times, 0.5) * 1e3;
     state.counters["worst_ms"] = bench::Quantile(times, 1.0) * 1e3;
+    // The CPU the process used, all its threads: what the start costs where no other program
+    // competes for the cores.
+    state.counters["cpu_median_ms"] = bench::Quantile(cpu, 0.5) * 1e3;
 }
 BENCHMARK(BM_StartToFirstFrame)->Iterations(10)->Unit(benchmark::kMillisecond);
 

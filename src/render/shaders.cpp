@@ -243,22 +243,36 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 // vShape: x = kind (0 rounded box, 1 distance-field glyph, 2 image), y = corner radius or how far
 // a glyph grows past its edge (an outline), zw = half size of the box in pixels.
+// A draw of boxes alone (BOXES) or glyphs alone (GLYPHS) compiles out the other kinds: a
+// software driver runs every branch for every pixel.
+vec4 Glyph() {
+    float d = texture(uTexture, vUv).r;
+    float w = max(fwidth(d), 1e-4) * 0.75;
+    float edge = 0.5 - vShape.y;
+    float a = smoothstep(edge - w, edge + w, d);
+    return vec4(vColor.rgb, vColor.a * a);
+}
+vec4 Box(vec4 color) {
+    vec2 q = abs(vLocal) - vShape.zw + vShape.y;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.y;
+    float a = clamp(0.5 - d, 0.0, 1.0);
+    return vec4(color.rgb, color.a * a);
+}
 void main() {
+#if defined(GLYPHS)
+    fragColor = Glyph();
+#elif defined(BOXES)
+    fragColor = Box(vColor);
+#else
     int kind = int(vShape.x + 0.5);
     if (kind == 1) {
-        float d = texture(uTexture, vUv).r;
-        float w = max(fwidth(d), 1e-4) * 0.75;
-        float edge = 0.5 - vShape.y;
-        float a = smoothstep(edge - w, edge + w, d);
-        fragColor = vec4(vColor.rgb, vColor.a * a);
+        fragColor = Glyph();
         return;
     }
     vec4 color = vColor;
     if (kind == 2) color *= texture(uTexture, vUv);
-    vec2 q = abs(vLocal) - vShape.zw + vShape.y;
-    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.y;
-    float a = clamp(0.5 - d, 0.0, 1.0);
-    fragColor = vec4(color.rgb, color.a * a);
+    fragColor = Box(color);
+#endif
 }
 )"};
 

@@ -76,6 +76,10 @@ TextLayout FitText(const Font& font, const std::string& text, float size, float 
 bool UiPainter::Init(GlslTarget target, std::string& error) {
     program_ = CompileProgram(kUiShader, target, error);
     if (!program_) return false;
+    boxProgram_ = CompileProgram(kUiShader, target, error, "#define BOXES\n");
+    if (!boxProgram_) return false;
+    glyphProgram_ = CompileProgram(kUiShader, target, error, "#define GLYPHS\n");
+    if (!glyphProgram_) return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -104,7 +108,8 @@ UiPainter::~UiPainter() {
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (white_) glDeleteTextures(1, &white_);
-    if (program_) glDeleteProgram(program_);
+    for (unsigned p : {program_, boxProgram_, glyphProgram_})
+        if (p) glDeleteProgram(p);
 }
 
 void UiPainter::Begin(int width, int height) {
@@ -113,6 +118,7 @@ void UiPainter::Begin(int width, int height) {
     draws_ = 0;
     flushSeconds_ = 0.0;
     vertices_.clear();
+    kinds_ = 0;
     texture_ = white_;
 }
 
@@ -125,13 +131,16 @@ void UiPainter::Quad(engine::Rect r, engine::Rect uv, engine::Color c, float kin
                       c.r, c.g, c.b, c.a, (fx - 0.5f) * r.width, (fy - 0.5f) * r.height, kind, radius, hw, hh};
     };
     Vertex a = v(0, 0), b = v(1, 0), cc = v(1, 1), d = v(0, 1);
+    kinds_ |= 1u << static_cast<unsigned>(kind);
     for (const Vertex& x : {a, b, cc, a, cc, d}) vertices_.push_back(x);
 }
 
 void UiPainter::Box(engine::Rect r, engine::Color color, float radius) {
     if (r.width <= 0 || r.height <= 0 || color.a <= 0.0f) return;
     radius = std::min(radius, std::min(r.width, r.height) * 0.5f);
-    Quad(r, {0, 0, 1, 1}, color, 0.0f, radius, texture_ ? texture_ : white_);
+    // A box joins the queued draw whatever its texture, unless that draw is of glyphs: then it
+    // starts one of boxes, which its own program draws for less.
+    Quad(r, {0, 0, 1, 1}, color, 0.0f, radius, (kinds_ & kGlyphKind) || !texture_ ? white_ : texture_);
 }
 
 void UiPainter::Image(engine::Rect r, engine::Color color, unsigned texture) {
@@ -191,9 +200,11 @@ void UiPainter::Text(engine::Rect r, const std::string& text, const TextStyle& s
 void UiPainter::Flush() {
     if (vertices_.empty()) return;
     const auto start = std::chrono::steady_clock::now();
-    glUseProgram(program_);
-    glUniform2f(glGetUniformLocation(program_, "uScreen"), static_cast<float>(width_), static_cast<float>(height_));
-    glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
+    const unsigned program = kinds_ == kBoxKind ? boxProgram_ : (kinds_ == kGlyphKind ? glyphProgram_ : program_);
+    kinds_ = 0;
+    glUseProgram(program);
+    glUniform2f(glGetUniformLocation(program, "uScreen"), static_cast<float>(width_), static_cast<float>(height_));
+    glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glBindVertexArray(vao_);

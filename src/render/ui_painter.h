@@ -56,7 +56,11 @@ private:
     // grow: how far past the glyph's edge to fill, in distance-field units (0 the glyph itself).
     void Glyphs(const Font& font, unsigned atlas, const std::string& line, float x, float baseline, float size,
                 engine::Color c, float grow);
-    unsigned program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
+    // The kinds of quad queued, as bits 1 << kind (0 box, 1 glyph, 2 image): a draw of one kind
+    // alone takes that kind's own program.
+    static constexpr unsigned kBoxKind = 1u, kGlyphKind = 2u;
+    unsigned kinds_ = 0;
+    unsigned program_ = 0, boxProgram_ = 0, glyphProgram_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
     unsigned texture_ = 0;
     int width_ = 0, height_ = 0, draws_ = 0;
     double flushSeconds_ = 0.0;
