@@ -19,9 +19,12 @@ namespace {
 
 // Squared distance transform of one row or column (Felzenszwalb and Huttenlocher): f holds 0 on
 // feature cells and a large value elsewhere; d gets each cell's squared distance to the nearest.
-void Transform1D(const float* f, float* d, int n, std::vector<int>& v, std::vector<float>& z) {
+// g is scratch for f[q] + q * q, worked out once per cell rather than at every comparison.
+void Transform1D(const float* f, float* d, int n, std::vector<int>& v, std::vector<float>& z, std::vector<float>& g) {
     v.resize(static_cast<size_t>(n));
     z.resize(static_cast<size_t>(n) + 1);
+    g.resize(static_cast<size_t>(n));
+    for (int q = 0; q < n; ++q) g[static_cast<size_t>(q)] = f[q] + static_cast<float>(q * q);
     int k = 0;
     v[0] = 0;
     z[0] = -1e20f;
@@ -30,7 +33,7 @@ void Transform1D(const float* f, float* d, int n, std::vector<int>& v, std::vect
         float s;
         while (true) {
             int p = v[static_cast<size_t>(k)];
-            s = ((f[q] + static_cast<float>(q * q)) - (f[p] + static_cast<float>(p * p))) / static_cast<float>(2 * q - 2 * p);
+            s = (g[static_cast<size_t>(q)] - g[static_cast<size_t>(p)]) / static_cast<float>(2 * q - 2 * p);
             if (s > z[static_cast<size_t>(k)] || k == 0) break;
             --k;
         }
@@ -61,16 +64,22 @@ std::vector<float> DistanceSquared(const std::vector<unsigned char>& inside, int
     for (size_t i = 0; i < grid.size(); ++i) grid[i] = (inside[i] != 0) == target ? 0.0f : far;
     std::vector<float> f(static_cast<size_t>(std::max(w, h))), d(f.size());
     std::vector<int> v;
-    std::vector<float> z;
+    std::vector<float> z, g;
     for (int x = 0; x < w; ++x) {
-        for (int y = 0; y < h; ++y) f[static_cast<size_t>(y)] = grid[static_cast<size_t>(y) * w + x];
-        Transform1D(f.data(), d.data(), h, v, z);
+        bool any = false;
+        for (int y = 0; y < h; ++y) {
+            f[static_cast<size_t>(y)] = grid[static_cast<size_t>(y) * w + x];
+            any = any || f[static_cast<size_t>(y)] == 0.0f;
+        }
+        // A column without a feature cell stays far throughout.
+        if (!any) continue;
+        Transform1D(f.data(), d.data(), h, v, z, g);
         for (int y = 0; y < h; ++y) grid[static_cast<size_t>(y) * w + x] = d[static_cast<size_t>(y)];
     }
     for (int y = 0; y < h; ++y) {
         float* row = &grid[static_cast<size_t>(y) * w];
         std::copy(row, row + w, f.begin());
-        Transform1D(f.data(), row, w, v, z);
+        Transform1D(f.data(), row, w, v, z, g);
     }
     return grid;
 }
