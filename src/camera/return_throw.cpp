@@ -137,6 +137,9 @@ void ReturnThrow::Release() {
     // A follower that never flew builds its arc from these markers as it starts.
     follower->FollowParabola();
     follower->object().SetPosition(release);
+    // The hand-over to the throw's view may already have placed the camera in this frame, on the
+    // ball where it was before the release: placed again on the ball where it now is.
+    if (throwCamera && throwCamera->enabled()) throwCamera->Update();
 }
 
 void ReturnThrow::EndThrow() {

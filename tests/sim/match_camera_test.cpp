@@ -122,7 +122,7 @@ struct ThrowWatch {
     float endFromGloves = FLT_MAX;
     float cameraToThrownBall = FLT_MAX;
     // In the frame the camera changes to the throw: how far it stands from the thrown ball, and
-    // whether that ball is in front of it.
+    // whether it looks straight at it.
     float cameraToThrownBallAtCut = FLT_MAX;
     bool thrownBallAheadAtCut = false;
     // The fielder was throwing, and his hand let the ball go.
@@ -158,7 +158,7 @@ ThrowWatch WatchFirstReturn(const std::string& bot) {
             SceneObject* camera = scene.FindPath("MatchCamera");
             w.cameraToThrownBallAtCut = glm::length(camera->position() - thrown.position());
             w.thrownBallAheadAtCut =
-                glm::dot(camera->forward(), glm::normalize(thrown.position() - camera->position())) > 0.95f;
+                glm::dot(camera->forward(), glm::normalize(thrown.position() - camera->position())) > 0.9995f;
             auto* action = ret->thrower()->GetComponent<Animator>();
             w.throwerInAction = action && action->currentState() == "Throw";
             SceneObject* hand = ret->thrower()->Find(HumanoidFigure::kRightHand);
