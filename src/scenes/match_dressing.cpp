@@ -128,7 +128,7 @@ SceneObject* Walker(Scene& scene, const std::string& name, Vec3 at, Color shirt)
 }
 
 // Spectators strolling the concourse between rope and stands, a groundsman rolling the outfield
-// edge, and a blimp over the far stands.
+// edge, and a blimp beyond the far stands.
 void BuildWalkers(Scene& scene) {
     SceneObject* way = scene.CreateObject("Concourse");
     const int points = 16;
@@ -170,7 +170,10 @@ void BuildWalkers(Scene& scene) {
     // The capsule's long axis is its local y: laid on its side, nose along x, the way it swings.
     SceneObject* blimp =
         Shape(scene, "Blimp", nullptr, Vec3(0.0f), MeshKind::Capsule, {9, 30, 9}, {0.92f, 0.92f, 0.95f, 1});
-    blimp->SetPosition(OnRing(layout::kRopeRadius + 20, kTau / 2, 44.0f) + Vec3(8, 0, 0));
+    // High and far beyond the keeper's end, a little to the bowler's left of straight: from the
+    // rest, the run-up, the ride down the pitch and the crease alike, its whole swing shows in the
+    // sky between the left score panel and the pause button, never behind either.
+    blimp->SetPosition(OnRing(layout::kRopeRadius + 210, kTau / 2 - 0.1f, 85.0f));
     blimp->SetEulerAngles({0, 0, 90});
     Shape(scene, "BlimpBand", blimp, {0, 0, 0}, MeshKind::Cylinder, {9.3f, 4.0f, 9.3f},
           {0.85f, 0.15f, 0.15f, 1});

@@ -22,6 +22,7 @@
 #include "platform/figure.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
+#include "platform/ui.h"
 #include "scenes/match_hud.h"
 #include "scenes/scenes.h"
 #include "test_support.h"
@@ -229,6 +230,71 @@ TEST(MatchGroundTest, BallTrailDrawsOnlyTheFlightFromTheReleaseNeverTheBowlingAr
             kDeliveryFrames));
         EXPECT_TRUE(pressed);
     }
+}
+
+// Where the blimp shows on the screen, in the HUD's reference pixels, with its centre at `at`:
+// the box around its envelope, nose along x.
+Rect BlimpOnScreen(const Camera& camera, Vec3 at) {
+    const Mat4 viewProjection = camera.projectionMatrix(camera.aspect()) * camera.viewMatrix();
+    Vec2 lo(1e9f), hi(-1e9f);
+    for (float x : {-15.0f, 15.0f})
+        for (float y : {-4.5f, 4.5f})
+            for (float z : {-4.5f, 4.5f}) {
+                const Vec3 ndc = Projected(viewProjection, at + Vec3(x, y, z));
+                const Vec2 px((ndc.x + 1.0f) * 0.5f * kReferenceWidth, (1.0f - ndc.y) * 0.5f * kReferenceHeight);
+                lo = glm::min(lo, px);
+                hi = glm::max(hi, px);
+            }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+TEST(MatchGroundTest, BlimpSwingsClearOfTheHudPanelsThroughADeliveryAndIsSeenAsTheBallComes) {
+    GameRun run;
+    const Camera& match = *run.camera->object().GetComponent<Camera>();
+    const Vec3 start = run.Find("Blimp").position();
+    std::vector<Rect> panels;
+    for (const char* path : {"Canvas/TopLeftUI", "Canvas/TopRightUI", scenes::kPauseButtonPath})
+        panels.push_back(run.Find(path).GetComponent<RectTransform>()->ScreenRect());
+    // Every view of a delivery: the camera at rest, its run-up move, the ride down the pitch with
+    // the ball and the view from the crease where it waits for the result.
+    auto look = [&] {
+        for (float along = 0.0f; along <= 20.0f; along += 2.0f) {
+            const Rect seen = BlimpOnScreen(match, start + Vec3(along, 0, 0));
+            for (const Rect& panel : panels)
+                if (Overlap(seen, panel)) return false;
+        }
+        return true;
+    };
+    // Its whole swing in the upper half of the picture.
+    auto shown = [&] {
+        for (float along = 0.0f; along <= 20.0f; along += 2.0f) {
+            const Rect seen = BlimpOnScreen(match, start + Vec3(along, 0, 0));
+            if (seen.x < 0.0f || seen.x + seen.width > kReferenceWidth || seen.y < 0.0f ||
+                seen.y + seen.height > kReferenceHeight / 2)
+                return false;
+        }
+        return true;
+    };
+    run.app.Step();
+    EXPECT_TRUE(look()) << "at rest";
+    run.app.Tap(kOpenSpace);
+    run.app.Step();
+    int frames = 0, shownAfterRelease = 0;
+    for (; StaticManager::isPaused == kRunning && frames < kDeliveryFrames; ++frames) {
+        run.app.Step();
+        if (!look()) {
+            ADD_FAILURE() << "behind a panel at frame " << frames;
+            break;
+        }
+        shownAfterRelease += run.Released() && shown();
+    }
+    ASSERT_NE(StaticManager::isPaused, kRunning);
+    // Watched for the whole ball: from the ride down the pitch to the crease, seconds of it.
+    EXPECT_GT(shownAfterRelease, 120) << "of " << frames;
 }
 
 TEST(MatchGroundTest, BigScreenMirrorsThePitchIntoItsGlassWhereTheMatchCameraSeesIt) {
