@@ -223,15 +223,15 @@ GlRenderer::~GlRenderer() {
 
 void GlRenderer::ApplyQuality(int quality, int width, int height) {
     // Every level has the sun's shadows under the players. 0: a smaller scene image scaled up
-    // and a coarse shadow map; 1: full size and a finer map; 2: the finest map with softer
-    // edges, and FXAA smoothing the picture's edges (4x multisampling cost a software driver
-    // more than the rest of the scene).
+    // and a coarse shadow map; 1: full size and a finer map; 2: that map read four times for
+    // softer edges (a map twice as fine cost more than it showed), and FXAA smoothing the
+    // picture's edges (4x multisampling cost a software driver more than the rest of the scene).
     if (quality != quality_) {
         quality_ = quality;
         resolutionScale_ = quality == 0 ? 0.75f : 1.0f;
         fxaa_ = quality == 2;
         softShadows_ = quality == 2;
-        const int shadowSize = quality == 0 ? 512 : (quality == 1 ? 1024 : 2048);
+        const int shadowSize = quality == 0 ? 512 : 1024;
         if (shadowSize != shadowSize_) {
             if (!shadowTexture_) glGenTextures(1, &shadowTexture_);
             shadowSize_ = shadowSize;
