@@ -13,7 +13,10 @@ done
 if ! command -v chromium >/dev/null && ! command -v chromium-browser >/dev/null; then
   echo "skipped: chromium is not installed (apt-get install chromium)"; exit 77
 fi
-if [ ! -d "$here/node_modules/playwright-core" ]; then
+# The version package.json pins, installed again when node_modules holds another.
+want=$(sed -n 's/.*"playwright-core": "\(.*\)".*/\1/p' "$here/package.json")
+have=$(cd "$here" && node -p 'require("./node_modules/playwright-core/package.json").version' 2>/dev/null)
+if [ "$have" != "$want" ]; then
   (cd "$here" && npm ci --no-audit --no-fund --silent) || { echo "npm could not install playwright-core"; exit 1; }
 fi
 out="${CRICKET_WEB_TEST_OUT:-$(mktemp -d)}"
