@@ -7,6 +7,7 @@
 
 #include "modes/challenge_db.h"
 #include "modes/team_db.h"
+#include "platform/application.h"
 #include "platform/audio.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -28,6 +29,10 @@ namespace {
 
 constexpr Color kStar{1.0f, 0.82f, 0.2f, 1.0f};
 constexpr Color kTile{0.1f, 0.3f, 0.52f, 0.95f};
+// Every control is at least this tall: some 44 CSS pixels on a phone held sideways (390 high),
+// the size of a thumb.
+constexpr float kButtonHeight = 124.0f;
+constexpr float kBarHeight = 136.0f;
 
 struct Screens {
     SceneObject* title = nullptr;
@@ -64,23 +69,23 @@ SoundManagerController* BuildSoundBoard(Scene& scene) {
 
 void BuildTopBar(Scene& scene, SceneObject* canvas, UIController* ui, SoundManagerController* sounds) {
     // Across the top, 30 in from either side: on a wide screen the stock and the gold sit in the corners.
-    RectDef across = Anchored({0.5f, 0}, {0, 20}, {-60, 110});
+    RectDef across = Anchored({0.5f, 0}, {0, 16}, {-60, kBarHeight});
     across.anchorMin.x = 0;
     across.anchorMax.x = 1;
     SceneObject* bar = UiNode(scene, "TopBar", canvas, across);
-    Panel(scene, "BallStock", bar, Anchored({0, 0.5f}, {0, 0}, {430, 100}), palette::kPanel);
-    Label(scene, "BallsCaption", bar, Anchored({0, 0.5f}, {20, 0}, {170, 90}), "BALLS", 36, palette::kMuted,
+    Panel(scene, "BallStock", bar, Anchored({0, 0.5f}, {0, 0}, {480, kBarHeight}), palette::kPanel);
+    Label(scene, "BallsCaption", bar, Anchored({0, 0.5f}, {24, 0}, {170, 90}), "BALLS", 40, palette::kMuted,
           TextAlign::Left);
     ui->text_BallCount =
-        Label(scene, "BallCount", bar, Anchored({0, 0.5f}, {170, 0}, {90, 90}), "10", 56, palette::kText);
-    Button* use = ButtonNode(scene, "UseBallButton", bar, Anchored({0, 0.5f}, {280, 0}, {140, 84}), "USE",
-                             palette::kButton, 38);
+        Label(scene, "BallCount", bar, Anchored({0, 0.5f}, {180, 0}, {100, 90}), "10", 60, palette::kText);
+    Button* use = ButtonNode(scene, "UseBallButton", bar, Anchored({0, 0.5f}, {304, 0}, {166, kButtonHeight}),
+                             "USE", palette::kButton, 44);
     Bind(use, sounds, [ui] { ui->UseBall(); });
 
-    Panel(scene, "GoldPanel", bar, Anchored({1, 0.5f}, {0, 0}, {330, 100}), palette::kPanel);
-    Label(scene, "GoldCaption", bar, Anchored({1, 0.5f}, {-170, 0}, {140, 90}), "GOLD", 36, kStar,
+    Panel(scene, "GoldPanel", bar, Anchored({1, 0.5f}, {0, 0}, {360, kBarHeight}), palette::kPanel);
+    Label(scene, "GoldCaption", bar, Anchored({1, 0.5f}, {-190, 0}, {146, 90}), "GOLD", 40, kStar,
           TextAlign::Left);
-    ui->goldText = Label(scene, "Gold", bar, Anchored({1, 0.5f}, {-20, 0}, {150, 90}), "500", 50,
+    ui->goldText = Label(scene, "Gold", bar, Anchored({1, 0.5f}, {-24, 0}, {160, 90}), "500", 60,
                          palette::kText, TextAlign::Right);
 }
 
@@ -109,24 +114,26 @@ void BuildTitleScreen(Scene& scene, SceneObject* screen, const Screens& screens,
         Bind(practice, sounds,
              [practice] { practice->object().context().scenes->LoadScene(kPracticeScene); });
     }
-    Button* gear = ButtonNode(scene, "SettingsButton", screen, Anchored({0, 1}, {30, -30}, {300, 110}),
-                              "SETTINGS", palette::kPanelLight, 40);
+    Button* gear = ButtonNode(scene, "SettingsButton", screen, Anchored({0, 1}, {30, -30}, {330, kButtonHeight}),
+                              "SETTINGS", palette::kPanelLight, 46);
     Bind(gear, sounds, [ui, settings] { ui->OpenCloseSettingPanel(settings); });
-    Button* exit = ButtonNode(scene, "ExitButton", screen, Anchored({1, 1}, {-30, -30}, {220, 110}), "EXIT",
-                              palette::kButtonAlt, 40);
+    Button* exit = ButtonNode(scene, "ExitButton", screen, Anchored({1, 1}, {-30, -30}, {250, kButtonHeight}),
+                              "EXIT", palette::kButtonAlt, 46);
     Bind(exit, sounds, [ui] { ui->ExitApp(); });
+    // Where the game cannot close itself, a button that does nothing would only puzzle.
+    exit->object().SetActive(screen->context().app->canQuit());
 }
 
 void BackButton(Scene& scene, SceneObject* screen, const Screens& screens, SoundManagerController* sounds) {
-    Button* back = ButtonNode(scene, "BackButton", screen, Anchored({0, 0}, {30, 150}, {220, 100}), "< BACK",
-                              palette::kButtonAlt, 40);
+    Button* back = ButtonNode(scene, "BackButton", screen, Anchored({0, 0}, {30, 158}, {250, kButtonHeight}),
+                              "< BACK", palette::kButtonAlt, 46);
     Bind(back, sounds, [screens] { screens.Show(screens.title); });
 }
 
 void BuildTeamScreen(Scene& scene, SceneObject* screen, const Screens& screens, MenuManager* menu,
                      SoundManagerController* sounds) {
     BackButton(scene, screen, screens, sounds);
-    Label(scene, "Heading", screen, Anchored({0.5f, 0}, {0, 160}, {1000, 90}), "CHOOSE YOUR TEAM", 70,
+    Label(scene, "Heading", screen, Anchored({0.5f, 0}, {0, 180}, {1000, 90}), "CHOOSE YOUR TEAM", 70,
           palette::kAccent);
     TeamDb db;
     for (std::size_t i = 0; i < db.teams.size(); ++i) {
@@ -142,12 +149,12 @@ void BuildTeamScreen(Scene& scene, SceneObject* screen, const Screens& screens, 
 void BuildChallengeScreen(Scene& scene, SceneObject* screen, const Screens& screens, MenuManager* menu,
                           LevelOpener* opener, UIController* ui, SoundManagerController* sounds) {
     BackButton(scene, screen, screens, sounds);
-    Label(scene, "Heading", screen, Anchored({0.5f, 0}, {0, 160}, {1000, 90}), "CHALLENGES", 70,
+    Label(scene, "Heading", screen, Anchored({0.5f, 0}, {0, 180}, {1000, 90}), "CHALLENGES", 70,
           palette::kAccent);
-    // Six rows of tiles, clear of the back button's lower edge.
-    constexpr float kTileHeight = 124.0f, kRowPitch = 132.0f;
+    // Six rows of tiles, each a thumb high, clear of the back button's lower edge.
+    constexpr float kTileHeight = kButtonHeight, kRowPitch = 130.0f;
     SceneObject* grid =
-        UiNode(scene, "Grid", screen, Anchored({0.5f, 0}, {0, 270}, {1836, 5 * kRowPitch + kTileHeight}));
+        UiNode(scene, "Grid", screen, Anchored({0.5f, 0}, {0, 288}, {1836, 5 * kRowPitch + kTileHeight}));
     // Over the heading, for a moment: why a tile that is not open yet does nothing.
     Image* lockedPanel =
         Panel(scene, "LockedHint", screen, Anchored({0.5f, 0}, {0, 156}, {1100, 96}), palette::kPanelOpaque);
@@ -176,7 +183,7 @@ void BuildChallengeScreen(Scene& scene, SceneObject* screen, const Screens& scre
         std::vector<std::string> lines = TileLines(db.challenges[static_cast<std::size_t>(i)].targetStr);
         for (std::size_t l = 0; l < lines.size(); ++l)
             Label(scene, "Goal" + std::to_string(l + 1), tile,
-                  Anchored({0, 0}, {76, 14.0f + static_cast<float>(l) * 34.0f}, {216, 32}), lines[l], 24,
+                  Anchored({0, 0}, {76, 12.0f + static_cast<float>(l) * 34.0f}, {216, 32}), lines[l], 24,
                   palette::kText, TextAlign::Left);
         tile->AddComponent<SetGameLevel>();
         Bind(button, sounds, [menu, i] { menu->LoadChallenge(i); });
@@ -196,31 +203,29 @@ void BuildSettingsPanel(Scene& scene, SceneObject* panel, UIController* ui, Soun
     shade->AddComponent<Image>(Color{0.0f, 0.0f, 0.0f, 0.55f});
     shade->AddComponent<Button>()->SetInteractable(false);
     Panel(scene, "Box", panel, Stretch(), palette::kPanelOpaque);
-    Label(scene, "Heading", panel, Anchored({0.5f, 0}, {0, 30}, {700, 90}), "SETTINGS", 64, palette::kAccent);
-    Label(scene, "QualityCaption", panel, Anchored({0, 0}, {50, 160}, {260, 80}), "QUALITY", 40,
-          palette::kMuted, TextAlign::Left);
-    SceneObject* quality = UiNode(scene, "Quality", panel, Anchored({0, 0}, {330, 160}, {420, 80}));
-    quality->AddComponent<Image>(palette::kPanelLight);
-    ui->dropdownQuality = quality->AddComponent<Dropdown>(std::vector<std::string>{"LOW", "MEDIUM", "HIGH"});
+    Label(scene, "Heading", panel, Anchored({0.5f, 0}, {0, 24}, {700, 90}), "SETTINGS", 64, palette::kAccent);
+    // Caption and control side by side, one row a thumb's height.
+    auto row = [&](const char* name, const char* caption, float y) {
+        Label(scene, std::string(name) + "Caption", panel, Anchored({0, 0}, {50, y}, {260, kButtonHeight}), caption,
+              44, palette::kMuted, TextAlign::Left);
+        SceneObject* control = UiNode(scene, name, panel, Anchored({0, 0}, {330, y}, {520, kButtonHeight}));
+        control->AddComponent<Image>(palette::kPanelLight);
+        return control;
+    };
+    ui->dropdownQuality =
+        row("Quality", "QUALITY", 140)->AddComponent<Dropdown>(std::vector<std::string>{"LOW", "MEDIUM", "HIGH"});
     Dropdown* dropdown = ui->dropdownQuality;
     dropdown->onValueChanged = [ui, dropdown](int) { ui->ChangeQuality(dropdown); };
 
-    auto slider = [&](const char* name, const char* caption, float y) {
-        Label(scene, std::string(name) + "Caption", panel, Anchored({0, 0}, {50, y}, {260, 80}), caption, 40,
-              palette::kMuted, TextAlign::Left);
-        SceneObject* obj = UiNode(scene, name, panel, Anchored({0, 0}, {330, y + 20}, {420, 40}));
-        obj->AddComponent<Image>(palette::kPanelLight);
-        return obj->AddComponent<Slider>(0.0f, 1.0f, 1.0f);
-    };
-    ui->slider_Music = slider("Music", "MUSIC", 280);
-    ui->slider_Sound = slider("Sound", "SOUND", 400);
+    ui->slider_Music = row("Music", "MUSIC", 290)->AddComponent<Slider>(0.0f, 1.0f, 1.0f);
+    ui->slider_Sound = row("Sound", "SOUND", 440)->AddComponent<Slider>(0.0f, 1.0f, 1.0f);
     Slider* music = ui->slider_Music;
     Slider* sound = ui->slider_Sound;
     music->onValueChanged = [ui, music](float) { ui->ChangeMusic(music); };
     sound->onValueChanged = [ui, sound](float) { ui->ChangeSound(sound); };
 
-    Button* close = ButtonNode(scene, "CloseButton", panel, Anchored({0.5f, 1}, {0, -30}, {360, 100}), "DONE",
-                               palette::kButton, 44);
+    Button* close = ButtonNode(scene, "CloseButton", panel, Anchored({0.5f, 1}, {0, -30}, {380, kButtonHeight}),
+                               "DONE", palette::kButton, 48);
     Bind(close, sounds, [ui, panel] { ui->OpenCloseSettingPanel(panel); });
 }
 
@@ -279,7 +284,7 @@ void BuildMenuScene(Scene& scene) {
     auto* opener = screens.challenges->AddComponent<LevelOpener>();
     BuildTopBar(scene, canvas, ui, sounds);
 
-    SceneObject* settings = UiNode(scene, "SettingsPanel", canvas, Anchored({0.5f, 0.5f}, {0, 40}, {820, 640}));
+    SceneObject* settings = UiNode(scene, "SettingsPanel", canvas, Anchored({0.5f, 0.5f}, {0, 40}, {900, 780}));
     BuildTitleScreen(scene, screens.title, screens, ui, sounds, settings, opener);
     BuildTeamScreen(scene, screens.teams, screens, menu, sounds);
     BuildChallengeScreen(scene, screens.challenges, screens, menu, opener, ui, sounds);

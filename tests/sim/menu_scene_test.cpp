@@ -156,6 +156,23 @@ TEST_F(MenuSceneTest, WhileTheSettingsAreOpenNoPressReachesTheMenuBeneath) {
     EXPECT_TRUE(Shown(scenes::kTeamScreenPath));
 }
 
+TEST_F(MenuSceneTest, ExitQuitsWhereTheAppCanAndIsHiddenWhereItCannot) {
+    Load();
+    ASSERT_TRUE(Shown(scenes::kExitButtonPath));
+    ASSERT_TRUE(Tap(scenes::kExitButtonPath));
+    EXPECT_TRUE(app.engine().application().quitRequested());
+
+    // A web page cannot close itself.
+    HeadlessApp page{EngineConfig{dir.path(), 5, false}};
+    page.engine().application().SetCanQuit(false);
+    scenes::RegisterGameScenes(page.engine().runtime());
+    page.LoadScene(scenes::kMenuScene);
+    SceneObject* exit = page.scene().FindPath(scenes::kExitButtonPath);
+    ASSERT_NE(exit, nullptr);
+    EXPECT_FALSE(exit->activeInHierarchy());
+    EXPECT_FALSE(page.Click(scenes::kExitButtonPath));
+}
+
 TEST_F(MenuSceneTest, TheBallControlSpendsBallsAndEveryControlClicks) {
     Load();
     const std::size_t before = app.engine().audio().played().size();
