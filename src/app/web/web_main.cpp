@@ -7,16 +7,25 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "core/ball.h"
+#include "core/game_manager.h"
 #include "core/static_manager.h"
+#include "engine/backends/quality_probe.h"
 #include "engine/backends/sdl/sdl_backend.h"
 #include "engine/backends/window_input.h"
 #include "engine/engine.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui_system_impl.h"
+#include "modes/challenge_manager.h"
 #include "modes/quick_match_manager.h"
+#include "platform/application.h"
 #include "platform/prefs.h"
+#include "platform/render.h"
 #include "platform/ui.h"
 #include "scenes/match_hud.h"
 #include "scenes/scenes.h"
@@ -39,6 +48,8 @@ struct WebGame {
     long frames = 0;
     double frameTimes = 0.0;
     double workTimes = 0.0;
+    // Until the player or a first run has chosen a graphics quality: the probe picks one.
+    std::unique_ptr<QualityProbe> qualityProbe;
 
     explicit WebGame(SdlBackendDef def) : backend(std::move(def)) {}
 };
@@ -102,6 +113,8 @@ bool Start() {
     game->engine = std::make_unique<Engine>(config, game->backend);
     // Every message: the console is the game's log.
     game->engine->log().SetEcho(true, true);
+    game->engine->application().SetCanQuit(false);
+    if (!game->engine->prefs().HasKey("Quality")) game->qualityProbe = std::make_unique<QualityProbe>();
     game->backend.Attach(game->engine->context());
     scenes::RegisterGameScenes(game->engine->runtime());
     StaticManager::ResetToDefaults();
@@ -124,6 +137,31 @@ void ReportDelivery(Engine& engine) {
     engine.log().Info(line);
 }
 
+// The first match scene of a first run measures how fast it draws and keeps the best quality
+// that holds 60 frames a second, stored as a choice in the settings would be.
+void ProbeQuality(Engine& engine, double nowMs) {
+    QualityProbe* probe = game->qualityProbe.get();
+    if (!probe) return;
+    if (engine.prefs().HasKey("Quality")) {
+        // The player chose in the settings meanwhile.
+        game->qualityProbe.reset();
+        return;
+    }
+    const std::string& scene = engine.runtime().ActiveSceneName();
+    if (scene != "Game" && scene != "Challenges") {
+        probe->Restart();
+        return;
+    }
+    probe->Frame(nowMs);
+    engine.context().render->SetQualityLevel(probe->level());
+    if (!probe->done()) return;
+    const char* names[] = {"LOW", "MEDIUM", "HIGH"};
+    engine.log().Info(std::string("graphics quality ") + names[probe->level()] + " picked (" +
+                      std::to_string(probe->lastMeanMs()) + " ms a frame)");
+    engine.prefs().SetInt("Quality", probe->level());
+    game->qualityProbe.reset();
+}
+
 void Frame() {
     if (failed) return;
     if (!game) {
@@ -142,9 +180,11 @@ void Frame() {
     if (game->skipTime) {
         game->skipTime = false;
         delta = 0.0;
+        if (game->qualityProbe) game->qualityProbe->Restart();
     }
     engine.Frame(delta);
     engine.backend().Present();
+    ProbeQuality(engine, begin);
     // A page has no shutdown: it is reloaded or closed at any moment. A change made away from a
     // delivery in flight (the menu's settings) is written now rather than at the next scene load.
     const bool deliveryInFlight = StaticManager::gameManager && StaticManager::isPaused == 0;
@@ -176,8 +216,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cricket_ground() {
     return answer.c_str();
 }
 
-// For the page and its tests: where a widget is, in canvas pixels ("x y width height"), or ""
-// when it is not showing.
+// For the page and its tests: where a widget is, in canvas pixels, and whether it takes taps
+// ("x y width height 1"), or "" when it is not showing.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* cricket_widget(const char* path) {
     static std::string answer;
     answer.clear();
@@ -188,9 +228,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cricket_widget(const char* path) {
     ReferenceViewport view = ReferenceViewport::Fit(static_cast<float>(width), static_cast<float>(height));
     Rect r = target->GetComponent<RectTransform>()->ScreenRect();
     Vec2 topLeft = view.ToWindow({r.x, r.y});
+    const Selectable* control = target->GetComponent<Selectable>();
     char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "%.1f %.1f %.1f %.1f", topLeft.x, topLeft.y, r.width * view.scale,
-                  r.height * view.scale);
+    std::snprintf(buffer, sizeof buffer, "%.1f %.1f %.1f %.1f %d", topLeft.x, topLeft.y, r.width * view.scale,
+                  r.height * view.scale, control && control->interactable() ? 1 : 0);
     answer = buffer;
     return answer.c_str();
 }
@@ -201,19 +242,35 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cricket_status() {
     if (!game || !game->engine) return "{}";
     Engine& engine = *game->engine;
     const Prefs& prefs = *engine.context().prefs;
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer,
-                  "{\"scene\":\"%s\",\"isPaused\":%d,\"played\":%d,\"runs\":%d,\"outs\":%d,\"music\":%g,"
-                  "\"sound\":%g,\"quality\":%d,\"isGone\":%s,\"frames\":%ld,\"meanFrameMs\":%.3f,\"meanWorkMs\":%.3f}",
-                  engine.runtime().ActiveSceneName().c_str(), StaticManager::isPaused,
-                  StaticManager::numOfPlayedBalls,
-                  StaticManager::quickMatchManager ? StaticManager::quickMatchManager->totalRun : 0,
-                  StaticManager::quickMatchManager ? StaticManager::quickMatchManager->outPlayerNum : 0,
-                  prefs.GetFloat("Music", 1.0f), prefs.GetFloat("Sound", 1.0f), prefs.GetInt("Quality", 0),
-                  StaticManager::isGone ? "true" : "false",
-                  game->frames, game->frames > 1 ? 1000.0 * game->frameTimes / (game->frames - 1) : 0.0,
-                  game->frames > 1 ? 1000.0 * game->workTimes / (game->frames - 1) : 0.0);
-    answer = buffer;
+    nlohmann::json j;
+    j["scene"] = engine.runtime().ActiveSceneName();
+    j["isPaused"] = StaticManager::isPaused;
+    j["played"] = StaticManager::numOfPlayedBalls;
+    j["runs"] = 0;
+    j["outs"] = 0;
+    if (const QuickMatchManager* match = StaticManager::quickMatchManager) {
+        j["runs"] = match->totalRun;
+        j["outs"] = match->outPlayerNum;
+    }
+    if (const ChallengeManager* challenge = StaticManager::challengeManager) {
+        j["runs"] = challenge->totalRun;
+        j["outs"] = challenge->outPlayerNum;
+        j["challenge"] = StaticManager::selectedChallengeIndex;
+        j["challengeResult"] = challenge->CheckTarget();
+    }
+    // The zone the ball is in, once it has bounced and until it is hit: when a shot would score.
+    const Ball* ball = StaticManager::gameManager ? StaticManager::gameManager->ball : nullptr;
+    j["zone"] = ball && StaticManager::isGone && !ball->isHit ? PointName(ball->point) : "";
+    j["isGone"] = StaticManager::isGone;
+    j["golden"] = StaticManager::goldenIndexes ? StaticManager::goldenIndexes->items() : std::vector<int>{};
+    j["music"] = prefs.GetFloat("Music", 1.0f);
+    j["sound"] = prefs.GetFloat("Sound", 1.0f);
+    j["quality"] = engine.context().render->qualityLevel();
+    j["qualityStored"] = prefs.HasKey("Quality");
+    j["frames"] = game->frames;
+    j["meanFrameMs"] = game->frames > 1 ? 1000.0 * game->frameTimes / (game->frames - 1) : 0.0;
+    j["meanWorkMs"] = game->frames > 1 ? 1000.0 * game->workTimes / (game->frames - 1) : 0.0;
+    answer = j.dump();
     return answer.c_str();
 }
 

@@ -1,0 +1,39 @@
+#pragma once
+// Picks the graphics quality on a first run from how fast a match scene draws. A second at the
+// lowest level is measured first; when its frames come within the budget, the next level is
+// measured the same way, and so on up to the top level tried. A level that misses the budget
+// gives way to the one below, which did hold. Settling frames after each change (shaders,
+// shadow maps) are not counted.
+namespace engine {
+
+struct QualityProbeDef {
+    double settleMs = 500.0;
+    double measureMs = 1000.0;
+    // A mean frame interval up to this holds 60 frames a second (with a little slack for timers).
+    double budgetMs = 17.5;
+    int topLevel = 1;
+};
+
+class QualityProbe {
+public:
+    explicit QualityProbe(QualityProbeDef def = {}) : def_(def) {}
+    // One drawn frame of a match scene, at `nowMs` on a wall clock.
+    void Frame(double nowMs);
+    // The frames since the last call do not count (the page was hidden, the scene changed).
+    void Restart();
+    int level() const { return level_; }
+    bool done() const { return done_; }
+    // The mean frame interval of the last finished measurement, 0 before one.
+    double lastMeanMs() const { return lastMeanMs_; }
+
+private:
+    QualityProbeDef def_;
+    int level_ = 0;
+    bool done_ = false;
+    double stageStart_ = -1.0;
+    double measureStart_ = -1.0;
+    int frames_ = 0;
+    double lastMeanMs_ = 0.0;
+};
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+// The first run's graphics quality, picked from the frame intervals of a match scene: a device
+// that holds 60 frames a second at a level is tried one level up, and one that misses there goes
+// back down; the settling after a change and the frames before a restart never count.
+#include "engine/backends/quality_probe.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+// Feeds frames `intervalMs` apart for `ms` of wall time; returns the clock after them.
+double Frames(QualityProbe& probe, double now, double intervalMs, double ms) {
+    for (double end = now + ms; now < end; now += intervalMs) probe.Frame(now);
+    return now;
+}
+
+TEST(QualityProbeTest, StepsUpOnlyWhileTheFramesHoldTheBudget) {
+    struct Case {
+        const char* what;
+        // Frame interval at each level measured, lowest first.
+        std::vector<double> intervalMs;
+        int picked;
+    };
+    const Case cases[] = {
+        {"fast at both levels: the top level tried", {8.3, 16.7}, 1},
+        {"fast at the lowest, slow one up: back to the lowest", {16.7, 25.0}, 0},
+        {"slow at the lowest: stays there", {33.3}, 0},
+        {"just over the budget: stays at the lowest", {18.0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QualityProbe probe;
+        double now = 1000.0;
+        for (double interval : c.intervalMs) {
+            ASSERT_FALSE(probe.done());
+            // Settling and measuring take 1.5 s; a little more covers the last frame.
+            now = Frames(probe, now, interval, 1600.0);
+        }
+        EXPECT_TRUE(probe.done());
+        EXPECT_EQ(probe.level(), c.picked);
+        EXPECT_GT(probe.lastMeanMs(), 0.0);
+    }
+}
+
+TEST(QualityProbeTest, SettlingFramesAndFramesBeforeARestartDoNotCount) {
+    QualityProbe probe;
+    // Slow frames only while settling (shaders compiling), then fast ones: the level goes up.
+    double now = Frames(probe, 0.0, 100.0, 450.0);
+    now = Frames(probe, now, 16.0, 1200.0);
+    EXPECT_EQ(probe.level(), 1);
+    EXPECT_NEAR(probe.lastMeanMs(), 16.0, 0.5);
+
+    // Almost a whole slow second at level 1, then the page is hidden: the second starts over, and
+    // fast frames after it keep level 1.
+    QualityProbe restarted;
+    now = Frames(restarted, 0.0, 16.0, 1600.0);
+    ASSERT_EQ(restarted.level(), 1);
+    now = Frames(restarted, now, 40.0, 1400.0);
+    restarted.Restart();
+    now = Frames(restarted, now, 16.0, 1600.0);
+    EXPECT_TRUE(restarted.done());
+    EXPECT_EQ(restarted.level(), 1);
+}
+
+}  // namespace
