@@ -180,7 +180,7 @@ void BuildOverlays(Scene& scene, MatchHud& hud) {
     hud.scoreUIText = Label(scene, "ScoreText", hud.scoreUI, Stretch(), "", 150, palette::kText);
     hud.scoreUI->SetActive(false);
 
-    hud.pauseButton = ButtonNode(scene, "PauseButton", hud.canvas, Anchored({0.5f, 0}, {0, 24}, {120, 96}), "II",
+    hud.pauseButton = ButtonNode(scene, "PauseButton", hud.canvas, Anchored({0.5f, 0}, {0, 14}, {124, 124}), "II",
                                  palette::kPanelLight, 48);
     // Offered by the HUD while a delivery runs; a match opens waiting for the first tap.
     hud.pauseButton->object().SetActive(false);
@@ -190,9 +190,9 @@ void BuildOverlays(Scene& scene, MatchHud& hud) {
         Panel(scene, "PauseMenu", hud.canvas, Anchored({0.5f, 0.5f}, {0, 0}, {760, 520}), palette::kPanelOpaque);
     hud.pauseMenu = &pause->object();
     Label(scene, "Title", hud.pauseMenu, Anchored({0.5f, 0}, {0, 40}, {700, 100}), "PAUSED", 80, palette::kAccent);
-    hud.continueButton = ButtonNode(scene, "ContinueButton", hud.pauseMenu, Anchored({0.5f, 0.5f}, {0, 20}, {520, 120}),
+    hud.continueButton = ButtonNode(scene, "ContinueButton", hud.pauseMenu, Anchored({0.5f, 0.5f}, {0, 20}, {520, 124}),
                                     "CONTINUE", palette::kButton);
-    hud.pauseQuitButton = ButtonNode(scene, "QuitButton", hud.pauseMenu, Anchored({0.5f, 1}, {0, -40}, {520, 120}),
+    hud.pauseQuitButton = ButtonNode(scene, "QuitButton", hud.pauseMenu, Anchored({0.5f, 1}, {0, -40}, {520, 124}),
                                      "QUIT TO MENU", palette::kButtonAlt);
     hud.pauseMenu->SetActive(false);
 
@@ -209,7 +209,7 @@ void BuildOverlays(Scene& scene, MatchHud& hud) {
     Label(scene, "ChaseText", hud.gameOverMenu, Anchored({0.5f, 0}, {0, 262}, {860, 60}), "", 46, palette::kText);
     Label(scene, "Hint", hud.gameOverMenu, Anchored({0.5f, 0}, {0, 330}, {860, 50}), "Tap to return to the menu", 34,
           palette::kMuted);
-    hud.gameOverQuitButton = ButtonNode(scene, "QuitButton", hud.gameOverMenu, Anchored({0.5f, 1}, {0, -40}, {520, 120}),
+    hud.gameOverQuitButton = ButtonNode(scene, "QuitButton", hud.gameOverMenu, Anchored({0.5f, 1}, {0, -40}, {520, 124}),
                                         "MENU", palette::kButtonAlt);
     hud.gameOverMenu->SetActive(false);
 }

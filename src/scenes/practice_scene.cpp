@@ -302,7 +302,7 @@ void BuildPracticeScene(Scene& scene) {
         lob->WaitThen(BallThrowControl::kWait + LobSecondsTo(kSwingStartZ),
                       [batterAnim] { batterAnim->SetTrigger("isHitting"); });
     };
-    Button* menu = ButtonNode(scene, "MenuButton", canvas, Anchored({0.0f, 0.0f}, {40, 40}, {240, 110}),
+    Button* menu = ButtonNode(scene, "MenuButton", canvas, Anchored({0.0f, 0.0f}, {40, 40}, {250, 124}),
                               "MENU", palette::kButtonAlt, 44);
     menu->onClick = [menu] { menu->object().context().scenes->LoadScene(kMenuScene); };
 }
