@@ -1,5 +1,6 @@
 // The web build played in headless Chromium at a phone's size, by touch: the menu into a quick
-// match, one delivery and a hit, a setting kept over a reload, and a reload with no network.
+// match, one delivery and a hit, a challenge won, the win and a setting kept over a reload, and a
+// reload with no network.
 // With the native game's path, one headless quick match is played in both and must agree.
 // Usage: node play.mjs SITE_DIR OUT_DIR [NATIVE_CRICKET]
 import {execFileSync} from 'node:child_process';
@@ -70,8 +71,64 @@ async function load() {
   await until(() => typeof Module !== 'undefined' && Module.cricketFirstFrame !== undefined, null, 60000);
   return {wall: Date.now() - begin, firstFrame: await page.evaluate(() => Module.cricketFirstFrame)};
 }
+const statusOf = () => JSON.parse(Module.ccall('cricket_status', 'string', [], []));
 const synced = (before) => until((n) => Module.cricketStorage.syncs > n && !Module.cricketStorage.syncing, before);
 const syncs = () => page.evaluate(() => Module.cricketStorage.syncs);
+
+async function tapGround() {
+  const ground = await page.evaluate(() => {
+    const [x, y] = Module.ccall('cricket_ground', 'string', [], []).split(' ').map(Number);
+    const c = Module.canvas, k = c.clientWidth / c.width, b = c.getBoundingClientRect();
+    return {x: b.left + x * k, y: b.top + y * k};
+  });
+  await page.touchscreen.tap(ground.x, ground.y);
+}
+
+// Presses the right hit button from inside the page, in the animation frame in which the ball is
+// seen in `zone`: a fingertip's touch as the game receives it, without the round trip to this
+// script, which could take longer than the ball stays in a zone. Resolves once pressed, or when
+// the delivery ended first.
+function pressInZone(zone) {
+  return page.evaluate((zone) => new Promise((resolve) => {
+    const c = Module.canvas;
+    const watch = () => {
+      const s = JSON.parse(Module.ccall('cricket_status', 'string', [], []));
+      if (s.zone === zone) {
+        const [x, y, w, h] = Module.ccall('cricket_widget', 'string', ['string'], ['Canvas/HitButtons/RightHitButton'])
+          .split(' ').map(Number);
+        const k = c.clientWidth / c.width, b = c.getBoundingClientRect();
+        const t = new Touch({identifier: 7, target: c, clientX: b.left + (x + w / 2) * k, clientY: b.top + (y + h / 2) * k});
+        const init = (touches) => ({touches, targetTouches: touches, changedTouches: [t], bubbles: true, cancelable: true});
+        c.dispatchEvent(new TouchEvent('touchstart', init([t])));
+        c.dispatchEvent(new TouchEvent('touchend', init([])));
+        resolve(true);
+      } else if (s.isPaused !== 0 && s.isPaused !== 2) {
+        resolve(false);
+      } else {
+        requestAnimationFrame(watch);
+      }
+    };
+    requestAnimationFrame(watch);
+  }), zone);
+}
+
+// Challenge 14 of the menu (index 13), "Hit 6 in first ball.": a six off the first ball, then
+// five balls let through. Returns the decided challenge's status.
+async function playChallenge() {
+  await tap('Canvas/TitleScreen/ChallengesButton');
+  await tap('Canvas/ChallengeScreen/Grid/13');
+  await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).scene === 'Challenges');
+  for (let ball = 1; ball <= 6; ++ball) {
+    await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).isPaused !== 0);
+    if ((await status()).isPaused === 3) break;
+    await tapGround();
+    await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).isPaused === 0);
+    if (ball === 1) check(await pressInZone('Six'), 'the first ball was pressed in the six zone');
+    await until((n) => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).played >= n, ball, 30000);
+  }
+  await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).isPaused === 3, null, 30000);
+  return status();
+}
 
 // The menu, by touch, into a quick match; a tap on the ground calls the delivery, and the left
 // hit button is pressed once the ball has bounced.
@@ -85,12 +142,7 @@ async function playDelivery(shotName, hideOnce = false) {
   const k = await page.evaluate(() => Module.canvas.clientWidth / Module.canvas.width);
   const clip = {x: bx * k, y: by * k, width: bw * k, height: bh * k};
   const before = await page.screenshot({clip});
-  const ground = await page.evaluate(() => {
-    const [x, y] = Module.ccall('cricket_ground', 'string', [], []).split(' ').map(Number);
-    const c = Module.canvas, k = c.clientWidth / c.width, b = c.getBoundingClientRect();
-    return {x: b.left + x * k, y: b.top + y * k};
-  });
-  await page.touchscreen.tap(ground.x, ground.y);
+  await tapGround();
   await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).isPaused === 0);
   if (hideOnce) {
     // The tab goes to the background mid-delivery: the match pauses, and waits for continue.
@@ -122,6 +174,8 @@ async function playDelivery(shotName, hideOnce = false) {
 try {
   const first = await load();
   await page.screenshot({path: path.join(out, 'menu.png')});
+  check(await page.evaluate(() => Module.ccall('cricket_widget', 'string', ['string'], ['Canvas/TitleScreen/ExitButton']) === ''),
+        'a page, which cannot close itself, shows no EXIT');
   const played = await playDelivery('delivery.png');
   check(played.state.runs + played.state.outs > 0, `the delivery scored (${played.state.runs}/${played.state.outs})`);
   check(!played.before.equals(played.after), 'the scoreboard shows the new score');
@@ -131,19 +185,42 @@ try {
   await page.waitForTimeout(2000);
   const timing = await status();
 
-  // A fresh page opens at the menu; the music slider to its low end is a saved setting.
+  // The first match picked the graphics quality and stored it.
+  const probed = await status();
+  check(probed.qualityStored, `the first match picked graphics quality ${probed.quality}`);
+  const picked = log.find((l) => l.startsWith('graphics quality'));
+
+  // A challenge won by touch is saved at once and copied to IndexedDB.
   await load();
+  let n = await syncs();
+  const challenge = await playChallenge();
+  check(challenge.challengeResult === 1 && challenge.golden.includes(13),
+        `challenge 14 won (${challenge.runs} runs, ${challenge.outs} out; completed ${JSON.stringify(challenge.golden)})`);
+  await synced(n);
+  await page.screenshot({path: path.join(out, 'challenge-won.png')});
+  // The decided challenge waits for a tap, which goes to the menu.
+  await tapGround();
+  await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).scene === 'Menu');
+
+  // In the settings, the music slider to its low end.
   await tap('Canvas/TitleScreen/SettingsButton');
-  const n = await syncs();
+  n = await syncs();
   await tap('Canvas/SettingsPanel/Music', 0.05, 0.5);
   await synced(n);
   const music = (await status()).music;
   check(music < 0.5, `the music slider moved (${music})`);
   await page.screenshot({path: path.join(out, 'settings.png')});
 
+  // A reload keeps the win (its tile starred on the challenge screen), the setting and the quality.
   await load();
-  const kept = (await status()).music;
-  check(Math.abs(kept - music) < 1e-4, `the music setting survived a reload (${kept})`);
+  const kept = await status();
+  check(Math.abs(kept.music - music) < 1e-4, `the music setting survived a reload (${kept.music})`);
+  check(kept.qualityStored && kept.quality === probed.quality, `the picked quality survived a reload (${kept.quality})`);
+  await tap('Canvas/TitleScreen/ChallengesButton');
+  const golden = (await status()).golden;
+  check(golden.includes(13), `the won challenge survived a reload (completed ${JSON.stringify(golden)})`);
+  await page.screenshot({path: path.join(out, 'challenges.png')});
+  await tap('Canvas/ChallengeScreen/BackButton');
 
   // No network: the service worker's copy plays.
   await until(() => navigator.serviceWorker.controller !== null, null, 30000).catch(() => {});
@@ -170,6 +247,7 @@ try {
 
   console.log(`first frame ${first.firstFrame.toFixed(0)} ms after navigation (page load to frame, wall ${first.wall} ms); ` +
               `offline ${offline.firstFrame.toFixed(0)} ms`);
+  console.log(picked || 'no graphics quality picked');
   console.log(`frame interval ${timing.meanFrameMs.toFixed(2)} ms, game work ${timing.meanWorkMs.toFixed(2)} ms per frame ` +
               `over ${timing.frames} frames (headless, software WebGL)`);
 } catch (e) {
@@ -185,4 +263,4 @@ if (failures.length) {
   console.log('the game said:\n' + log.slice(-30).join('\n'));
   process.exit(1);
 }
-console.log('played in the browser: menu, delivery, saved setting, offline');
+console.log('played in the browser: menu, delivery, challenge won, win and setting kept, offline');

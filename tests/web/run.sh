@@ -2,16 +2,22 @@
 # The web build played in headless Chromium (see play.mjs). Skips (77) when there is no web build
 # (scripts/build-web makes one), no Chromium or no Node; playwright-core comes from npm.
 # Usage: run.sh SITE_DIR [NATIVE_CRICKET]
+# With CRICKET_WEB_TEST_REQUIRED=1 (CI) a missing piece fails the test instead.
 set -uo pipefail
 site="$1"
 native="${2:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
-if [ ! -e "$site/cricket.wasm" ]; then echo "skipped: no web build in $site (run scripts/build-web)"; exit 77; fi
+skip() {
+  echo "skipped: $1"
+  if [ "${CRICKET_WEB_TEST_REQUIRED:-0}" = 1 ]; then exit 1; fi
+  exit 77
+}
+if [ ! -e "$site/cricket.wasm" ]; then skip "no web build in $site (run scripts/build-web)"; fi
 for tool in node npm; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+  command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 if ! command -v chromium >/dev/null && ! command -v chromium-browser >/dev/null; then
-  echo "skipped: chromium is not installed (apt-get install chromium)"; exit 77
+  skip "chromium is not installed (apt-get install chromium)"
 fi
 # The version package.json pins, installed again when node_modules holds another.
 want=$(sed -n 's/.*"playwright-core": "\(.*\)".*/\1/p' "$here/package.json")
