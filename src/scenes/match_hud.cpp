@@ -79,9 +79,10 @@ void BuildTable(Scene& scene, MatchHud& hud, bool challenge) {
           TextAlign::Left);
     Label(scene, "Hint", footer, Anchored({1, 0.5f}, {-10, 0}, {800, 50}), "Tap anywhere to face the next ball", 30,
           palette::kAccent, TextAlign::Right);
-    // Between deliveries there is no pause panel to leave by: the match can be left from here.
-    hud.tableQuitButton = ButtonNode(scene, "QuitButton", footer, Anchored({0, 0.5f}, {350, 0}, {220, 60}), "MENU",
-                                     palette::kButtonAlt, 32);
+    // Between deliveries there is no pause panel to leave by: the match can be left from here. A
+    // thumb high, it stands left of the table, above where the left hit button shows in a delivery.
+    hud.tableQuitButton = ButtonNode(scene, "QuitButton", footer, Anchored({0, 1}, {-250, -338}, {220, 124}),
+                                     "MENU", palette::kButtonAlt, 44);
 }
 
 void BuildTopLeft(Scene& scene, MatchHud& hud, bool challenge) {
