@@ -125,7 +125,7 @@ void BuildTitleScreen(Scene& scene, SceneObject* screen, const Screens& screens,
 }
 
 void BackButton(Scene& scene, SceneObject* screen, const Screens& screens, SoundManagerController* sounds) {
-    Button* back = ButtonNode(scene, "BackButton", screen, Anchored({0, 0}, {30, 158}, {250, kButtonHeight}),
+    Button* back = ButtonNode(scene, "BackButton", screen, Anchored({0, 0}, {30, 154}, {250, kButtonHeight}),
                               "< BACK", palette::kButtonAlt, 46);
     Bind(back, sounds, [screens] { screens.Show(screens.title); });
 }
@@ -154,7 +154,7 @@ void BuildChallengeScreen(Scene& scene, SceneObject* screen, const Screens& scre
     // Six rows of tiles, each a thumb high, clear of the back button's lower edge.
     constexpr float kTileHeight = kButtonHeight, kRowPitch = 130.0f;
     SceneObject* grid =
-        UiNode(scene, "Grid", screen, Anchored({0.5f, 0}, {0, 288}, {1836, 5 * kRowPitch + kTileHeight}));
+        UiNode(scene, "Grid", screen, Anchored({0.5f, 0}, {0, 296}, {1836, 5 * kRowPitch + kTileHeight}));
     // Over the heading, for a moment: why a tile that is not open yet does nothing.
     Image* lockedPanel =
         Panel(scene, "LockedHint", screen, Anchored({0.5f, 0}, {0, 156}, {1100, 96}), palette::kPanelOpaque);
