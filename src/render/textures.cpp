@@ -114,7 +114,8 @@ TextureImage GenerateTexture(const std::string& name) {
             float v = ((x / 8 + y / 8) % 2) ? 1.0f : 0.7f;
             c[0] = c[1] = c[2] = v;
         });
-    // Kits: the shirt's colour with a lighter band across the chest.
+    // Kits: one flat cloth. The limbs wrap the texture many times over, so any band in it reads
+    // as stripes (or shadow acne) all over the figure.
     struct Kit {
         const char* name;
         float rgb[3];
@@ -122,9 +123,8 @@ TextureImage GenerateTexture(const std::string& name) {
     for (const Kit& kit : {Kit{"KitMaroon", {0.55f, 0.1f, 0.16f}}, Kit{"KitNavy", {0.12f, 0.18f, 0.45f}},
                            Kit{"KitGreen", {0.1f, 0.45f, 0.22f}}})
         if (name == kit.name)
-            return Fill(16, [&kit](int, int y, Rng&, float* c) {
-                const float band = (y / 4) % 2 ? 1.0f : 0.8f;
-                for (int k = 0; k < 3; ++k) c[k] = kit.rgb[k] * band + (1.0f - band) * 0.5f;
+            return Fill(16, [&kit](int, int, Rng&, float* c) {
+                for (int k = 0; k < 3; ++k) c[k] = kit.rgb[k];
             });
     if (name == "AdTicker")
         return Fill(128, [](int x, int y, Rng&, float* c) {

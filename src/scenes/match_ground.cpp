@@ -33,9 +33,11 @@ void BuildStadium(Scene& scene) {
     // The outfield sits just below the pitch, so the first bounce is always on the pitch.
     Box(scene, "Ground", {0, -0.25f, 30}, {460, 0.3f, 460}, {0.22f, 0.52f, 0.2f, 1}, true);
     for (int i = 0; i < 12; ++i) {
-        // Mown stripes across the outfield.
-        Box(scene, "Stripe" + std::to_string(i), {0, -0.09f, -160.0f + i * 32}, {420, 0.02f, 16},
-            {0.25f, 0.58f, 0.23f, 1}, false);
+        // Mown stripes across the outfield: flat, since a box's shaded sides show as dark dashes
+        // along every stripe's edge.
+        SceneObject* stripe = scene.CreateObject("Stripe" + std::to_string(i));
+        stripe->SetPosition({0, -0.08f, -160.0f + i * 32});
+        stripe->AddComponent<MeshRenderer>(MeshRendererDef{MeshKind::Plane, {420, 0, 16}, {0.25f, 0.58f, 0.23f, 1}});
     }
     SceneObject* pitch = Box(scene, "Pitch", {0, -0.1f, 38}, {12, 0.2f, 92}, {0.78f, 0.7f, 0.5f, 1}, true);
     pitch->SetTag("FirstTarget");
