@@ -25,6 +25,7 @@
 #include "platform/ui.h"
 #include "scenes/match_hud.h"
 #include "scenes/scenes.h"
+#include "sim/held_ball.h"
 #include "test_support.h"
 
 using namespace engine;
@@ -146,12 +147,6 @@ TEST(MatchGroundTest, KeeperTakesOnlyABallThatGetsPastTheStumpsAndTheSwingQuicke
 
 // The ball's path and the distance from the bowler's palm to it, frame by frame through a
 // delivery's run-up and the first frames after the release.
-struct HeldBall {
-    std::vector<Vec3> path;
-    std::vector<float> palmGap;
-    size_t releaseFrame = 0;
-};
-
 // The action holds the ball away from where the drawn hand's own keys put it, so only the IK
 // brings the hand there.
 HeldBall WatchTheHeldBall(bool reach) {
@@ -177,16 +172,7 @@ TEST(MatchGroundTest, BowlersHandReachesForTheHeldBallUntilTheReleaseAndNeverMov
     const HeldBall free = WatchTheHeldBall(false);
     // The run-up takes the whole wait before the throw and most of the bowling stride.
     ASSERT_GT(reached.releaseFrame, 60u);
-    ASSERT_EQ(reached.path.size(), free.path.size());
-    for (size_t i = 0; i < reached.path.size(); ++i) {
-        SCOPED_TRACE("frame " + std::to_string(i));
-        // Bit for bit: the same seed must give the same match, with the hand on the ball or not.
-        EXPECT_EQ(reached.path[i], free.path[i]);
-        if (i < reached.releaseFrame) {
-            EXPECT_LT(reached.palmGap[i], 1e-3f);
-            EXPECT_GT(free.palmGap[i], 0.5f);
-        }
-    }
+    ExpectTheHandHoldsTheBallWithoutMovingIt(reached, free);
     // Let go at the release: the ball flies on and the hand goes with the follow-through.
     EXPECT_GT(reached.palmGap.back(), 3.0f);
 }

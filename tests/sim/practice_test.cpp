@@ -21,6 +21,7 @@
 #include "scenes/practice_scene.h"
 #include "scenes/scenes.h"
 #include "sim/practice_sim.h"
+#include "sim/held_ball.h"
 #include "test_support.h"
 
 using namespace engine;
@@ -90,13 +91,6 @@ TEST(PracticeTest, MachineLobsOntoItsTargetInTheSolvedTimeEveryTime) {
 
 // The pitcher's ball frame by frame from a colour's click to a little after the release: its path,
 // the gap from the drawn palm to it, and its trail's points.
-struct HeldBall {
-    std::vector<Vec3> path;
-    std::vector<float> palmGap;
-    std::vector<size_t> trailPoints;
-    size_t releaseFrame = 0;
-};
-
 HeldBall WatchThePitchersBall(bool reach) {
     testing_support::TempDir dir;
     HeadlessApp app(EngineConfig{dir.path(), 1, false});
@@ -128,17 +122,7 @@ TEST(PracticeTest, PitchersHandReachesForTheHeldBallWhichDrawsNoTrailAndNeverMov
     const HeldBall reached = WatchThePitchersBall(true);
     const HeldBall free = WatchThePitchersBall(false);
     ASSERT_GT(reached.releaseFrame, 30u);
-    ASSERT_EQ(reached.path.size(), free.path.size());
-    for (size_t i = 0; i < reached.path.size(); ++i) {
-        SCOPED_TRACE("frame " + std::to_string(i));
-        // Bit for bit: the same seed must practise the same, with the hand on the ball or not.
-        EXPECT_EQ(reached.path[i], free.path[i]);
-        if (i < reached.releaseFrame) {
-            EXPECT_LT(reached.palmGap[i], 1e-3f);
-            EXPECT_GT(free.palmGap[i], 0.5f);
-            EXPECT_EQ(reached.trailPoints[i], 0u);
-        }
-    }
+    ExpectTheHandHoldsTheBallWithoutMovingIt(reached, free);
     // Let go at the release: the ball flies on, drawing its streak, and the hand follows through.
     EXPECT_GT(reached.palmGap.back(), 1.0f);
     EXPECT_GE(reached.trailPoints.back(), 2u);
