@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "engine/audio/mixer_audio.h"
@@ -112,7 +114,21 @@ void SdlWindow::ToggleFullscreen() {
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-void SdlWindow::Present() { SDL_GL_SwapWindow(window_); }
+void SdlWindow::Present() {
+    SDL_GL_SwapWindow(window_);
+    if (presented_) return;
+    presented_ = true;
+    // The start-up benchmark reads this line: the monotonic clock is shared with the process
+    // that started us, so it can time from its own spawn to our first swap.
+    const char* report = std::getenv("CRICKET_REPORT_FIRST_FRAME");
+    if (report && *report) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        std::fprintf(stderr, "first frame presented: monotonic_ns=%lld\n",
+                     static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        std::fflush(stderr);
+    }
+}
 
 double SdlWindow::Now() const {
     return static_cast<double>(SDL_GetPerformanceCounter() - start_) / static_cast<double>(SDL_GetPerformanceFrequency());

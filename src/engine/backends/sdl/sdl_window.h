@@ -64,6 +64,7 @@ private:
     unsigned audioDevice_ = 0;
     bool offscreen_ = false;
     bool fullscreen_ = false;
+    bool presented_ = false;
     unsigned long long start_ = 0;
     // The finger that is the pointer, plus one; 0 while no finger is down.
     long long touchFinger_ = 0;
