@@ -217,6 +217,32 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
     return font;
 }
 
+FontBake::Baked FontBake::Bake(const std::string& path) {
+    Baked baked;
+    baked.font = Font::Load(path, baked.error);
+    return baked;
+}
+
+FontBake::FontBake()
+    : regular_(std::async(std::launch::async, &FontBake::Bake, std::string(CRICKET_FONT_DIR) + "DejaVuSans.ttf")),
+      bold_(std::async(std::launch::async, &FontBake::Bake, std::string(CRICKET_FONT_DIR) + "DejaVuSans-Bold.ttf")) {}
+
+bool FontBake::Take(std::unique_ptr<Font>& regular, std::unique_ptr<Font>& bold, std::string& error) {
+    for (auto [font, future] : {std::pair{&regular, &regular_}, std::pair{&bold, &bold_}}) {
+        if (!future->valid()) {
+            error = "the fonts were taken already";
+            return false;
+        }
+        Baked baked = future->get();
+        if (!baked.font) {
+            error = baked.error;
+            return false;
+        }
+        *font = std::move(baked.font);
+    }
+    return true;
+}
+
 const Glyph* Font::Find(unsigned codepoint) const {
     auto it = glyphs_.find(codepoint);
     return it == glyphs_.end() ? nullptr : &it->second;

@@ -1,5 +1,6 @@
 #pragma once
 // A TrueType font baked once into a signed-distance atlas, so text stays crisp at any size.
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -42,6 +43,23 @@ private:
     std::shared_ptr<void> info_;
     float scale_ = 1.0f;
     float ascent_ = 0.0f, descent_ = 0.0f, lineGap_ = 0.0f;
+};
+
+// The game's two faces, regular and bold, baked on worker threads from construction on: made
+// before the window opens, the bakes overlap the window and GL driver start-up.
+class FontBake {
+public:
+    FontBake();
+    // Waits for both bakes; false, with `error` set, when a face cannot be loaded.
+    bool Take(std::unique_ptr<Font>& regular, std::unique_ptr<Font>& bold, std::string& error);
+
+private:
+    struct Baked {
+        std::unique_ptr<Font> font;
+        std::string error;
+    };
+    static Baked Bake(const std::string& path);
+    std::future<Baked> regular_, bold_;
 };
 
 // Decodes the next UTF-8 code point, advancing `i`; bad bytes read as '?'.

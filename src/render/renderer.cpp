@@ -141,13 +141,13 @@ GlRenderer::GpuMesh GlRenderer::Upload(const MeshData& data) {
     return mesh;
 }
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(GlslTarget target, std::string& error) {
+std::unique_ptr<GlRenderer> GlRenderer::Create(GlslTarget target, FontBake& fonts, std::string& error) {
     std::unique_ptr<GlRenderer> r(new GlRenderer());
-    if (!r->Init(target, error)) return nullptr;
+    if (!r->Init(target, fonts, error)) return nullptr;
     return r;
 }
 
-bool GlRenderer::Init(GlslTarget target, std::string& error) {
+bool GlRenderer::Init(GlslTarget target, FontBake& fonts, std::string& error) {
     // Things beyond the sun's shadow map draw with a variant that skips the map: its lookup is a
     // good part of a software driver's cost for every pixel.
     shadowedLitProgram_ = CompileProgram(kLitShader, target, error, "#define SHADOWED\n");
@@ -175,11 +175,7 @@ bool GlRenderer::Init(GlslTarget target, std::string& error) {
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 28, reinterpret_cast<const void*>(12));
     glBindVertexArray(0);
 
-    const std::string dir = CRICKET_FONT_DIR;
-    regular_ = Font::Load(dir + "DejaVuSans.ttf", error);
-    if (!regular_) return false;
-    bold_ = Font::Load(dir + "DejaVuSans-Bold.ttf", error);
-    if (!bold_) return false;
+    if (!fonts.Take(regular_, bold_, error)) return false;
     for (auto* font : {regular_.get(), bold_.get()}) {
         unsigned tex = 0;
         glGenTextures(1, &tex);

@@ -18,6 +18,7 @@
 namespace render {
 
 class Font;
+class FontBake;
 struct MeshData;
 class UiPainter;
 
@@ -66,7 +67,7 @@ struct RenderStats {
 class GlRenderer : public engine::Renderer {
 public:
     // Needs a current GL context with every entry point loaded; null and a message otherwise.
-    static std::unique_ptr<GlRenderer> Create(GlslTarget target, std::string& error);
+    static std::unique_ptr<GlRenderer> Create(GlslTarget target, FontBake& fonts, std::string& error);
     ~GlRenderer() override;
 
     void SetDebugLines(bool on) { debugLines_ = on; }
@@ -140,7 +141,7 @@ private:
     GlRenderer() = default;
     static GpuMesh Upload(const MeshData& data);
     void BeginFrame(engine::RenderState& state);
-    bool Init(GlslTarget target, std::string& error);
+    bool Init(GlslTarget target, FontBake& fonts, std::string& error);
     void ApplyQuality(int quality, int width, int height);
     void ResizeSceneTarget(int width, int height);
     void Gather(const engine::RenderState& state);

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "render/font.h"
 #include "render/gl.h"
 
 namespace engine {
@@ -28,6 +29,8 @@ bool SdlBackend::CreateSurface(const SurfaceDef& def, std::string& error) {
     w.height = def.height;
     w.hidden = def_.hidden;
     w.vsync = def_.vsync;
+    // Started first: the atlases bake while SDL and the GL driver start up.
+    render::FontBake fonts;
     window_ = SdlWindow::Open(w, def_.hidden, error);
     if (!window_) return false;
     if (!render::LoadGl(&SdlWindow::GetProcAddress, error)) {
@@ -39,7 +42,7 @@ bool SdlBackend::CreateSurface(const SurfaceDef& def, std::string& error) {
 #else
     const render::GlslTarget glsl = render::GlslTarget::Desktop330;
 #endif
-    renderer_ = render::GlRenderer::Create(glsl, error);
+    renderer_ = render::GlRenderer::Create(glsl, fonts, error);
     if (!renderer_) return false;
     renderer_->SetDebugLines(def_.debugLines);
     renderer_->SetTarget({0, window_->drawableWidth(), window_->drawableHeight()});
