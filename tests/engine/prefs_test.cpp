@@ -182,6 +182,35 @@ TEST_F(PrefsTest, ValuesJsonCannotHoldNeverSpoilTheFile) {
     EXPECT_FALSE(app->engine().log().Contains("prefs"));
 }
 
+// The edges of well-formed UTF-8: the last code points of each length are kept as they are;
+// overlong forms, surrogates, code points past U+10FFFF and cut-off sequences are replaced.
+TEST_F(PrefsTest, StringsKeepEveryWellFormedCharacterAndLoseOnlyMalformedBytes) {
+    const std::string kBad = "\xEF\xBF\xBD";
+    struct Case {
+        const char* what;
+        std::string set, stored;
+    };
+    const Case cases[] = {
+        {"two, three and four bytes", "Caf\xC3\xA9 \xE6\x97\xA5 \xF0\x9F\x98\x80", "Caf\xC3\xA9 \xE6\x97\xA5 \xF0\x9F\x98\x80"},
+        {"the highest code points", "\xDF\xBF\xEF\xBF\xBF\xF4\x8F\xBF\xBF", "\xDF\xBF\xEF\xBF\xBF\xF4\x8F\xBF\xBF"},
+        {"a NUL byte", std::string("a\0b", 3), std::string("a\0b", 3)},
+        {"an overlong slash", "a\xC0\xAF" "b", "a" + kBad + kBad + "b"},
+        {"a surrogate", "a\xED\xA0\x80", "a" + kBad + kBad + kBad},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", kBad + kBad + kBad + kBad},
+        {"a cut-off sequence at the end", "ab\xE6\x97", "ab" + kBad},
+    };
+    auto app = Launch();
+    Prefs& prefs = *app->context().prefs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        size_t logged = app->engine().log().entries().size();
+        prefs.SetString("Name", c.set);
+        EXPECT_EQ(prefs.GetString("Name"), c.stored);
+        EXPECT_EQ(app->engine().log().entries().size() - logged, c.set != c.stored ? 1u : 0u);
+        prefs.SetString("Name", "");
+    }
+}
+
 TEST_F(PrefsTest, DamagedFileIsKeptAsideAndTheGameStartsOnDefaults) {
     const std::string cases[] = {
         std::string("\x00\xff\xfe{{garbage", 11),

@@ -19,9 +19,46 @@ const char* const kIntTag = "int";
 const char* const kFloatTag = "float";
 const char* const kStringTag = "string";
 
+// Well-formed UTF-8 as JSON takes it: no overlong forms, no surrogates, nothing above U+10FFFF.
+// Checked byte by byte because values are set during play, where a round trip through JSON
+// would allocate.
+bool IsValidUtf8(const std::string& text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int extra;
+        unsigned char low = 0x80, high = 0xBF;  // the allowed range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            if (c == 0xE0) low = 0xA0;
+            if (c == 0xED) high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (end - p <= extra) return false;
+        if (p[1] < low || p[1] > high) return false;
+        for (int i = 2; i <= extra; ++i)
+            if (p[i] < 0x80 || p[i] > 0xBF) return false;
+        p += extra + 1;
+    }
+    return true;
+}
+
 // The same text with every byte that is not part of valid UTF-8 replaced by U+FFFD; JSON holds
 // nothing else.
 std::string ValidUtf8(const std::string& text) {
+    if (IsValidUtf8(text)) return text;
     return Json::parse(Json(text).dump(-1, ' ', false, Json::error_handler_t::replace)).get<std::string>();
 }
 
@@ -73,7 +110,7 @@ void PrefsStore::SetString(const std::string& key, const std::string& value) {
 }
 
 void PrefsStore::Put(const std::string& key, Value value) {
-    if (ValidUtf8(key) != key) {
+    if (!IsValidUtf8(key)) {
         log_.Error("prefs: ignored a key that is not valid UTF-8");
         return;
     }
