@@ -18,6 +18,7 @@
 #include "render/screenshot.h"
 #include "scenes/scene_keys.h"
 #include "scenes/scenes.h"
+#include "scenes/sound_bank.h"
 #include "sim/bot_batter.h"
 
 using namespace engine;
@@ -51,6 +52,8 @@ bool CreateSurface(SdlBackend& backend, int width, int height, std::string& erro
 }  // namespace
 
 int RunWindow(const WindowOptions& options) {
+    // The menu's music and clicks are ready by the time its scene is built.
+    scenes::SynthesiseSoundsAhead();
     SdlBackend backend(GameBackendDef(options.showAds, options.debugLines));
     std::string error;
     if (!CreateSurface(backend, options.width, options.height, error)) {

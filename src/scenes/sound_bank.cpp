@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -75,11 +76,16 @@ SoundBank Build() {
     return s;
 }
 
-}  // namespace
-
-const SoundBank& Sounds() {
-    static const SoundBank bank = Build();
+// Synthesised on a worker thread from the first ask on.
+const std::shared_future<SoundBank>& Synthesis() {
+    static const std::shared_future<SoundBank> bank = std::async(std::launch::async, Build).share();
     return bank;
 }
+
+}  // namespace
+
+void SynthesiseSoundsAhead() { Synthesis(); }
+
+const SoundBank& Sounds() { return Synthesis().get(); }
 
 }  // namespace scenes

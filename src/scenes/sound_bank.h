@@ -15,6 +15,9 @@ struct SoundBank {
     engine::AudioClipPtr menuTheme;   // the menu's music, looped
 };
 
+// Waits for the synthesis if it is still running.
 const SoundBank& Sounds();
+// Starts the synthesis in the background, so it overlaps the window's start-up.
+void SynthesiseSoundsAhead();
 
 }  // namespace scenes
