@@ -16,11 +16,14 @@ constexpr int kLastWicket = 9;
 
 // "Wicket hit by A.Beta Gamma" for the bowler "Alpha Beta Gamma": the initial of the first word,
 // then the remaining words as they stand.
-std::string OutCaption(const std::string& bowlerName, int reason) {
-    std::string prefix = reason == 1 ? "Bowled by" : "Wicket hit by";
+// Written into `out`, which keeps its storage from one out to the next.
+void WriteOutCaption(const std::string& bowlerName, int reason, std::string& out) {
+    out.assign(reason == 1 ? "Bowled by" : "Wicket hit by");
+    out += ' ';
+    out.append(bowlerName, 0, 1);
+    out += '.';
     std::size_t space = bowlerName.find(' ');
-    std::string surname = space == std::string::npos ? "" : bowlerName.substr(space + 1);
-    return prefix + " " + bowlerName.substr(0, 1) + "." + surname;
+    if (space != std::string::npos) out.append(bowlerName, space + 1, std::string::npos);
 }
 
 }  // namespace
@@ -31,7 +34,10 @@ std::string QuickMatchManager::OversLabel(int targetRun) {
     return "(10)";
 }
 
-void QuickMatchManager::Awake() { StaticManager::quickMatchManager = this; }
+void QuickMatchManager::Awake() {
+    StaticManager::quickMatchManager = this;
+    caption_.reserve(kCaptionCapacity);
+}
 
 void QuickMatchManager::OnDestroy() { StaticManager::ClearSlot(StaticManager::quickMatchManager, this); }
 
@@ -97,10 +103,10 @@ void QuickMatchManager::OutPlayer(int reason) {
     }
     ++StaticManager::numOfPlayedBalls;
     // Built before the over-end step, so the sixth ball names the bowler who bowled it.
-    std::string caption = OutCaption(bowlerTeam->players[static_cast<std::size_t>(currentBowlerIndex)], reason);
+    WriteOutCaption(bowlerTeam->players[static_cast<std::size_t>(currentBowlerIndex)], reason, caption_);
     const int dismissed = outPlayerNum;
     ++outPlayerNum;
-    ui->ChangeInfosInUI(dismissed, caption, totalRun, outPlayerNum,
+    ui->ChangeInfosInUI(dismissed, caption_, totalRun, outPlayerNum,
                         currentTeam->players[static_cast<std::size_t>(outPlayerNum)],
                         currentTeam->players[static_cast<std::size_t>(outPlayerNum + 1)]);
     OverEnd();

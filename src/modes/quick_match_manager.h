@@ -41,4 +41,7 @@ public:
 
 private:
     void OverEnd();
+    // Room for any roster bowler's caption, set aside at load rather than at an out.
+    static constexpr std::size_t kCaptionCapacity = 64;
+    std::string caption_;
 };

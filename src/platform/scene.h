@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -197,7 +198,7 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     SceneObject* Child(int index) const;
     // Direct child by name, or a path of names separated by '/'. Null if absent.
-    SceneObject* Find(const std::string& path) const;
+    SceneObject* Find(std::string_view path) const;
     const std::vector<SceneObject*>& children() const { return children_; }
     // Path of names from the root, separated by '/'.
     std::string Path() const;

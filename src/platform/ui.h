@@ -4,6 +4,7 @@
 // window wider or taller than 16:9 lengthens the screen's longer side (see UiSystem::screenSize).
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/scene.h"
@@ -48,7 +49,12 @@ class Text : public Component {
 public:
     explicit Text(std::string text = "", float fontSize = 36.0f) : text_(std::move(text)), fontSize_(fontSize) {}
     const std::string& text() const { return text_; }
-    void SetText(std::string text) { text_ = std::move(text); }
+    // Written in place: a label keeps its storage, so a HUD update in play does not allocate.
+    void SetText(std::string_view text) {
+        if (text_ != text) text_.assign(text.data(), text.size());
+    }
+    // Room for texts up to `length` bytes, taken at load for a label first written in play.
+    void ReserveText(std::size_t length) { text_.reserve(length); }
     Color color() const { return color_; }
     void SetColor(Color c) { color_ = c; }
     float fontSize() const { return fontSize_; }

@@ -18,21 +18,22 @@ using namespace engine;
 
 namespace {
 
-// The groups of decimal digits in `text`, in order: "12 (8)" gives 12 and 8.
-std::vector<int> DigitGroups(const std::string& text) {
-    std::vector<int> groups;
+// The first `count` groups of decimal digits in `text`, in order: "12 (8)" gives 12 and 8.
+// Returns how many were found.
+int DigitGroups(const std::string& text, int* groups, int count) {
+    int found = 0;
     std::size_t i = 0;
-    while (i < text.size()) {
+    while (i < text.size() && found < count) {
         if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
             ++i;
             continue;
         }
         std::size_t end = i;
         while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
-        groups.push_back(std::atoi(text.substr(i, end - i).c_str()));
+        groups[found++] = std::atoi(text.c_str() + i);
         i = end;
     }
-    return groups;
+    return found;
 }
 
 // `value` with a fixed number of decimals, rounded half away from zero on its shortest decimal
@@ -80,6 +81,9 @@ std::string ShortName(const std::string& name) {
     return s;
 }
 
+// Room for "Wicket hit by " and any roster bowler's name.
+constexpr std::size_t kOutReasonCapacity = 64;
+
 constexpr Color kDismissedRow{1.0f, 0.0f, 0.0f, 1.0f};
 // Components above 1 saturate: the runs show in full green, "OUT" in full red.
 constexpr Color kRunsColor{0.0f, 170.0f, 0.0f, 1.0f};
@@ -90,6 +94,11 @@ constexpr Color kOutColor{255.0f, 0.0f, 0.0f, 1.0f};
 void GameUIManager::Awake() { StaticManager::gameUIManager = this; }
 
 void GameUIManager::Start() {
+    // A dismissal caption is the first long text a row gets, in the middle of play.
+    for (SceneObject* row : playersInTable) {
+        SceneObject* node = row ? row->Find("OutReason") : nullptr;
+        if (Text* reason = node ? node->GetComponent<Text>() : nullptr) reason->ReserveText(kOutReasonCapacity);
+    }
     // A fast ball stored by the last reset of an earlier match belongs to that match.
     StaticManager::timeScale = 1.0f;
 }
@@ -217,7 +226,11 @@ std::string GameUIManager::IncreaseOver() {
 
 void GameUIManager::ChangeBowler(const std::string& newBowler) {
     SetLabel(topRightUI, "Row3/BowlerName", newBowler);
-    for (int i = 1; i <= 6; ++i) SetLabel(topRightUI, "Row4/Ball" + std::to_string(i) + "/BallRun", "-");
+    char path[] = "Row4/Ball1/BallRun";
+    for (char i = '1'; i <= '6'; ++i) {
+        path[9] = i;
+        SetLabel(topRightUI, path, "-");
+    }
 }
 
 void GameUIManager::PlaceChallengeInfosToUI(const std::string& challengeText) {
@@ -288,14 +301,14 @@ void GameUIManager::ReportMissing(const std::string& what) {
     log().Error("HUD " + what + " is missing; the match goes on without it");
 }
 
-Text* GameUIManager::LabelAt(SceneObject* root, const std::string& path) {
+Text* GameUIManager::LabelAt(SceneObject* root, std::string_view path) {
     SceneObject* node = root ? root->Find(path) : nullptr;
     Text* text = node ? node->GetComponent<Text>() : nullptr;
-    if (!text && root) ReportMissing("label \"" + root->name() + "/" + path + "\"");
+    if (!text && root) ReportMissing("label \"" + root->name() + "/" + std::string(path) + "\"");
     return text;
 }
 
-void GameUIManager::SetLabel(SceneObject* root, const std::string& path, const std::string& text) {
+void GameUIManager::SetLabel(SceneObject* root, std::string_view path, std::string_view text) {
     if (Text* label = LabelAt(root, path)) label->SetText(text);
 }
 
@@ -329,9 +342,10 @@ GameUIManager::RunsBalls GameUIManager::ReadRunsBalls(SceneObject* row) {
     RunsBalls rb;
     Text* label = row ? LabelAt(row, "Runs_Balls") : nullptr;
     if (!label) return rb;
-    std::vector<int> groups = DigitGroups(label->text());
-    if (groups.size() > 0) rb.runs = groups[0];
-    if (groups.size() > 1) rb.balls = groups[1];
+    int groups[2];
+    int found = DigitGroups(label->text(), groups, 2);
+    if (found > 0) rb.runs = groups[0];
+    if (found > 1) rb.balls = groups[1];
     return rb;
 }
 

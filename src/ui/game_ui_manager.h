@@ -4,6 +4,7 @@
 // the next delivery and runs the pause, continue and quit controls.
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/scene.h"
@@ -81,8 +82,8 @@ private:
     // report that wanted it still completes and the match goes on.
     void ReportMissing(const std::string& what);
     // The label at `path` under `root`, or null.
-    engine::Text* LabelAt(engine::SceneObject* root, const std::string& path);
-    void SetLabel(engine::SceneObject* root, const std::string& path, const std::string& text);
+    engine::Text* LabelAt(engine::SceneObject* root, std::string_view path);
+    void SetLabel(engine::SceneObject* root, std::string_view path, std::string_view text);
     // A label field, or null when the scene set none.
     engine::Text* Field(engine::Text* label, const char* name);
     engine::SceneObject* Row(int index);

@@ -143,12 +143,12 @@ SceneObject* SceneObject::Child(int index) const {
     return children_[static_cast<size_t>(index)];
 }
 
-SceneObject* SceneObject::Find(const std::string& path) const {
+SceneObject* SceneObject::Find(std::string_view path) const {
     const SceneObject* node = this;
     size_t start = 0;
     while (node && start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string_view part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         const SceneObject* next = nullptr;
         for (SceneObject* c : node->children_)
             if (c->name_ == part && !c->destroyed_) {
