@@ -336,6 +336,23 @@ Animator::Animator(std::shared_ptr<const AnimatorController> controller)
                                                             : p.defaultValue);
     s.bindings.resize(static_cast<size_t>(s.graph.clipCount()));
     s.current = {s.graph.defaultState(), 0.0};
+    // Room for every clip's binding and a fade between any two states, taken now: a state first
+    // entered in play then finds its storage ready.
+    size_t maxTracks = 0, maxEvents = 0;
+    for (const ControllerGraph::StateRef& state : s.graph.states()) {
+        const AnimationClip& clip = *state.clip;
+        AnimatorState::ClipBinding& b = s.bindings[static_cast<size_t>(s.graph.ClipIndex(&clip))];
+        b.joints.reserve(clip.tracks.size());
+        b.sampledAngles.reserve(clip.tracks.size());
+        b.sampledRotation.reserve(clip.tracks.size());
+        b.sampledJointRotation.reserve(clip.tracks.size());
+        maxTracks = std::max(maxTracks, clip.tracks.size());
+        maxEvents = std::max(maxEvents, clip.events.size());
+    }
+    s.fadeFromPosition.reserve(maxTracks);
+    s.fadeFromRotation.reserve(maxTracks);
+    s.fadeOldTrack.reserve(maxTracks);
+    s.dueScratch.reserve(maxEvents * 2);
 }
 
 Animator::~Animator() = default;
