@@ -528,6 +528,8 @@ void BulletWorld::Impl::FindNearTriggers(PhysicsObject& po, Vec3 lo, Vec3 hi) {
         glm::all(glm::lessThanEqual(hi, po.nearHi)))
         return;
     po.nearTriggers.clear();
+    // Room for every volume once, so a body's list never grows again in play.
+    po.nearTriggers.reserve(triggers_.size());
     // A path that is not a number fits no box: every volume is looked at, as the exact tests decide.
     po.nearKnown = Finite(lo) && Finite(hi);
     if (!po.nearKnown) {

@@ -31,6 +31,7 @@ int ComponentIndex(const Selectable* widget) {
 
 void UiSystemImpl::Add(Selectable* widget) {
     if (std::find(widgets_.begin(), widgets_.end(), widget) == widgets_.end()) widgets_.push_back(widget);
+    hitScratch_.reserve(widgets_.size());
 }
 
 void UiSystemImpl::Remove(Selectable* widget) {
@@ -49,7 +50,8 @@ Selectable* UiSystemImpl::PointerDown(Vec2 point) {
 }
 
 Selectable* UiSystemImpl::WidgetAt(Vec2 point) const {
-    std::vector<Selectable*> hits;
+    std::vector<Selectable*>& hits = hitScratch_;
+    hits.clear();
     for (Selectable* w : widgets_)
         if (CatchesAt(w, point)) hits.push_back(w);
     if (hits.size() <= 1) return hits.empty() ? nullptr : hits.front();

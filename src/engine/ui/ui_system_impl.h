@@ -14,6 +14,8 @@ public:
 
 private:
     std::vector<Selectable*> widgets_;
+    // The widgets under a press, kept between presses so finding them does not allocate.
+    mutable std::vector<Selectable*> hitScratch_;
 };
 
 }  // namespace engine
