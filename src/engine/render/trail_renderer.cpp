@@ -4,10 +4,20 @@
 
 namespace engine {
 
+namespace {
+// The shortest scaled frame planned for: a slowed ball at a high frame rate.
+constexpr float kShortestFrame = 0.001f;
+}  // namespace
+
 void TrailRenderer::Sample(float deltaTime) {
     // While time stands still the streak stands still too, instead of piling up copies of
     // the same point every frame.
     if (deltaTime <= 0.0f) return;
+    // One point a frame lives `lifetime`: room for all of them at once, taken at the first
+    // sample rather than a little more each time the ball slows down.
+    const float shortest = std::min(deltaTime, kShortestFrame);
+    const auto needed = static_cast<std::size_t>(lifetime / shortest) + 2;
+    if (points_.capacity() < needed) points_.reserve(needed);
     for (Point& p : points_) p.age += deltaTime;
     points_.erase(
         std::remove_if(points_.begin(), points_.end(), [this](const Point& p) { return p.age > lifetime; }),
