@@ -1,10 +1,12 @@
 // Frames of the real "Game" scene during deliveries: the CPU time of each frame (median and 99th
-// percentile), the heap allocations made in frames of steady play, which should be none, and
-// whether the preference file was written in any of them, which fails the run: on a real disk
-// that write can take milliseconds.
+// percentile), the heap allocations made in frames of steady play, and whether the preference
+// file was written in any of them. Either fails the run: an allocation is a possible hitch, and
+// on a real disk that write can take milliseconds.
 #include <benchmark/benchmark.h>
 
 #include <sys/stat.h>
+
+#include <cstdio>
 
 #include <string>
 #include <vector>
@@ -101,9 +103,15 @@ void BM_GameSceneDeliveryFrames(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         steadyFrames ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0.0;
     state.counters["allocs_worst_frame"] = static_cast<double>(worstAllocations);
-    // The share of frames that allocated at all: the result and HUD updates of a delivery.
+    state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
     state.counters["allocating_frames_pct"] =
         steadyFrames ? 100.0 * static_cast<double>(allocatingFrames) / static_cast<double>(steadyFrames) : 0.0;
+    // A frame of steady play that allocates fails the run; its figures stay in the report.
+    if (allocatingFrames > 0) {
+        bench::Fail();
+        std::fprintf(stderr, "BM_GameSceneDeliveryFrames: %ld of %ld frames after the warm-up allocated (worst %llu)\n",
+                     allocatingFrames, steadyFrames, static_cast<unsigned long long>(worstAllocations));
+    }
 }
 BENCHMARK(BM_GameSceneDeliveryFrames)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
