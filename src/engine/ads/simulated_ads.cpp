@@ -33,7 +33,7 @@ const char* SimulatedAds::KindName(Kind kind) {
 SimulatedAds::SimulatedAds(Log& log, float readyDelay) : log_(log), readyDelay_(readyDelay) {}
 
 void SimulatedAds::Initialize() {
-    Record("Initialize");
+    Record({"Initialize"});
     initialized_ = true;
     // The mediation service keeps an interstitial of its preferred network cached on its own.
     loaded_.emplace(Slot{Kind::Interstitial, AdNetwork::Default}, now_ + readyDelay_);
@@ -44,7 +44,7 @@ void SimulatedAds::LoadInterstitial(AdNetwork network, const std::string& placem
 }
 
 bool SimulatedAds::IsInterstitialReady(AdNetwork network, const std::string& placement) const {
-    Record(std::string("IsInterstitialReady ") + AdNetworkName(network) + " " + placement);
+    Record({"IsInterstitialReady ", AdNetworkName(network), " ", placement});
     return Ready(Kind::Interstitial, network);
 }
 
@@ -57,7 +57,7 @@ void SimulatedAds::LoadRewarded(AdNetwork network, const std::string& placement)
 }
 
 bool SimulatedAds::IsRewardedReady(AdNetwork network, const std::string& placement) const {
-    Record(std::string("IsRewardedReady ") + AdNetworkName(network) + " " + placement);
+    Record({"IsRewardedReady ", AdNetworkName(network), " ", placement});
     return Ready(Kind::Rewarded, network);
 }
 
@@ -66,14 +66,13 @@ void SimulatedAds::ShowRewarded(AdNetwork network, const std::string& placement)
 }
 
 void SimulatedAds::ShowBanner(AdNetwork network, BannerPosition position, BannerSize size) {
-    Record(std::string("ShowBanner ") + AdNetworkName(network) + " " + PositionName(position) + " " +
-           SizeName(size));
+    Record({"ShowBanner ", AdNetworkName(network), " ", PositionName(position), " ", SizeName(size)});
     banner_ = network;
     bannerVisible_ = true;
 }
 
 void SimulatedAds::HideBanner(AdNetwork network, const std::string& placement) {
-    Record(std::string("HideBanner ") + AdNetworkName(network) + " " + placement);
+    Record({"HideBanner ", AdNetworkName(network), " ", placement});
     bannerVisible_ = false;
 }
 
@@ -91,16 +90,25 @@ int SimulatedAds::CountCalls(const std::string& prefix) const {
     return n;
 }
 
-void SimulatedAds::Record(const std::string& line) const {
-    calls_.push_back(line);
+void SimulatedAds::Record(std::initializer_list<std::string_view> parts) const {
+    // Built in kept buffers: the calls come during play.
+    line_.clear();
+    for (std::string_view part : parts) line_.append(part);
+    if (calls_.size() < calls_.capacity())
+        calls_.push_back(line_);
+    else
+        calls_.PushSlot().assign(line_);
+    const std::string& line = line_;
     ++counts_[line];
-    log_.Info("ads: " + line);
+    logLine_.assign("ads: ");
+    logLine_ += line;
+    log_.Info(logLine_);
     // The real service drops such calls; the simulation serves them but says so.
     if (!initialized_ && line != "Initialize") log_.Warning("ads: " + line + " called before Initialize");
 }
 
 void SimulatedAds::Load(Kind kind, AdNetwork network, const std::string& placement) {
-    Record(std::string("Load") + KindName(kind) + " " + AdNetworkName(network) + " " + placement);
+    Record({"Load", KindName(kind), " ", AdNetworkName(network), " ", placement});
     // Asking again while an ad is loading or loaded keeps the one already on its way.
     loaded_.emplace(Slot{kind, network}, now_ + readyDelay_);
 }
@@ -111,7 +119,7 @@ bool SimulatedAds::Ready(Kind kind, AdNetwork network) const {
 }
 
 void SimulatedAds::Show(Kind kind, AdNetwork network, const std::string& placement) {
-    Record(std::string("Show") + KindName(kind) + " " + AdNetworkName(network) + " " + placement);
+    Record({"Show", KindName(kind), " ", AdNetworkName(network), " ", placement});
     if (!Ready(kind, network)) return;
     loaded_.erase(Slot{kind, network});
     overlay_ = std::string(KindName(kind)) + " " + AdNetworkName(network);

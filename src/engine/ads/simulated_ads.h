@@ -1,8 +1,10 @@
 #pragma once
 // A stand-in mediation service: a loaded ad becomes ready after a delay of real time, a shown
 // ad is consumed, and every call is logged and kept in a record of the recent ones.
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -42,7 +44,7 @@ private:
     enum class Kind { Interstitial, Rewarded };
     using Slot = std::pair<Kind, AdNetwork>;
     static const char* KindName(Kind kind);
-    void Record(const std::string& line) const;
+    void Record(std::initializer_list<std::string_view> parts) const;
     void Load(Kind kind, AdNetwork network, const std::string& placement);
     bool Ready(Kind kind, AdNetwork network) const;
     void Show(Kind kind, AdNetwork network, const std::string& placement);
@@ -56,6 +58,7 @@ private:
     // Readiness checks are calls too, so the record grows from const members.
     mutable RecentHistory<std::string> calls_;
     mutable std::map<std::string, int> counts_;
+    mutable std::string line_, logLine_;
     std::string overlay_;
     double overlayUntil_ = 0.0;
     AdNetwork banner_ = AdNetwork::Default;
