@@ -80,6 +80,43 @@ private:
     Material material_;
 };
 
+// One spectator of a crowd: where the feet are, which way the figure faces (radians about y),
+// its shirt (one of the figure texture's columns) and how tall it stands.
+struct CrowdMember {
+    Vec3 position{0.0f};
+    float yaw = 0.0f;
+    int shirt = 0;
+    float height = 1.0f;
+};
+
+// Many small figures drawn as one instanced mesh, upright whatever they stand on. Members come
+// in blocks, each culled as a whole (a stand's worth), so a frame never visits them one by one.
+// Crowds cast no shadow and carry no collider.
+class CrowdRenderer : public Component {
+public:
+    struct Block {
+        std::size_t first = 0;
+        std::size_t count = 0;
+        Vec3 center{0.0f};
+        float radius = 0.0f;
+    };
+    void AddBlock(const std::vector<CrowdMember>& members);
+    const std::vector<CrowdMember>& members() const { return members_; }
+    const std::vector<Block>& blocks() const { return blocks_; }
+    // Changes whenever the members do, and is never shared by two crowds: a renderer may keep
+    // what it built from the members until it changes.
+    unsigned long revision() const { return revision_; }
+
+protected:
+    void OnAttach() override;
+    void OnDetach() override;
+
+private:
+    std::vector<CrowdMember> members_;
+    std::vector<Block> blocks_;
+    unsigned long revision_ = 0;
+};
+
 // A streak behind a moving object: points older than `lifetime` seconds fade out.
 class TrailRenderer : public Component {
 public:
@@ -251,6 +288,7 @@ public:
     const std::vector<MeshRenderer*>& meshRenderers() const { return meshes_.items(); }
     const std::vector<SkinnedMeshRenderer*>& figures() const { return figures_.items(); }
     const std::vector<TrailRenderer*>& trails() const { return trails_.items(); }
+    const std::vector<CrowdRenderer*>& crowds() const { return crowds_.items(); }
     const std::vector<Text*>& texts() const { return texts_.items(); }
     const std::vector<Image*>& images() const { return images_.items(); }
 
@@ -264,6 +302,7 @@ private:
     friend class MeshRenderer;
     friend class SkinnedMeshRenderer;
     friend class TrailRenderer;
+    friend class CrowdRenderer;
     friend class Text;
     friend class Image;
     void Register(Camera* c) { cameras_.Add(c); }
@@ -276,6 +315,8 @@ private:
     void Unregister(SkinnedMeshRenderer* f) { figures_.Remove(f); }
     void Register(TrailRenderer* t) { trails_.Add(t); }
     void Unregister(TrailRenderer* t) { trails_.Remove(t); }
+    void Register(CrowdRenderer* c) { crowds_.Add(c); }
+    void Unregister(CrowdRenderer* c) { crowds_.Remove(c); }
     void Register(Text* t) { texts_.Add(t); }
     void Unregister(Text* t) { texts_.Remove(t); }
     void Register(Image* i) { images_.Add(i); }
@@ -289,6 +330,7 @@ private:
     RenderRegistry<MeshRenderer> meshes_;
     RenderRegistry<SkinnedMeshRenderer> figures_;
     RenderRegistry<TrailRenderer> trails_;
+    RenderRegistry<CrowdRenderer> crowds_;
     RenderRegistry<Text> texts_;
     RenderRegistry<Image> images_;
 };

@@ -33,6 +33,9 @@ constexpr int kLimbMesh = kMeshKinds;
 constexpr int kCoarseLimbMesh = kMeshKinds + 1;
 constexpr int kCoarseJointMesh = kMeshKinds + 2;
 constexpr int kCoarsestJointMesh = kMeshKinds + 3;
+constexpr int kCrowdFigureMesh = kMeshKinds + 4;
+// The crowd figure texture's columns, one shirt each.
+constexpr float kCrowdShirts = 8.0f;
 // On-screen radius in pixels below which a figure's piece takes a coarser mesh: at these sizes
 // the facets stay under a third of a pixel off the true outline.
 constexpr float kFineJointPixels = 6.0f;
@@ -164,6 +167,7 @@ bool GlRenderer::Init(GlslTarget target, FontBake& fonts, std::string& error) {
     meshes_.push_back(Upload(BuildTube(6)));
     meshes_.push_back(Upload(BuildSphere(6, 10)));
     meshes_.push_back(Upload(BuildSphere(4, 6)));
+    meshes_.push_back(Upload(BuildCrowdFigure()));
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &lineVao_);
     glGenBuffers(1, &lineVbo_);
@@ -347,11 +351,39 @@ void GlRenderer::Gather(const engine::RenderState& state) {
             add(kSphereMesh, Part::Joint, glm::scale(glm::translate(Mat4(1.0f), j.at), Vec3(j.radius * 2.0f)), kit,
                 nullptr, cloth, j.radius, true);
     }
+    GatherCrowds();
     // Small things first: what stands on the ground or hangs on a stand is drawn before it, so
     // the depth test spares the pixels it hides. Blended things keep the scene's order.
     std::stable_sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
         return (a.transparent ? 0.0f : a.radius) < (b.transparent ? 0.0f : b.radius);
     });
+}
+
+void GlRenderer::GatherCrowds() {
+    crowdSpans_.clear();
+    for (const engine::CrowdRenderer* crowd : drawList_.crowds) {
+        CrowdCache& cache = crowdCache_[crowd];
+        cache.frame = frame_;
+        if (cache.revision != crowd->revision()) {
+            // Built once for the members as they are: a frame only culls the blocks.
+            cache.revision = crowd->revision();
+            cache.instances.clear();
+            for (const engine::CrowdMember& m : crowd->members()) {
+                const Mat4 model = glm::scale(
+                    glm::rotate(glm::translate(Mat4(1.0f), m.position), m.yaw, Vec3(0, 1, 0)), Vec3(m.height));
+                Instance i = MakeInstance(model, {1, 1, 1, 1}, nullptr);
+                i.uv[0] = static_cast<float>(((m.shirt % 8) + 8) % 8) / kCrowdShirts;
+                i.uv[2] = 1.0f / kCrowdShirts;
+                cache.instances.push_back(i);
+            }
+        }
+        for (const engine::CrowdRenderer::Block& b : crowd->blocks())
+            if (b.first + b.count <= cache.instances.size())
+                crowdSpans_.push_back({cache.instances.data() + b.first, b.count, b.center, b.radius});
+    }
+    // Crowds gone from the scene leave the cache; a scene change is the only time this frees.
+    for (auto it = crowdCache_.begin(); it != crowdCache_.end();)
+        it = it->second.frame == frame_ ? std::next(it) : crowdCache_.erase(it);
 }
 
 int GlRenderer::MeshFor(const DrawItem& item, const PassView& view) const {
@@ -376,6 +408,13 @@ void GlRenderer::PreparePass(const PassView& view) {
         const BatchKey key{MeshFor(item, view), view.castersOnly ? -1 : item.texture, item.transparent,
                            !view.castersOnly && item.receivesShadow};
         passLists_[key].push_back(item.instance);
+    }
+    // Crowds are far from the players, so they neither cast into nor sit within the sun's map.
+    if (!view.castersOnly) {
+        const BatchKey crowdKey{kCrowdFigureMesh, TextureIndex("CrowdFigure"), false, false};
+        for (const CrowdSpan& span : crowdSpans_)
+            if (frustum.Overlaps(span.center, span.radius))
+                passLists_[crowdKey].insert(passLists_[crowdKey].end(), span.first, span.first + span.count);
     }
     passInstances_.clear();
     passBatches_.clear();

@@ -150,6 +150,8 @@ private:
     // uploads the pass's instances into a buffer of its own, so no draw waits on another's data.
     void PreparePass(const PassView& view);
     int MeshFor(const DrawItem& item, const PassView& view) const;
+    // The frame's crowd blocks, from instances kept until a crowd's members change.
+    void GatherCrowds();
     // Where the sun's shadow map looks this frame.
     void AimSunMap();
     void DrawShadowMap();
@@ -182,6 +184,19 @@ private:
         float radius;
     };
     std::vector<Joint> joints_;  // one figure's, while it is gathered
+    struct CrowdCache {
+        unsigned long revision = 0;
+        long frame = -1;
+        std::vector<Instance> instances;
+    };
+    std::map<const engine::CrowdRenderer*, CrowdCache> crowdCache_;
+    struct CrowdSpan {
+        const Instance* first;
+        size_t count;
+        engine::Vec3 center;
+        float radius;
+    };
+    std::vector<CrowdSpan> crowdSpans_;
     std::vector<std::string> textureNames_;
     std::map<std::string, int> textureIndex_;
     // The pass being drawn: its batches, and one instance buffer per pass of the frame.

@@ -109,6 +109,17 @@ TextureImage GenerateTexture(const std::string& name) {
                                              : shirt ? (0.3f + 0.7f * hue[k]) * n
                                                      : 0.25f * n;
         });
+    if (name == "CrowdFigure")
+        return Fill(8, [](int x, int y, Rng&, float* c) {
+            // A column per spectator: a shirt below, a face above; bright summer colours.
+            static const float shirts[8][3] = {{0.95f, 0.95f, 0.95f}, {0.85f, 0.18f, 0.16f}, {0.18f, 0.4f, 0.85f},
+                                               {0.98f, 0.82f, 0.2f},  {0.25f, 0.65f, 0.3f},  {0.98f, 0.55f, 0.2f},
+                                               {0.92f, 0.5f, 0.7f},   {0.15f, 0.2f, 0.4f}};
+            static const float skins[4][3] = {
+                {0.93f, 0.75f, 0.62f}, {0.78f, 0.57f, 0.42f}, {0.55f, 0.38f, 0.26f}, {0.36f, 0.24f, 0.16f}};
+            const float* rgb = y < 4 ? shirts[x] : skins[(x * 3) % 4];
+            for (int k = 0; k < 3; ++k) c[k] = rgb[k];
+        });
     if (name == "Checker")
         return Fill(64, [](int x, int y, Rng&, float* c) {
             float v = ((x / 8 + y / 8) % 2) ? 1.0f : 0.7f;

@@ -1,6 +1,7 @@
 #include "scenes/match_dressing.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -77,26 +78,54 @@ void BuildFielders(Scene& scene) {
     kits->pick = KitOfChosenTeam();
 }
 
-// Every stand gets two crowd frames, the second a little shifted, shown in turn.
+// A fixed mix of the seat's coordinates, so every match's crowd looks the same and the match's
+// random numbers are never drawn on.
+std::uint32_t SeatHash(int stand, int row, int column) {
+    std::uint32_t h = static_cast<std::uint32_t>(stand) * 73856093u ^ static_cast<std::uint32_t>(row) * 19349663u ^
+                      static_cast<std::uint32_t>(column) * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    return h ^ (h >> 15);
+}
+
+// Rows of spectators seated on the face of every stand, in two frames shown in turn: in the
+// second a different few are up on their feet and the rest shift in their seats, so the stands
+// seem to move. Each frame is one crowd, drawn as one instanced mesh.
 void BuildCrowdFrames(Scene& scene) {
     SceneObject* frames[2] = {scene.CreateObject("CrowdFrame1"), scene.CreateObject("CrowdFrame2")};
+    CrowdRenderer* crowds[2] = {frames[0]->AddComponent<CrowdRenderer>(), frames[1]->AddComponent<CrowdRenderer>()};
+    constexpr int kRows = 7, kColumns = 13;
+    constexpr float kSeated = 4.3f;
     int index = 0;
+    std::vector<CrowdMember> block[2];
     for (SceneObject* stand : scene.Roots()) {
         if (stand->name() != "Stand") continue;
-        for (int f = 0; f < 2; ++f) {
-            SceneObject* panel = Shape(scene, "CrowdPanel" + std::to_string(index), nullptr, Vec3(0.0f),
-                                       MeshKind::Box, {31.5f, 23.5f, 0.1f}, {1, 1, 1, 1});
-            // Just proud of the stand's face toward the ground.
-            panel->SetPosition(stand->TransformPoint({0, 0, 10.05f}));
-            panel->SetRotation(stand->rotation());
-            panel->SetParent(frames[f], true);
-            Material& crowd = panel->GetComponent<MeshRenderer>()->material();
-            crowd.color = stand->GetComponent<MeshRenderer>()->material().color;
-            crowd.mainTexture = "Crowd";
-            crowd.mainTextureScale = {6.0f, 4.0f};
-            // Half a spectator across and a little up: the stands sway and bob.
-            if (f == 1) crowd.mainTextureOffset = {1.0f / 32.0f, 1.0f / 48.0f};
-        }
+        block[0].clear();
+        block[1].clear();
+        for (int row = 0; row < kRows; ++row)
+            for (int column = 0; column < kColumns; ++column) {
+                const std::uint32_t h = SeatHash(index, row, column);
+                // Not every seat is taken.
+                if (h % 11 == 0) continue;
+                // On the stand's face toward the ground (+z), a little in from its edges.
+                const float x = -14.3f + 28.6f * column / (kColumns - 1) + 0.3f * ((h >> 4) % 3 - 1.0f);
+                const float y = -10.4f + 20.0f * row / (kRows - 1);
+                CrowdMember m;
+                m.position = stand->TransformPoint({x, y, 10.0f});
+                const Vec3 toGround = layout::kGroundCenter - m.position;
+                m.yaw = std::atan2(toGround.x, toGround.z);
+                m.shirt = static_cast<int>((h >> 8) % 8);
+                m.height = kSeated * (0.92f + 0.16f * static_cast<float>((h >> 12) % 16) / 15.0f);
+                for (int f = 0; f < 2; ++f) {
+                    CrowdMember shown = m;
+                    // A different one in seven stands up in each frame.
+                    if ((h >> (17 + 3 * f)) % 7 == 0) shown.height *= 1.4f;
+                    // The second frame's seated shift a little along the row.
+                    else if (f == 1) shown.position = stand->TransformPoint({x + 0.25f, y, 10.0f});
+                    block[f].push_back(shown);
+                }
+            }
+        for (int f = 0; f < 2; ++f) crowds[f]->AddBlock(block[f]);
         ++index;
     }
     frames[1]->SetActive(false);

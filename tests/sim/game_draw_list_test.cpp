@@ -10,9 +10,11 @@
 #include "core/static_manager.h"
 #include "engine/backends/headless/headless_app.h"
 #include "engine/render/draw_list.h"
+#include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "scenes/match_hud.h"
+#include "scenes/match_layout.h"
 #include "scenes/scenes.h"
 #include "test_support.h"
 
@@ -63,8 +65,78 @@ void ExpectRegistriesMatchScene(const RenderState& render, const Scene& scene) {
     ExpectRegistryMatchesScene(render.meshRenderers(), scene, "meshes");
     ExpectRegistryMatchesScene(render.figures(), scene, "figures");
     ExpectRegistryMatchesScene(render.trails(), scene, "trails");
+    ExpectRegistryMatchesScene(render.crowds(), scene, "crowds");
     ExpectRegistryMatchesScene(render.texts(), scene, "texts");
     ExpectRegistryMatchesScene(render.images(), scene, "images");
+}
+
+// The stands' spectators: one instanced crowd drawn at a time, thousands strong, every member
+// seated on a stand's face, none on the field, and the two frames taking turns.
+TEST(GameDrawListTest, CrowdIsOneInstancedItemOfThousandsSeatedOnTheStands) {
+    testing_support::TempDir dir;
+    HeadlessApp app(EngineConfig{dir.path(), 3, false});
+    scenes::RegisterGameScenes(*app.context().scenes);
+    StaticManager::ResetToDefaults();
+    app.LoadScene("Game");
+    app.StepSeconds(0.4);
+    Scene& scene = app.scene();
+    const RenderState& render = app.engine().render();
+    ExpectRegistriesMatchScene(render, scene);
+    std::vector<const SceneObject*> stands;
+    for (const SceneObject* root : scene.Roots())
+        if (root->name() == "Stand") stands.push_back(root);
+    ASSERT_FALSE(stands.empty());
+
+    DrawList list;
+    list.Collect(render);
+    ASSERT_EQ(list.crowds.size(), 1u);
+    const CrowdRenderer* shown = list.crowds[0];
+    ASSERT_EQ(render.crowds().size(), 2u);
+    for (const CrowdRenderer* crowd : render.crowds()) {
+        SCOPED_TRACE(crowd->object().name());
+        // Drawn only: nothing here can stop the ball.
+        EXPECT_TRUE(crowd->object().GetComponents<Collider>().empty());
+        EXPECT_GT(crowd->members().size(), 2000u);
+        size_t inBlocks = 0;
+        for (const CrowdRenderer::Block& block : crowd->blocks()) {
+            inBlocks += block.count;
+            ASSERT_LE(block.first + block.count, crowd->members().size());
+            for (size_t i = block.first; i < block.first + block.count; ++i) {
+                const CrowdMember& m = crowd->members()[i];
+                // The whole figure lies within its block's culling sphere.
+                EXPECT_LE(glm::distance(m.position, block.center) + 0.5f, block.radius);
+                EXPECT_LE(glm::distance(m.position + Vec3(0, m.height, 0), block.center), block.radius);
+            }
+        }
+        EXPECT_EQ(inBlocks, crowd->members().size());
+        int offStand = 0, insideRope = 0;
+        for (const CrowdMember& m : crowd->members()) {
+            Vec3 flat = m.position - scenes::layout::kGroundCenter;
+            flat.y = 0.0f;
+            if (glm::length(flat) < scenes::layout::kRopeRadius + 10.0f || m.position.y < 1.0f) ++insideRope;
+            // On the face of one of the stands (a 32 x 24 x 20 box), facing the ground.
+            const bool seated = std::any_of(stands.begin(), stands.end(), [&](const SceneObject* stand) {
+                const Vec3 local = stand->InverseTransformPoint(m.position);
+                return std::abs(local.x) <= 16.0f && std::abs(local.y) <= 12.0f && std::abs(local.z - 10.0f) < 0.1f;
+            });
+            if (!seated) ++offStand;
+            EXPECT_GT(m.height, 2.0f);
+            EXPECT_LT(glm::dot(Vec3(std::sin(m.yaw), 0, std::cos(m.yaw)), glm::normalize(flat)), -0.9f);
+        }
+        EXPECT_EQ(insideRope, 0);
+        EXPECT_EQ(offStand, 0);
+    }
+    // Once play starts, the frames take turns every half second.
+    app.Tap({960, 1040});
+    std::vector<const CrowdRenderer*> seen;
+    for (int i = 0; i < 4; ++i) {
+        app.StepSeconds(0.5);
+        list.Collect(render);
+        ASSERT_EQ(list.crowds.size(), 1u);
+        if (seen.empty() || seen.back() != list.crowds[0]) seen.push_back(list.crowds[0]);
+    }
+    EXPECT_GE(seen.size(), 3u);
+    EXPECT_TRUE(std::find(seen.begin(), seen.end(), shown) != seen.end());
 }
 
 TEST(GameDrawListTest, FrameListsTheStadiumFiguresBallSunCameraAndHud) {

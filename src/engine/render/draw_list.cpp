@@ -28,6 +28,7 @@ void DrawList::Collect(const RenderState& state) {
     Gather(state.meshRenderers(), meshes, Always<MeshRenderer>);
     Gather(state.figures(), figures, Always<SkinnedMeshRenderer>);
     Gather(state.trails(), trails, [](const TrailRenderer& t) { return t.points().size() >= 2; });
+    Gather(state.crowds(), crowds, Always<CrowdRenderer>);
     Gather(state.texts(), texts, [](const Text& t) { return !t.text().empty(); });
     Gather(state.images(), images, [](const Image& i) { return i.color().a > 0.0f; });
 }

@@ -16,6 +16,7 @@ struct DrawList {
     std::vector<const SkinnedMeshRenderer*> figures;
     // Only trails long enough to show: two points or more.
     std::vector<const TrailRenderer*> trails;
+    std::vector<const CrowdRenderer*> crowds;
     // Only texts with something to say and images that are not fully transparent.
     std::vector<const Text*> texts;
     std::vector<const Image*> images;
