@@ -115,6 +115,8 @@ void SetVec3(unsigned program, const char* name, Vec3 v) {
 
 }  // namespace
 
+bool GlRenderer::BatchKey::IsCrowd() const { return mesh == kCrowdFigureMesh; }
+
 GlRenderer::GpuMesh GlRenderer::Upload(const MeshData& data) {
     GpuMesh mesh;
     glGenVertexArrays(1, &mesh.vao);
@@ -410,7 +412,8 @@ void GlRenderer::PreparePass(const PassView& view) {
         passLists_[key].push_back(item.instance);
     }
     // Crowds are far from the players, so they neither cast into nor sit within the sun's map.
-    if (!view.castersOnly) {
+    // At the fastest quality the stands' own crowd texture stands in for them.
+    if (!view.castersOnly && quality_ > 0) {
         const BatchKey crowdKey{kCrowdFigureMesh, TextureIndex("CrowdFigure"), false, false};
         for (const CrowdSpan& span : crowdSpans_)
             if (frustum.Overlaps(span.center, span.radius))

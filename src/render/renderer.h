@@ -100,9 +100,12 @@ private:
         int texture;
         bool transparent;
         bool shadowed;
+        bool IsCrowd() const;
         bool operator<(const BatchKey& o) const {
             if (transparent != o.transparent) return transparent < o.transparent;
             if (shadowed != o.shadowed) return shadowed < o.shadowed;
+            // The crowd before the stands it sits on, so the depth test spares the seats it hides.
+            if (IsCrowd() != o.IsCrowd()) return IsCrowd();
             if (mesh != o.mesh) return mesh < o.mesh;
             return texture < o.texture;
         }
