@@ -13,6 +13,8 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 
+#include "platform/background.h"
+
 namespace render {
 
 namespace {
@@ -224,8 +226,10 @@ FontBake::Baked FontBake::Bake(const std::string& path) {
 }
 
 FontBake::FontBake()
-    : regular_(std::async(std::launch::async, &FontBake::Bake, std::string(CRICKET_FONT_DIR) + "DejaVuSans.ttf")),
-      bold_(std::async(std::launch::async, &FontBake::Bake, std::string(CRICKET_FONT_DIR) + "DejaVuSans-Bold.ttf")) {}
+    : regular_(std::async(engine::kBackgroundLaunch, &FontBake::Bake,
+                          std::string(CRICKET_FONT_DIR) + "DejaVuSans.ttf")),
+      bold_(std::async(engine::kBackgroundLaunch, &FontBake::Bake,
+                       std::string(CRICKET_FONT_DIR) + "DejaVuSans-Bold.ttf")) {}
 
 bool FontBake::Take(std::unique_ptr<Font>& regular, std::unique_ptr<Font>& bold, std::string& error) {
     for (auto [font, future] : {std::pair{&regular, &regular_}, std::pair{&bold, &bold_}}) {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/background.h"
+
 namespace scenes {
 
 namespace {
@@ -78,7 +80,7 @@ SoundBank Build() {
 
 // Synthesised on a worker thread from the first ask on.
 const std::shared_future<SoundBank>& Synthesis() {
-    static const std::shared_future<SoundBank> bank = std::async(std::launch::async, Build).share();
+    static const std::shared_future<SoundBank> bank = std::async(engine::kBackgroundLaunch, Build).share();
     return bank;
 }
 
