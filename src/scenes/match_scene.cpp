@@ -1,5 +1,6 @@
 #include "scenes/match_scene.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string>
@@ -18,6 +19,7 @@
 #include "platform/render.h"
 #include "scenes/figures.h"
 #include "scenes/match_layout.h"
+#include "scenes/throw_rig.h"
 #include "ui/game_ui_manager.h"
 
 using namespace engine;
@@ -34,43 +36,23 @@ CameraController* AddReturnThrow(Scene& scene, SceneObject& cameraObj, Ball& bal
     SceneObject* gloves = scene.FindByName(layout::kKeeperGlovesName);
     if (!side || side->childCount() == 0 || !gloves) return nullptr;
 
-    SceneObject* thrown = scene.CreateObject("ReturnBall");
-    thrown->SetPosition(gloves->position());
-    thrown
-        ->AddComponent<MeshRenderer>(
-            MeshRendererDef{MeshKind::Sphere, Vec3(layout::kBallRadius * 2), {0.75f, 0.08f, 0.1f, 1}})
-        ->SetEnabled(false);
-    thrown->AddComponent<TrailRenderer>(0.35f, 0.3f, Color{1, 1, 1, 0.6f})->SetEnabled(false);
-
-    SceneObject* arc = scene.CreateObject("ReturnArc");
     // Named so that the follower's name order is the throw's order.
-    std::array<SceneObject*, 3> markers{};
-    const char* names[] = {"Arc1Release", "Arc2Top", "Arc3Gloves"};
-    for (size_t i = 0; i < markers.size(); ++i) markers[i] = scene.CreateObject(names[i], arc);
-    auto* follower = thrown->AddComponent<ParabolaController>();
-    follower->transforms.assign(markers.begin(), markers.end());
-    follower->SetEnabled(false);
+    ThrowRig rig = AddThrowRig(scene, cameraObj, "ReturnBall", {0.75f, 0.08f, 0.1f, 1}, "ReturnArc",
+                               {"Arc1Release", "Arc2Top", "Arc3Gloves"});
+    rig.ball->SetPosition(gloves->position());
+    rig.ball->GetComponent<TrailRenderer>()->SetEnabled(false);
 
-    auto* view = cameraObj.AddComponent<CameraController>();
-    view->targetBall = thrown;
-    view->lookAtBall = true;
-    view->SetEnabled(false);
-
-    auto* control = arc->AddComponent<BallThrowControl>();
-    control->cameraController = view;
-    control->parabolaController = follower;
-
-    auto* ret = arc->AddComponent<ReturnThrow>();
+    auto* ret = rig.arc->AddComponent<ReturnThrow>();
     ret->ball = &ball;
-    ret->throwControl = control;
-    ret->markers = markers;
+    ret->throwControl = rig.control;
+    std::copy(rig.markers.begin(), rig.markers.end(), ret->markers.begin());
     for (int i = 0; i < side->childCount(); ++i) {
         ret->fielders.push_back(side->Child(i));
         AddFielderAction(*side->Child(i));
     }
     ret->keeperGloves = gloves;
-    ret->throwCamera = view;
-    return view;
+    ret->throwCamera = rig.view;
+    return rig.view;
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "scenes/match_layout.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
+#include "scenes/throw_rig.h"
 
 using namespace engine;
 
@@ -201,29 +202,16 @@ void BuildPracticeScene(Scene& scene) {
     // The lob: a drawn ball only, flown along its markers. Its own controller on the practice
     // camera takes the picture when the throw turns it onto the ball; the pitcher's controller,
     // whose offsets the pitcher's idle loop keeps resetting, waits meanwhile.
-    SceneObject* lobBall = scene.CreateObject("LobBall");
+    std::vector<std::string> lobMarkers;
+    for (size_t i = 0; i < kLobPoints.size(); ++i) lobMarkers.push_back("Lob" + std::to_string(i + 1));
+    ThrowRig lobRig = AddThrowRig(scene, *cameraObj, "LobBall", {0.95f, 0.8f, 0.2f, 1}, "LobArc", lobMarkers);
+    SceneObject* lobBall = lobRig.ball;
     lobBall->SetPosition(kLobPoints.front());
-    lobBall
-        ->AddComponent<MeshRenderer>(
-            MeshRendererDef{MeshKind::Sphere, Vec3(layout::kBallRadius * 2), {0.95f, 0.8f, 0.2f, 1}})
-        ->SetEnabled(false);
-    lobBall->AddComponent<TrailRenderer>(0.35f, 0.3f, Color{1, 1, 1, 0.6f});
-    SceneObject* lobArc = scene.CreateObject("LobArc");
-    auto* lobFlight = lobBall->AddComponent<ParabolaController>();
-    for (size_t i = 0; i < kLobPoints.size(); ++i) {
-        SceneObject* marker = scene.CreateObject("Lob" + std::to_string(i + 1), lobArc);
-        marker->SetPosition(kLobPoints[i]);
-        lobFlight->transforms.push_back(marker);
-    }
+    for (size_t i = 0; i < kLobPoints.size(); ++i) lobRig.markers[i]->SetPosition(kLobPoints[i]);
+    ParabolaController* lobFlight = lobRig.flight;
     lobFlight->Speed = kLobSpeed;
-    lobFlight->SetEnabled(false);
-    auto* lobView = cameraObj->AddComponent<CameraController>();
-    lobView->targetBall = lobBall;
-    lobView->lookAtBall = true;
-    lobView->SetEnabled(false);
-    auto* lob = lobArc->AddComponent<BallThrowControl>();
-    lob->cameraController = lobView;
-    lob->parabolaController = lobFlight;
+    CameraController* lobView = lobRig.view;
+    BallThrowControl* lob = lobRig.control;
 
     SceneObject* nets = scene.CreateObject("Practice");
     auto* practice = nets->AddComponent<PracticeManager>();

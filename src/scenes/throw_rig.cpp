@@ -1,0 +1,38 @@
+#include "scenes/throw_rig.h"
+
+#include "camera/ball_throw_control.h"
+#include "camera/camera_controller.h"
+#include "camera/parabola_controller.h"
+#include "platform/render.h"
+#include "scenes/match_layout.h"
+
+using namespace engine;
+
+namespace scenes {
+
+ThrowRig AddThrowRig(Scene& scene, SceneObject& cameraObj, const std::string& ballName, Color ballColor,
+                     const std::string& arcName, const std::vector<std::string>& markerNames) {
+    ThrowRig rig;
+    rig.ball = scene.CreateObject(ballName);
+    rig.ball->AddComponent<MeshRenderer>(MeshRendererDef{MeshKind::Sphere, Vec3(layout::kBallRadius * 2), ballColor})
+        ->SetEnabled(false);
+    rig.ball->AddComponent<TrailRenderer>(0.35f, 0.3f, Color{1, 1, 1, 0.6f});
+
+    rig.arc = scene.CreateObject(arcName);
+    for (const std::string& name : markerNames) rig.markers.push_back(scene.CreateObject(name, rig.arc));
+    rig.flight = rig.ball->AddComponent<ParabolaController>();
+    rig.flight->transforms = rig.markers;
+    rig.flight->SetEnabled(false);
+
+    rig.view = cameraObj.AddComponent<CameraController>();
+    rig.view->targetBall = rig.ball;
+    rig.view->lookAtBall = true;
+    rig.view->SetEnabled(false);
+
+    rig.control = rig.arc->AddComponent<BallThrowControl>();
+    rig.control->cameraController = rig.view;
+    rig.control->parabolaController = rig.flight;
+    return rig;
+}
+
+}  // namespace scenes
