@@ -88,6 +88,12 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", window.dataDir, "where saves and preferences live");
     app.add_option("--bot", shot.bot,
                    "in a screenshot of a match: random, perfect, never or aim:LIST plays each delivery");
+    app.add_option("--quality", shot.quality, "graphics quality of the screenshot: 0 low, 1 medium, 2 high")
+        ->transform(WholeNumberIn(0, 2));
+    app.add_option("--press", shot.presses,
+                   "in a screenshot: tap this widget (a path such as Canvas/TitleScreen/SettingsButton) once it "
+                   "shows; repeatable, in order")
+        ->allow_extra_args(false);
     app.add_flag("--show-ads", window.showAds, "draw the simulated ads");
     app.add_flag("--debug-lines", window.debugLines, "draw path previews and gizmos");
     app.add_flag("--verbose", window.verbose, "print every log message");
@@ -131,11 +137,16 @@ int main(int argc, char** argv) {
         std::cerr << "cricket: --bot plays a screenshot's deliveries and goes with --screenshot\n";
         return 2;
     }
+    if (shot.file.empty() && (shot.quality >= 0 || !shot.presses.empty())) {
+        std::cerr << "cricket: --quality and --press go with --screenshot (the window's quality is in its settings)\n";
+        return 2;
+    }
     if (!shot.file.empty()) {
         shot.seed = window.seed;
         shot.dataDir = window.dataDir;
         shot.showAds = window.showAds;
         shot.debugLines = window.debugLines;
+        shot.verbose = window.verbose;
         return RunScreenshot(shot);
     }
     return RunWindow(window);

@@ -49,6 +49,18 @@ bool CreateSurface(SdlBackend& backend, int width, int height, std::string& erro
     return backend.CreateSurface(surface, error);
 }
 
+// Taps the widget at `path` when it is showing in the active scene; false when it is not.
+bool TapWidget(Engine& engine, const std::string& path) {
+    SceneObject* widget = engine.runtime().ActiveScene().FindPath(path);
+    if (!widget || !widget->activeInHierarchy()) return false;
+    auto* rect = widget->GetComponent<RectTransform>();
+    if (!rect) return false;
+    Vec2 p = rect->ScreenRect().Center();
+    engine.input().QueuePointerDown(p);
+    engine.input().QueuePointerUp(p);
+    return true;
+}
+
 }  // namespace
 
 int RunWindow(const WindowOptions& options) {
@@ -134,6 +146,7 @@ int RunScreenshot(const ScreenshotOptions& options) {
         config.dataPath = dataDir;
         config.seed = options.seed;
         Engine engine(config, backend);
+        engine.log().SetEcho(true, options.verbose);
         backend.Attach(engine.context());
         scenes::RegisterGameScenes(engine.runtime());
         if (!engine.runtime().HasScene(options.scene)) {
@@ -143,12 +156,18 @@ int RunScreenshot(const ScreenshotOptions& options) {
             StaticManager::ResetToDefaults();
             // As if chosen at the menu: the first side of the roster bats.
             StaticManager::selectedTeam = TeamDb().teams.front().teamName;
-            // The quality the menu would have applied from the saved settings.
+            // A quality asked for is chosen as in the settings, so the menu's dropdown shows it too;
+            // the saved choice is put back afterwards.
+            const bool hadQuality = engine.prefs().HasKey("Quality");
+            const int savedQuality = engine.prefs().GetInt("Quality", 0);
+            if (options.quality >= 0) engine.prefs().SetInt("Quality", options.quality);
+            // The quality the menu would have applied from the settings.
             engine.render().SetQualityLevel(engine.prefs().GetInt("Quality", 0));
             engine.runtime().LoadSceneNow(options.scene);
             std::optional<CreaseBot> batter;
             if (bot && StaticManager::gameManager) batter.emplace(*bot, *StaticManager::gameManager->ball);
             const int frames = options.frames >= 0 ? options.frames : DefaultFrames(options.scene);
+            std::size_t pressed = 0;
             // The frames before the last draw nothing: only the picture at the end is kept.
             backend.glRenderer().SetEnabled(false);
             for (int i = 0; i < frames; ++i) {
@@ -160,7 +179,15 @@ int RunScreenshot(const ScreenshotOptions& options) {
                     engine.input().QueuePointerDown(p);
                     engine.input().QueuePointerUp(p);
                 }
+                // After the tap that starts a delivery, one press a frame.
+                if (i >= 2 && pressed < options.presses.size() && TapWidget(engine, options.presses[pressed]))
+                    ++pressed;
                 engine.Frame(1.0 / 60.0);
+            }
+            if (pressed < options.presses.size()) {
+                std::cerr << "cricket: --press " << options.presses[pressed] << ": no such widget showed in "
+                          << frames << " frames of " << options.scene << "\n";
+                code = 2;
             }
             backend.glRenderer().SetEnabled(true);
             std::vector<unsigned char> pixels =
@@ -169,9 +196,16 @@ int RunScreenshot(const ScreenshotOptions& options) {
                     engine.Frame(1.0 / 60.0);
                     backend.FinishFrame(target);
                 });
-            if (!render::WritePng(options.file, options.width, options.height, pixels)) {
+            if (code == 0 && !render::WritePng(options.file, options.width, options.height, pixels)) {
                 std::cerr << "cricket: cannot write " << options.file << "\n";
                 code = 1;
+            }
+            if (options.quality >= 0) {
+                if (hadQuality)
+                    engine.prefs().SetInt("Quality", savedQuality);
+                else
+                    engine.prefs().DeleteKey("Quality");
+                engine.prefs().Save();
             }
         }
     }

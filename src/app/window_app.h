@@ -2,6 +2,7 @@
 // The game in a window, and screenshots of its scenes.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct WindowOptions {
     std::string dataDir;
@@ -23,9 +24,15 @@ struct ScreenshotOptions {
     std::string dataDir;  // empty: a fresh temporary directory, so no save is touched
     bool showAds = false;
     bool debugLines = false;
+    bool verbose = false;
     // A bot style as for `sim quick` (aim:6, random, ...): it starts every delivery and presses a
     // hit button as its aims say. Empty: one tap starts the first delivery and nothing is pressed.
     std::string bot;
+    // Graphics quality 0, 1 or 2 as if chosen in the settings; -1: the one saved in dataDir.
+    int quality = -1;
+    // Widgets to tap by path ("Canvas/TitleScreen/SettingsButton"), in order, each on the first
+    // frame it shows: the screens behind the title screen, the pause panel, ...
+    std::vector<std::string> presses;
 };
 
 // Runs until the window closes; the process exit code.

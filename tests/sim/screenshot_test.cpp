@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/backends/headless/headless_app.h"
+#include "engine/prefs/prefs_store.h"
 #include "engine/runtime/runtime.h"
 #include "scenes/scenes.h"
 #include "test_support.h"
@@ -104,6 +105,32 @@ TEST(ScreenshotTest, ABotShowsTheHitAndTheReturnThrow) {
     EXPECT_GT(Difference(unpressed, thrown), 0.3);
 }
 
+TEST(ScreenshotTest, PressesOpenTheInnerScreensAndAQualityAskedForLeavesTheSavedOneAlone) {
+    testing_support::TempDir dir;
+    {
+        HeadlessApp app{EngineConfig{dir.path(), 1, false}};
+        app.engine().prefs().SetInt("Quality", 1);
+        app.engine().prefs().Save();
+    }
+    auto shoot = [&](const std::string& name, const std::string& options) {
+        const std::string file = dir.path() + name + ".png";
+        const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(CRICKET_BINARY) + " --screenshot " +
+                                file + " --scene Menu --size 320x180 --data-dir " + dir.path() + " " + options +
+                                " 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        return Load(file);
+    };
+    const Picture title = shoot("title", "");
+    const Picture settings = shoot("settings", "--quality 2 --press Canvas/TitleScreen/SettingsButton");
+    const Picture challenges = shoot("challenges", "--press Canvas/TitleScreen/ChallengesButton");
+    ASSERT_EQ(settings.width, 320);
+    EXPECT_GT(Difference(title, settings), 0.2);
+    EXPECT_GT(Difference(title, challenges), 0.2);
+    EXPECT_GT(Difference(settings, challenges), 0.2);
+    HeadlessApp app{EngineConfig{dir.path(), 1, false}};
+    EXPECT_EQ(app.engine().prefs().GetInt("Quality", -1), 1);
+}
+
 TEST(ScreenshotTest, AnUnknownSceneOrABadSizeIsRefusedClearly) {
     testing_support::TempDir dir;
     const std::string base = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(CRICKET_BINARY) + " --screenshot " +
@@ -114,6 +141,10 @@ TEST(ScreenshotTest, AnUnknownSceneOrABadSizeIsRefusedClearly) {
     EXPECT_EQ(std::system((base + " --scene Game --bot aim:5 2>/dev/null").c_str()), 2 << 8);
     EXPECT_EQ(std::system((base + " --scene Menu --bot aim:6 2>/dev/null").c_str()), 2 << 8);
     EXPECT_EQ(std::system((std::string(CRICKET_BINARY) + " --bot aim:6 2>/dev/null").c_str()), 2 << 8);
+    // A quality is 0, 1 or 2, and a press names a widget that shows; both go with a screenshot.
+    for (const char* bad : {" --quality 3", " --quality -1", " --quality high", " --press Canvas/Nowhere"})
+        EXPECT_EQ(std::system((base + bad + " 2>/dev/null").c_str()), 2 << 8) << bad;
+    EXPECT_EQ(std::system((std::string(CRICKET_BINARY) + " --quality 2 2>/dev/null").c_str()), 2 << 8);
     // The window itself never runs invisibly: with no display it refuses.
     EXPECT_NE(std::system(("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(CRICKET_BINARY) + " --data-dir " +
                            dir.path() + " 2>/dev/null")

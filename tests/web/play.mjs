@@ -132,7 +132,7 @@ async function playChallenge() {
 
 // The menu, by touch, into a quick match; a tap on the ground calls the delivery, and the left
 // hit button is pressed once the ball has bounced.
-async function playDelivery(shotName, hideOnce = false) {
+async function playDelivery(shotName, hideOnce = false, escapeOnce = false) {
   await tap('Canvas/TitleScreen/QuickMatchButton');
   await tap('Canvas/TeamScreen/Bayside Comets');
   await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).scene === 'Game');
@@ -144,6 +144,14 @@ async function playDelivery(shotName, hideOnce = false) {
   const before = await page.screenshot({clip});
   await tapGround();
   await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).isPaused === 0);
+  if (escapeOnce) {
+    // A keyboard's Escape pauses the running delivery and closes the pause panel again, as on the desktop.
+    await page.keyboard.press('Escape');
+    await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).isPaused === 2);
+    check(true, 'Escape paused the running delivery');
+    await page.keyboard.press('Escape');
+    await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).isPaused === 0);
+  }
   if (hideOnce) {
     // The tab goes to the background mid-delivery: the match pauses, and waits for continue.
     await page.evaluate(() => {
@@ -176,7 +184,7 @@ try {
   await page.screenshot({path: path.join(out, 'menu.png')});
   check(await page.evaluate(() => Module.ccall('cricket_widget', 'string', ['string'], ['Canvas/TitleScreen/ExitButton']) === ''),
         'a page, which cannot close itself, shows no EXIT');
-  const played = await playDelivery('delivery.png');
+  const played = await playDelivery('delivery.png', false, true);
   check(played.state.runs + played.state.outs > 0, `the delivery scored (${played.state.runs}/${played.state.outs})`);
   check(!played.before.equals(played.after), 'the scoreboard shows the new score');
   check(log.some((l) => /delivery reported: 1 played, score \d+\/\d+/.test(l)), 'the game logged the delivery and score');

@@ -28,6 +28,7 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "scenes/match_hud.h"
+#include "scenes/scene_keys.h"
 #include "scenes/scenes.h"
 #include "sim/quick_match_sim.h"
 
@@ -59,12 +60,9 @@ bool failed = false;
 
 SdlBackendDef WebBackendDef() {
     SdlBackendDef def;
-    // Keys still work with a keyboard attached; a phone taps the same widgets.
-    def.input.bindings = {
-        {{WindowKey::Left, WindowKey::A}, {scenes::kLeftHitButtonPath}},
-        {{WindowKey::Right, WindowKey::D}, {scenes::kRightHitButtonPath}},
-        {{WindowKey::P}, {scenes::kPauseButtonPath, scenes::kContinueButtonPath}},
-    };
+    // Keys still work with a keyboard attached, as on the desktop (Escape pauses and goes back);
+    // a phone taps the same widgets.
+    def.input = scenes::SceneKeys();
     // A page cannot close itself.
     def.input.quitScene = "";
     return def;
