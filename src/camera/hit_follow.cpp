@@ -32,7 +32,11 @@ void HitFollow::LateUpdate() {
         // chase's picture of the match ball that has just been hidden.
         throwCamera->Update();
     }
-    if (!watchingThrow_) HoldInsideRope();
+    if (watchingThrow_) return;
+    if (watchingCrowd_)
+        HoldCrowdView();
+    else
+        HoldInsideRope();
 }
 
 void HitFollow::StartChase() {
@@ -48,7 +52,18 @@ void HitFollow::HoldInsideRope() {
     if (ropeRadius <= 0.0f) return;
     auto fromCenter = [this](Vec3 p) { return Vec2(p.x - groundCenter.x, p.z - groundCenter.z); };
     // A ball over the rope is watched from where the chase got to, not followed into the stands.
-    if (glm::length(fromCenter(ball->object().position())) > ropeRadius) follow->SetEnabled(false);
+    const Vec3 ballAt = ball->object().position();
+    const Vec2 ballOut = fromCenter(ballAt);
+    if (glm::length(ballOut) > ropeRadius) {
+        follow->SetEnabled(false);
+        if (ballAt.y > sixHeight) {
+            watchingCrowd_ = true;
+            const Vec2 d = glm::normalize(ballOut);
+            crowdDirection_ = Vec3(d.x, 0.0f, d.y);
+            HoldCrowdView();
+            return;
+        }
+    }
     SceneObject& camera = object();
     const Vec3 at = camera.position();
     const Vec2 out = fromCenter(at);
@@ -60,6 +75,12 @@ void HitFollow::HoldInsideRope() {
     }
 }
 
+void HitFollow::HoldCrowdView() {
+    const Vec3 ground(groundCenter.x, 0.0f, groundCenter.z);
+    object().SetPosition(ground + crowdDirection_ * (ropeRadius - crowdViewInside) + Vec3(0.0f, crowdViewHeight, 0.0f));
+    object().LookAt(ground + crowdDirection_ * (ropeRadius + crowdLookBeyond) + Vec3(0.0f, crowdLookHeight, 0.0f));
+}
+
 void HitFollow::HoldRestView() {
     object().SetPosition(restAnchor->position() + restOffset);
     object().LookAt(restAnchor->position());
@@ -68,6 +89,7 @@ void HitFollow::HoldRestView() {
 void HitFollow::ReturnToDelivery() {
     // The delivery reset put the controller's offsets and flags back, not what it follows.
     chasing_ = false;
+    watchingCrowd_ = false;
     controller->target = &ball->object();
     controller->SetEnabled(true);
     follow->SetEnabled(false);

@@ -1,6 +1,7 @@
 #pragma once
 // Hands the match camera from its fixed delivery offset to a smoothed chase of the ball once the
-// ball is hit, holds the chase inside the boundary rope, gives the camera to the return throw when
+// ball is hit, holds the chase inside the boundary rope, cuts to the crowd a six drops into, gives
+// the camera to the return throw when
 // that throw's camera change comes, and brings the delivery view back when the next delivery
 // resets the ball. An out is left to the delivery view, and the picture behind the scoreboard
 // between deliveries is the opening view of the ground.
@@ -23,6 +24,15 @@ public:
     engine::Vec3 groundCenter{0.0f};
     float ropeRadius = 0.0f;
     float ropeMargin = 4.0f;
+    // A ball still this high as it crosses the rope is a six: the picture cuts to the stand it
+    // drops into, seen from `crowdViewInside` short of the rope at `crowdViewHeight` and looking
+    // `crowdLookBeyond` past it at `crowdLookHeight`, instead of staring after the ball from the
+    // height the chase climbed to. No cut without a rope.
+    float sixHeight = 3.0f;
+    float crowdViewInside = 80.0f;
+    float crowdViewHeight = 6.0f;
+    float crowdLookBeyond = 30.0f;
+    float crowdLookHeight = 18.0f;
     // The return throw's controller, disabled until the throw turns it onto its ball (it then has
     // a followed object); none when the scene has no throw.
     CameraController* throwCamera = nullptr;
@@ -34,13 +44,18 @@ public:
 
     bool chasing() const { return chasing_; }
     bool watchingThrow() const { return watchingThrow_; }
+    bool watchingCrowd() const { return watchingCrowd_; }
 
 private:
     void StartChase();
     void HoldInsideRope();
+    void HoldCrowdView();
     void HoldRestView();
     void ReturnToDelivery();
 
     bool chasing_ = false;
     bool watchingThrow_ = false;
+    bool watchingCrowd_ = false;
+    // Level, unit: from the ground's centre toward where the six crossed the rope.
+    engine::Vec3 crowdDirection_{0.0f};
 };

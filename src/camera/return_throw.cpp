@@ -1,5 +1,6 @@
 #include "camera/return_throw.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -62,6 +63,7 @@ void ReturnThrow::LateUpdate() {
         Release();
         ShowMatchBall(false);
         ShowRenderers(follower->object(), true);
+        FitStreak();
     }
     // The follower leaves its ball up to a frame's travel past the last marker: the keeper takes
     // it, and it stays in his gloves.
@@ -140,6 +142,15 @@ void ReturnThrow::Release() {
     // The hand-over to the throw's view may already have placed the camera in this frame, on the
     // ball where it was before the release: placed again on the ball where it now is.
     if (throwCamera && throwCamera->enabled()) throwCamera->Update();
+}
+
+void ReturnThrow::FitStreak() {
+    auto* trail = throwControl->parabolaController->object().GetComponent<TrailRenderer>();
+    if (!trail) return;
+    // The trail as the scene made it is the longest it gets: it has room for no longer a one.
+    if (builtTrailLifetime_ < 0.0f) builtTrailLifetime_ = trail->lifetime;
+    const float speed = throwControl->parabolaController->Speed;
+    trail->lifetime = speed > 0.0f ? std::min(builtTrailLifetime_, streakLength / speed) : builtTrailLifetime_;
 }
 
 void ReturnThrow::EndThrow() {

@@ -40,6 +40,9 @@ public:
     // The throw's view once its camera change comes: this far back along the throw, this high.
     float viewBack = 20.0f;
     float viewUp = 10.0f;
+    // The thrown ball's streak stays about this long behind it, however fast the throw: a whole
+    // lifetime of a quick return would draw half the throw's arc at once.
+    float streakLength = 5.0f;
 
     // The fielder of the current throw; none between throws.
     engine::SceneObject* thrower() const { return thrower_; }
@@ -50,6 +53,8 @@ private:
     void Release();
     void PlaceArc(engine::Vec3 release);
     static engine::Vec3 HandOf(const engine::SceneObject& fielder);
+    // Sizes the thrown ball's trail to the speed of this throw.
+    void FitStreak();
     void EndThrow();
     void ShowMatchBall(bool shown);
     engine::SceneObject* NearestFielder() const;
@@ -60,4 +65,5 @@ private:
     bool waiting_ = false;
     bool matchBallHidden_ = false;
     engine::SceneObject* thrower_ = nullptr;
+    float builtTrailLifetime_ = -1.0f;
 };

@@ -174,11 +174,12 @@ void BuildOverlays(Scene& scene, MatchHud& hud) {
                                     palette::kButton, 72);
     hits->SetActive(false);
 
-    // High between the top panels, under the pause button: the cameras keep the ball in the middle
-    // of the picture, and the runs pop up while a hit ball and its return are in flight.
-    Image* score = Panel(scene, "ScoreUI", hud.canvas, Anchored({0.5f, 0}, {0, 140}, {460, 250}), palette::kPanel);
+    // At the left edge, under the score it adds to and above the left hit button: the runs pop up
+    // while the hit ball, its return and the keeper's take hold the middle of the picture, and an
+    // out as the stumps go down in the middle.
+    Image* score = Panel(scene, "ScoreUI", hud.canvas, Anchored({0, 0}, {24, 284}, {340, 210}), palette::kPanel);
     hud.scoreUI = &score->object();
-    hud.scoreUIText = Label(scene, "ScoreText", hud.scoreUI, Stretch(), "", 150, palette::kText);
+    hud.scoreUIText = Label(scene, "ScoreText", hud.scoreUI, Stretch(), "", 130, palette::kText);
     hud.scoreUI->SetActive(false);
 
     hud.pauseButton = ButtonNode(scene, "PauseButton", hud.canvas, Anchored({0.5f, 0}, {0, 14}, {124, 124}), "II",

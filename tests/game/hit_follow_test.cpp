@@ -1,5 +1,6 @@
 // The match camera's hand-overs after a hit: the chase held inside the rope and stopped once the
-// ball is over, the return throw's view, and the delivery view back at the reset.
+// ball is over, the cut to the stand a six drops into, the return throw's view, and the delivery
+// view back at the reset.
 #include "camera/hit_follow.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,35 @@ TEST(HitFollow, TheChaseNeverLeavesTheRopeAndStopsOnceTheBallIsOver) {
     // Over the rope the camera holds where the chase left it.
     EXPECT_FALSE(s.chase->enabled());
     EXPECT_LT(glm::length(s.camera->position() - whenOver), 1e-3f);
+}
+
+TEST(HitFollow, ASixCutsToTheStandItDropsIntoUntilTheNextDelivery) {
+    ChaseScene s;
+    s.tiny.app.Step();
+    s.ball->isHit = true;
+    // Climbing out along +x and over the rope high in the air.
+    for (int i = 0; i <= 70; ++i) {
+        s.ball->object().SetPosition({i * 1.0f, 10.0f + i * 0.5f, 0.0f});
+        s.tiny.app.Step();
+        EXPECT_LE(s.CameraOut(), kRope - s.hitFollow->ropeMargin + 1e-3f);
+        EXPECT_EQ(s.hitFollow->watchingCrowd(), i > kRope);
+    }
+    // Low inside the rope, looking out at the stand beyond it and up a little, whatever the ball
+    // does as it falls.
+    const Vec3 view(kRope - s.hitFollow->crowdViewInside, s.hitFollow->crowdViewHeight, 0.0f);
+    s.ball->object().SetPosition({90.0f, 2.0f, 3.0f});
+    s.tiny.app.Step(3);
+    EXPECT_LT(glm::length(s.camera->position() - view), 1e-3f);
+    const Vec3 seen = s.camera->forward();
+    EXPECT_GT(seen.x, 0.95f);
+    EXPECT_GT(seen.y, 0.0f);
+    EXPECT_NEAR(seen.z, 0.0f, 1e-3f);
+
+    s.ball->isHit = false;
+    s.ball->object().SetPosition({0, 2, 70});
+    s.tiny.app.Step(2);
+    EXPECT_FALSE(s.hitFollow->watchingCrowd());
+    EXPECT_LT(glm::length(s.camera->position() - Vec3(0, 5, 90)), 1e-3f);
 }
 
 TEST(HitFollow, TheThrowTakesTheCameraAndTheResetGivesTheDeliveryViewBack) {

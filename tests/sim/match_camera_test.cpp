@@ -17,6 +17,7 @@
 #include "platform/figure.h"
 #include "platform/render.h"
 #include "platform/time.h"
+#include "platform/ui.h"
 #include "scenes/match_layout.h"
 #include "sim/quick_match_sim.h"
 
@@ -86,8 +87,8 @@ TEST(MatchCameraTest, TheChaseStopsAtTheRopeWhenTheBallGoesOver) {
         SCOPED_TRACE(c.bot);
         QuickMatchOptions options;
         options.bot = c.bot;
-        bool hit = false, done = false;
-        float farthestBall = 0.0f, farthestCamera = 0.0f;
+        bool hit = false, done = false, lookedDown = false;
+        float farthestBall = 0.0f, farthestCamera = 0.0f, highestOverRope = 0.0f;
         options.afterFrame = [&] {
             Ball* ball = StaticManager::gameManager->ball;
             if (done) return;
@@ -101,6 +102,13 @@ TEST(MatchCameraTest, TheChaseStopsAtTheRopeWhenTheBallGoesOver) {
             // Until the return throw takes the camera away from the chase.
             if (camera->GetComponent<CameraController>()->enabled())
                 farthestCamera = std::max(farthestCamera, FromGroundCenter(camera->position()));
+            // Once a ball in the air is over the rope: the camera stands low and looks out at the
+            // stands, not down on them from the chase's height.
+            if (FromGroundCenter(ball->object().position()) > scenes::layout::kRopeRadius &&
+                StaticManager::isPaused == kRunning && ball->object().position().y > 3.0f) {
+                highestOverRope = std::max(highestOverRope, camera->position().y);
+                lookedDown = lookedDown || camera->forward().y < 0.0f;
+            }
         };
         std::string error;
         ASSERT_TRUE(RunQuickMatch(options, error)) << error;
@@ -110,6 +118,10 @@ TEST(MatchCameraTest, TheChaseStopsAtTheRopeWhenTheBallGoesOver) {
         EXPECT_LE(farthestCamera, scenes::layout::kRopeRadius);
         if (c.chaseReachesRope) {
             EXPECT_GT(farthestCamera, scenes::layout::kRopeRadius - 30.0f);
+        } else {
+            EXPECT_GT(highestOverRope, 0.0f) << "the ball never went over in the air";
+            EXPECT_LT(highestOverRope, 10.0f);
+            EXPECT_FALSE(lookedDown);
         }
     }
 }
@@ -128,6 +140,10 @@ struct ThrowWatch {
     // The fielder was throwing, and his hand let the ball go.
     bool throwerInAction = false;
     float releaseFromHand = FLT_MAX;
+    // The longest the thrown ball's streak drew behind it, and whether any of its points lay
+    // off the throw's own flight.
+    float longestStreak = 0.0f;
+    bool streakLeftTheThrow = false;
     bool matchBallShownDuringFlight = false;
     bool twoBallsShown = false;
     bool backForNextBall = false;
@@ -152,6 +168,18 @@ ThrowWatch WatchFirstReturn(const std::string& bot) {
         // The report stops the clock and waits for the next tap.
         if (w.pressAt >= 0.0 && w.reportAt < 0.0 && StaticManager::isPaused != kRunning) w.reportAt = now;
         if (thrownShown && matchShown) w.twoBallsShown = true;
+        if (thrownShown) {
+            const Vec3 from = ret->markers[0]->position(), to = ret->markers[2]->position();
+            const float top = ret->markers[1]->position().y;
+            for (const TrailRenderer::Point& p : thrown.GetComponent<TrailRenderer>()->points()) {
+                w.longestStreak = std::max(w.longestStreak, glm::length(p.position - thrown.position()));
+                // Between the release and the gloves along the ground, and not far over the top marker
+                // (the arc's vertex lies a little above it when its ends are not level).
+                const Vec2 along(to.x - from.x, to.z - from.z), at(p.position.x - from.x, p.position.z - from.z);
+                const float t = glm::dot(at, along) / glm::dot(along, along);
+                if (t < -1e-3f || t > 1.0f + 1e-3f || p.position.y > top + 1.0f) w.streakLeftTheThrow = true;
+            }
+        }
         if (thrownShown && w.shownAt < 0.0) {
             w.shownAt = now;
             w.shownFromRelease = glm::length(thrown.position() - ret->markers[0]->position());
@@ -220,6 +248,10 @@ TEST(MatchCameraTest, AFielderReturnsAScoringHitToTheKeeperAndTheCameraFollowsTh
         EXPECT_LT(w.cameraToThrownBall, 30.0f);
         EXPECT_FALSE(w.matchBallShownDuringFlight);
         EXPECT_FALSE(w.twoBallsShown);
+        // A short streak behind the ball along its own flight, never a line back across the ground.
+        EXPECT_GT(w.longestStreak, 2.0f);
+        EXPECT_LT(w.longestStreak, 12.0f);
+        EXPECT_FALSE(w.streakLeftTheThrow);
         EXPECT_TRUE(w.backForNextBall);
     }
 }
@@ -235,6 +267,57 @@ TEST(MatchCameraTest, NothingIsThrownBackWhenTheBatterIsOutOrTheBallIsInTheStand
         }
         EXPECT_LT(w.throwAt, 0.0);
         EXPECT_LT(w.cameraChangeAt, 0.0);
+    }
+}
+
+// Where a world point shows on the screen, in the HUD's reference pixels; none when behind the camera.
+std::optional<Vec2> OnScreen(const Camera& camera, Vec3 world) {
+    const Vec4 clip = camera.projectionMatrix(camera.aspect()) * camera.viewMatrix() * Vec4(world, 1.0f);
+    if (clip.w <= 0.0f) return std::nullopt;
+    const Vec3 ndc = Vec3(clip) / clip.w;
+    return Vec2((ndc.x + 1.0f) * 0.5f * kReferenceWidth, (1.0f - ndc.y) * 0.5f * kReferenceHeight);
+}
+
+TEST(MatchCameraTest, TheResultPopUpNeverHidesTheBallTheKeeperOrTheBatter) {
+    // Runs chased and thrown back into the gloves, a six in the stands, and an out at the stumps.
+    for (const char* bot : {"aim:4", "aim:1", "aim:3", "aim:6", "never"}) {
+        SCOPED_TRACE(bot);
+        QuickMatchOptions options;
+        options.bot = bot;
+        int shownFrames = 0, deliveries = 0;
+        bool wasShown = false;
+        std::string covered;
+        options.afterFrame = [&] {
+            if (deliveries >= 2 || !covered.empty()) return;
+            Ball* ball = StaticManager::gameManager->ball;
+            Scene& scene = ball->object().scene();
+            SceneObject* popUp = scene.FindPath("Canvas/ScoreUI");
+            const bool shown = popUp->activeInHierarchy();
+            if (wasShown && !shown) ++deliveries;
+            wasShown = shown;
+            if (!shown) return;
+            ++shownFrames;
+            const Camera& camera = *scene.FindPath("MatchCamera")->GetComponent<Camera>();
+            // A little room around it: a head or a ball just at its edge reads as hidden too.
+            Rect box = popUp->GetComponent<RectTransform>()->ScreenRect();
+            box = {box.x - 40.0f, box.y - 40.0f, box.width + 80.0f, box.height + 80.0f};
+            auto hides = [&](const char* what, Vec3 at) {
+                const std::optional<Vec2> p = OnScreen(camera, at);
+                if (p && p->x > box.x && p->x < box.x + box.width && p->y > box.y && p->y < box.y + box.height)
+                    covered = what;
+            };
+            SceneObject* thrown = scene.FindByName("ReturnBall");
+            if (thrown->GetComponent<MeshRenderer>()->enabled()) hides("the thrown ball", thrown->position());
+            if (ball->object().GetComponent<MeshRenderer>()->enabled()) hides("the ball", ball->object().position());
+            hides("the keeper's head", scene.FindPath(std::string("Keeper/") + HumanoidFigure::kHead)->position());
+            hides("the keeper's gloves", scene.FindByName("BallInGloves")->position());
+            hides("the batter's head", scene.FindPath(std::string("Batter/") + HumanoidFigure::kHead)->position());
+            hides("the stumps", Vec3(0.0f, 1.4f, 0.0f));
+        };
+        std::string error;
+        ASSERT_TRUE(RunQuickMatch(options, error)) << error;
+        EXPECT_GT(shownFrames, 50);
+        EXPECT_EQ(covered, "") << "the pop-up hides " << covered;
     }
 }
 
