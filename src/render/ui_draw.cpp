@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <string>
 
 #include "render/font.h"
 #include "render/gl.h"
@@ -40,8 +41,7 @@ struct UiContext {
     float Px(float reference) const { return reference * view.scale; }
     TextStyle Style(float referenceSize, Color color, engine::TextAlign align) const {
         TextStyle s;
-        // Big type reads better bold; small type stays regular so it does not clog.
-        bool heavy = referenceSize >= 34.0f;
+        const bool heavy = DrawnBold(referenceSize);
         s.font = heavy ? &bold : &regular;
         s.atlas = heavy ? boldAtlas : regularAtlas;
         s.size = Px(referenceSize);
@@ -160,27 +160,49 @@ void DrawObject(UiContext& ui, const engine::SceneObject& object) {
     for (const engine::SceneObject* child : object.children()) DrawObject(ui, *child);
 }
 
+// A network as a player reads it; the service's default network is whichever it prefers.
+std::string NetworkTitle(const std::string& network) {
+    if (network == "AudienceNetwork") return "Audience Network";
+    if (network == "Default") return "Preferred network";
+    return network;
+}
+
 void DrawAds(UiContext& ui, const AdsOverlay& ads, const FrameTarget& target) {
     const float w = static_cast<float>(target.width), h = static_cast<float>(target.height);
     if (ads.bannerVisible) {
-        float bh = ui.Px(110.0f);
-        Rect banner{w * 0.5f - ui.Px(700), h - bh - ui.Px(8), ui.Px(1400), bh};
+        // Between the bottom corners, where the hit buttons and other corner controls sit.
+        float bh = ui.Px(96.0f);
+        Rect banner{w * 0.5f - ui.Px(540), h - bh - ui.Px(8), ui.Px(1080), bh};
         ui.painter.Box(banner, {0.97f, 0.97f, 0.99f, 0.96f}, ui.Px(12));
-        ui.painter.Text({banner.x + ui.Px(24), banner.y, banner.width - ui.Px(48), banner.height},
-                        "AD  \xE2\x80\xA2  " + ads.bannerNetwork + " banner (simulated)",
+        ui.painter.Box({banner.x + ui.Px(16), banner.y + ui.Px(24), ui.Px(76), bh - ui.Px(48)}, {0.98f, 0.76f, 0.18f, 1},
+                       ui.Px(8));
+        ui.painter.Text({banner.x + ui.Px(16), banner.y, ui.Px(76), bh}, "AD",
+                        ui.Style(34, {0.1f, 0.12f, 0.2f, 1}, engine::TextAlign::Center));
+        ui.painter.Text({banner.x + ui.Px(112), banner.y, banner.width - ui.Px(136), bh},
+                        NetworkTitle(ads.bannerNetwork) + " banner (simulated)",
                         ui.Style(36, {0.15f, 0.18f, 0.3f, 1}, engine::TextAlign::Center));
     }
     if (!ads.interstitialNetwork.empty()) {
+        // "Interstitial AdMob", "Rewarded VideoNet": the kind, then the network.
+        const std::string& shown = ads.interstitialNetwork;
+        const std::size_t space = shown.find(' ');
+        const std::string kind = space == std::string::npos ? "Interstitial" : shown.substr(0, space);
+        const std::string network = space == std::string::npos ? shown : shown.substr(space + 1);
         ui.painter.Box({0, 0, w, h}, {0, 0, 0, 0.7f}, 0);
         Rect card{w * 0.5f - ui.Px(560), h * 0.5f - ui.Px(330), ui.Px(1120), ui.Px(660)};
         ui.painter.Box(card, {0.97f, 0.97f, 0.99f, 1}, ui.Px(28));
-        ui.painter.Text({card.x, card.y + ui.Px(80), card.width, ui.Px(140)}, ads.interstitialNetwork,
-                        ui.Style(96, {0.12f, 0.2f, 0.45f, 1}, engine::TextAlign::Center));
-        ui.painter.Text({card.x, card.y + ui.Px(260), card.width, ui.Px(80)}, "Interstitial ad (simulated)",
+        ui.painter.Box({card.x + ui.Px(40), card.y + ui.Px(40), ui.Px(110), ui.Px(64)}, {0.98f, 0.76f, 0.18f, 1},
+                       ui.Px(10));
+        ui.painter.Text({card.x + ui.Px(40), card.y + ui.Px(40), ui.Px(110), ui.Px(64)}, "AD",
+                        ui.Style(44, {0.1f, 0.12f, 0.2f, 1}, engine::TextAlign::Center));
+        ui.painter.Text({card.x + ui.Px(40), card.y + ui.Px(150), card.width - ui.Px(80), ui.Px(140)},
+                        NetworkTitle(network), ui.Style(96, {0.12f, 0.2f, 0.45f, 1}, engine::TextAlign::Center));
+        ui.painter.Text({card.x + ui.Px(40), card.y + ui.Px(300), card.width - ui.Px(80), ui.Px(80)},
+                        (kind == "Rewarded" ? "Rewarded ad" : "Interstitial ad") + std::string(" (simulated)"),
                         ui.Style(48, {0.2f, 0.22f, 0.3f, 1}, engine::TextAlign::Center));
-        ui.painter.Text({card.x, card.y + card.height - ui.Px(150), card.width, ui.Px(70)},
-                        "Tap to close  \xE2\x80\xA2  closes by itself in 3 s",
-                        ui.Style(34, {0.4f, 0.42f, 0.5f, 1}, engine::TextAlign::Center));
+        ui.painter.Text({card.x + ui.Px(40), card.y + card.height - ui.Px(140), card.width - ui.Px(80), ui.Px(70)},
+                        "Tap to close  \xE2\x80\xA2  closes by itself after 3 s",
+                        ui.Style(36, {0.4f, 0.42f, 0.5f, 1}, engine::TextAlign::Center));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/maths.h"
 #include "platform/ui.h"
 #include "render/shaders.h"
+#include "render/text_fit.h"
 
 namespace render {
 
@@ -20,16 +21,6 @@ struct TextStyle {
     engine::TextAlign align = engine::TextAlign::Center;
     bool shadow = true;
 };
-
-// How a text fits a box: lines and the size they are drawn at.
-struct TextLayout {
-    std::vector<std::string> lines;
-    float size = 0.0f;
-};
-
-// Wraps at spaces when the box has room for more than one line, and shrinks the size until
-// every line fits the width and the lines fit the height.
-TextLayout FitText(const Font& font, const std::string& text, float size, float maxWidth, float maxHeight);
 
 class UiPainter {
 public:

@@ -29,6 +29,10 @@ namespace {
 
 constexpr Color kStar{1.0f, 0.82f, 0.2f, 1.0f};
 constexpr Color kTile{0.1f, 0.3f, 0.52f, 0.95f};
+// Dark type for the sky behind the title, where light type would fade into it.
+constexpr Color kOverSky{0.06f, 0.12f, 0.26f, 1.0f};
+// The mark of a goal that must be reached without an out: warm, against the tile's blue.
+constexpr Color kNoOut{1.0f, 0.55f, 0.42f, 1.0f};
 // Every control is at least this tall: some 44 CSS pixels on a phone held sideways (390 high),
 // the size of a thumb.
 constexpr float kButtonHeight = 124.0f;
@@ -94,7 +98,7 @@ void BuildTitleScreen(Scene& scene, SceneObject* screen, const Screens& screens,
     Label(scene, "Title", screen, Anchored({0.5f, 0}, {0, 170}, {1200, 180}), "CRICKET", 170,
           palette::kAccent);
     Label(scene, "Subtitle", screen, Anchored({0.5f, 0}, {0, 340}, {1200, 60}),
-          "Face the bowler. Time your shot.", 44, palette::kMuted);
+          "Face the bowler. Time your shot.", 44, kOverSky);
     Button* quick =
         ButtonNode(scene, "QuickMatchButton", screen, Anchored({0.5f, 0}, {-330, 450}, {620, 170}),
                    "QUICK MATCH", palette::kButton, 66);
@@ -124,8 +128,12 @@ void BuildTitleScreen(Scene& scene, SceneObject* screen, const Screens& screens,
     exit->object().SetActive(screen->context().app->canQuit());
 }
 
+// In the top row, beside the ball stock: the screens below it keep their whole height.
+constexpr float kBackX = 530.0f, kBackY = 16.0f + (kBarHeight - kButtonHeight) / 2;
+constexpr float kBackWidth = 250.0f;
+
 void BackButton(Scene& scene, SceneObject* screen, const Screens& screens, SoundManagerController* sounds) {
-    Button* back = ButtonNode(scene, "BackButton", screen, Anchored({0, 0}, {30, 154}, {250, kButtonHeight}),
+    Button* back = ButtonNode(scene, "BackButton", screen, Anchored({0, 0}, {kBackX, kBackY}, {kBackWidth, kButtonHeight}),
                               "< BACK", palette::kButtonAlt, 46);
     Bind(back, sounds, [screens] { screens.Show(screens.title); });
 }
@@ -149,42 +157,51 @@ void BuildTeamScreen(Scene& scene, SceneObject* screen, const Screens& screens, 
 void BuildChallengeScreen(Scene& scene, SceneObject* screen, const Screens& screens, MenuManager* menu,
                           LevelOpener* opener, UIController* ui, SoundManagerController* sounds) {
     BackButton(scene, screen, screens, sounds);
-    Label(scene, "Heading", screen, Anchored({0.5f, 0}, {0, 180}, {1000, 90}), "CHALLENGES", 70,
-          palette::kAccent);
-    // Six rows of tiles, each a thumb high, clear of the back button's lower edge.
-    constexpr float kTileHeight = kButtonHeight, kRowPitch = 130.0f;
-    SceneObject* grid =
-        UiNode(scene, "Grid", screen, Anchored({0.5f, 0}, {0, 296}, {1836, 5 * kRowPitch + kTileHeight}));
+    // The heading shares the top row with the back button; the goals leave out "in an over",
+    // which every challenge shares, so the heading says it once.
+    constexpr float kHeadingX = kBackX + kBackWidth + 30.0f, kHeadingWidth = 700.0f;
+    Label(scene, "Heading", screen, Anchored({0, 0}, {kHeadingX, 18}, {kHeadingWidth, 80}), "CHALLENGES", 64,
+          palette::kAccent, TextAlign::Left);
+    Label(scene, "Subheading", screen, Anchored({0, 0}, {kHeadingX, 100}, {kHeadingWidth, 44}),
+          "One over each: six balls", 34, kOverSky, TextAlign::Left);
+    // Six rows of tiles, each more than a thumb high, from under the top row to the bottom edge.
+    constexpr float kTileWidth = 302.0f, kTileHeight = 142.0f, kGap = 8.0f;
+    SceneObject* grid = UiNode(scene, "Grid", screen,
+                               Anchored({0.5f, 0}, {0, 168}, {6 * kTileWidth + 5 * kGap, 6 * kTileHeight + 5 * kGap}));
     // Over the heading, for a moment: why a tile that is not open yet does nothing.
-    Image* lockedPanel =
-        Panel(scene, "LockedHint", screen, Anchored({0.5f, 0}, {0, 156}, {1100, 96}), palette::kPanelOpaque);
+    Image* lockedPanel = Panel(scene, "LockedHint", screen, Anchored({0, 0}, {kHeadingX - 10, 16}, {kHeadingWidth, kBarHeight}),
+                               palette::kPanelOpaque);
     auto* hint = screen->AddComponent<LockedChallengeHint>();
     hint->panel = &lockedPanel->object();
-    hint->caption = Label(scene, "Text", hint->panel, Stretch(), "", 42, palette::kText);
+    hint->caption = Label(scene, "Text", hint->panel, Anchored({0.5f, 0.5f}, {0, 0}, {kHeadingWidth - 40, kBarHeight - 16}),
+                          "", 40, palette::kText);
     hint->panel->SetActive(false);
     ChallengeDb db;
     opener->buttons.clear();
     for (int i = 0; i < ChallengeDb::kCount; ++i) {
-        const float x = static_cast<float>(i % 6) * 306.0f;
-        const float y = static_cast<float>(i / 6) * kRowPitch;
+        const float x = static_cast<float>(i % 6) * (kTileWidth + kGap);
+        const float y = static_cast<float>(i / 6) * (kTileHeight + kGap);
         // Children in the order the menus address them: 0 the number, 1 to 3 the stars.
         SceneObject* tile = UiNode(scene, std::string(SetGameLevel::kTilePrefix) + std::to_string(i) + ")",
-                                   grid, Anchored({0, 0}, {x, y}, {298, kTileHeight}));
+                                   grid, Anchored({0, 0}, {x, y}, {kTileWidth, kTileHeight}));
         tile->AddComponent<Image>(kTile);
         Button* button = tile->AddComponent<Button>();
         button->SetInteractable(false);
         // The number in the upper left, with room under it for the golden star.
-        Label(scene, "Text", tile, Anchored({0, 0}, {6, 14}, {64, 60}), "", 44, palette::kAccent);
+        Label(scene, "Text", tile, Anchored({0, 0}, {6, 10}, {62, 60}), "", 44, palette::kAccent);
         for (int s = 1; s <= 3; ++s)
             Panel(scene, "Star" + std::to_string(s), tile,
                   Anchored({0, 0}, {8.0f + (s - 1) * 20.0f, 8}, {16, 16}), kStar)
                 ->object()
                 .SetActive(false);
-        std::vector<std::string> lines = TileLines(db.challenges[static_cast<std::size_t>(i)].targetStr);
-        for (std::size_t l = 0; l < lines.size(); ++l)
-            Label(scene, "Goal" + std::to_string(l + 1), tile,
-                  Anchored({0, 0}, {76, 12.0f + static_cast<float>(l) * 34.0f}, {216, 32}), lines[l], 24,
-                  palette::kText, TextAlign::Left);
+        // The goal right of the number, wrapped to two lines, and under it whether no out may fall.
+        const TileGoal goal = ShortGoal(db.challenges[static_cast<std::size_t>(i)].targetStr);
+        constexpr float kTextX = 74.0f;
+        Label(scene, "Goal", tile, Anchored({0, 0}, {kTextX, 8}, {kTileWidth - kTextX - 8, 88}), goal.text, 34,
+              palette::kText, TextAlign::Left);
+        if (goal.withoutOut)
+            Label(scene, "NoOut", tile, Anchored({0, 0}, {kTextX, 96}, {kTileWidth - kTextX - 8, 36}), "NO OUT", 34,
+                  kNoOut, TextAlign::Left);
         tile->AddComponent<SetGameLevel>();
         Bind(button, sounds, [menu, i] { menu->LoadChallenge(i); });
         button->onRefused = [hint, i, tile] { hint->Refuse(i, tile); };
@@ -205,20 +222,31 @@ void BuildSettingsPanel(Scene& scene, SceneObject* panel, UIController* ui, Soun
     Panel(scene, "Box", panel, Stretch(), palette::kPanelOpaque);
     Label(scene, "Heading", panel, Anchored({0.5f, 0}, {0, 24}, {700, 90}), "SETTINGS", 64, palette::kAccent);
     // Caption and control side by side, one row a thumb's height.
-    auto row = [&](const char* name, const char* caption, float y) {
-        Label(scene, std::string(name) + "Caption", panel, Anchored({0, 0}, {50, y}, {260, kButtonHeight}), caption,
-              44, palette::kMuted, TextAlign::Left);
-        SceneObject* control = UiNode(scene, name, panel, Anchored({0, 0}, {330, y}, {520, kButtonHeight}));
-        control->AddComponent<Image>(palette::kPanelLight);
-        return control;
+    constexpr float kControlX = 330.0f, kControlWidth = 520.0f;
+    auto caption = [&](const char* name, const char* text, float y) {
+        Label(scene, std::string(name) + "Caption", panel, Anchored({0, 0}, {50, y}, {260, kButtonHeight}), text, 44,
+              palette::kMuted, TextAlign::Left);
     };
-    ui->dropdownQuality =
-        row("Quality", "QUALITY", 140)->AddComponent<Dropdown>(std::vector<std::string>{"LOW", "MEDIUM", "HIGH"});
+    caption("Quality", "QUALITY", 140);
+    SceneObject* quality = UiNode(scene, "Quality", panel, Anchored({0, 0}, {kControlX, 140}, {kControlWidth, kButtonHeight}));
+    quality->AddComponent<Image>(palette::kPanelLight);
+    ui->dropdownQuality = quality->AddComponent<Dropdown>(std::vector<std::string>{"LOW", "MEDIUM", "HIGH"});
     Dropdown* dropdown = ui->dropdownQuality;
     dropdown->onValueChanged = [ui, dropdown](int) { ui->ChangeQuality(dropdown); };
 
-    ui->slider_Music = row("Music", "MUSIC", 290)->AddComponent<Slider>(0.0f, 1.0f, 1.0f);
-    ui->slider_Sound = row("Sound", "SOUND", 440)->AddComponent<Slider>(0.0f, 1.0f, 1.0f);
+    // A slider's knob is nearly as tall as the row and centred on the ends of its track: the track
+    // is inset by half a knob, so at 0 and at full the knob stays inside the row's box.
+    constexpr float kKnobHalf = kButtonHeight * 0.45f;
+    auto slider = [&](const char* name, const char* text, float y) {
+        caption(name, text, y);
+        Panel(scene, std::string(name) + "Box", panel, Anchored({0, 0}, {kControlX, y}, {kControlWidth, kButtonHeight}),
+              palette::kPanelLight);
+        return UiNode(scene, name, panel,
+                      Anchored({0, 0}, {kControlX + kKnobHalf, y}, {kControlWidth - 2 * kKnobHalf, kButtonHeight}))
+            ->AddComponent<Slider>(0.0f, 1.0f, 1.0f);
+    };
+    ui->slider_Music = slider("Music", "MUSIC", 290);
+    ui->slider_Sound = slider("Sound", "SOUND", 440);
     Slider* music = ui->slider_Music;
     Slider* sound = ui->slider_Sound;
     music->onValueChanged = [ui, music](float) { ui->ChangeMusic(music); };
@@ -231,23 +259,19 @@ void BuildSettingsPanel(Scene& scene, SceneObject* panel, UIController* ui, Soun
 
 }  // namespace
 
-std::vector<std::string> TileLines(const std::string& text, std::size_t width) {
-    std::vector<std::string> lines;
-    std::string line;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(' ', start);
-        if (end == std::string::npos) end = text.size();
-        std::string word = text.substr(start, end - start);
-        if (!line.empty() && line.size() + 1 + word.size() > width) {
-            lines.push_back(line);
-            line.clear();
-        }
-        line += (line.empty() ? "" : " ") + word;
-        start = end + 1;
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
+TileGoal ShortGoal(const std::string& targetStr) {
+    TileGoal goal;
+    goal.text = targetStr;
+    auto cut = [&goal](const std::string& part) {
+        const std::size_t at = goal.text.find(part);
+        if (at == std::string::npos) return false;
+        goal.text.erase(at, part.size());
+        return true;
+    };
+    goal.withoutOut = cut(" without any out");
+    cut(" in an over");
+    while (!goal.text.empty() && goal.text.back() == '.') goal.text.pop_back();
+    return goal;
 }
 
 MenuBehaviours FindMenuBehaviours(Scene& scene) {

@@ -2,7 +2,6 @@
 // The "Menu" scene's screens and controls: a title screen with big buttons, the team choice, the
 // challenge choice and the settings panel, all on one canvas; only one screen shows at a time.
 #include <string>
-#include <vector>
 
 #include "platform/scene.h"
 
@@ -46,7 +45,12 @@ struct MenuBehaviours {
 };
 MenuBehaviours FindMenuBehaviours(engine::Scene& scene);
 
-// The challenge choice's lines of text for a goal, short enough for a tile.
-std::vector<std::string> TileLines(const std::string& text, std::size_t width = 19);
+// A challenge tile's goal: the catalogue's text without what every challenge shares ("in an
+// over", the full stop), and without "without any out", which the tile shows apart.
+struct TileGoal {
+    std::string text;
+    bool withoutOut = false;
+};
+TileGoal ShortGoal(const std::string& targetStr);
 
 }  // namespace scenes

@@ -53,7 +53,7 @@ TEST(ChallengeScreenTest, TilesStandClearOfTheBackButtonAndHoldTheirLabels) {
         const Rect number = tile->Find("Text")->GetComponent<RectTransform>()->ScreenRect();
         EXPECT_TRUE(Inside(number, r));
         for (SceneObject* child : tile->children()) {
-            if (child->name().rfind("Goal", 0) != 0) continue;
+            if (child->name() != "Goal" && child->name() != "NoOut") continue;
             const Rect line = child->GetComponent<RectTransform>()->ScreenRect();
             EXPECT_TRUE(Inside(line, r)) << child->name();
             EXPECT_GE(line.x, number.x + number.width) << child->name();

@@ -84,7 +84,11 @@ TEST_F(MenuSceneTest, OpenChallengesStartInTwoTapsAndClosedOnesDoNothing) {
     // Tiles are numbered from 1 and list their goal.
     SceneObject* tile = menu.menu->challengeButtons[4];
     EXPECT_EQ(tile->Find("Text")->GetComponent<Text>()->text(), "5");
-    EXPECT_EQ(tile->Find("Goal1")->GetComponent<Text>()->text(), "Hit 21 runs in an");
+    EXPECT_EQ(tile->Find("Goal")->GetComponent<Text>()->text(), "Hit 21 runs");
+    EXPECT_EQ(tile->Find("NoOut"), nullptr);
+    SceneObject* noOut = menu.menu->challengeButtons[22];
+    EXPECT_EQ(noOut->Find("Goal")->GetComponent<Text>()->text(), "Hit 21 runs");
+    EXPECT_EQ(noOut->Find("NoOut")->GetComponent<Text>()->text(), "NO OUT");
     SceneObject* closed = menu.menu->challengeButtons[18];
     EXPECT_FALSE(closed->GetComponent<Button>()->interactable());
     ASSERT_TRUE(Tap(closed->Path()));
@@ -201,16 +205,31 @@ TEST_F(MenuSceneTest, ProgressFromEarlierWinsOpensAndStarsTiles) {
     }
 }
 
-TEST(TileLinesTest, SplitsAtSpacesWithinTheWidth) {
-    EXPECT_EQ(scenes::TileLines("Hit three 4 and three 6 in an over without any out."),
-              (std::vector<std::string>{"Hit three 4 and", "three 6 in an over", "without any out."}));
-    EXPECT_EQ(scenes::TileLines("Hit 6 in first ball."),
-              (std::vector<std::string>{"Hit 6 in first", "ball."}));
+TEST(ShortGoalTest, DropsWhatEveryChallengeSharesAndMarksTheOnesWithoutAnOut) {
+    struct Case {
+        const char* target;
+        const char* text;
+        bool withoutOut;
+    };
+    const Case cases[] = {
+        {"Hit three 4 in an over.", "Hit three 4", false},
+        {"Hit three 4 and three 6 in an over without any out.", "Hit three 4 and three 6", true},
+        {"Hit 6 in first ball.", "Hit 6 in first ball", false},
+        {"Hit 4 in 3rd and 6th ball without any out.", "Hit 4 in 3rd and 6th ball", true},
+    };
+    for (const Case& c : cases) {
+        const scenes::TileGoal goal = scenes::ShortGoal(c.target);
+        EXPECT_EQ(goal.text, c.text) << c.target;
+        EXPECT_EQ(goal.withoutOut, c.withoutOut) << c.target;
+    }
+    // Challenges 19 to 36 are the first 18 again, without an out: each pair shows the same goal.
     ChallengeDb db;
-    for (const Challenge& c : db.challenges) {
-        std::vector<std::string> lines = scenes::TileLines(c.targetStr);
-        EXPECT_LE(lines.size(), 3u) << c.targetStr;
-        for (const std::string& l : lines) EXPECT_LE(l.size(), 19u) << c.targetStr;
+    for (std::size_t i = 0; i < 18; ++i) {
+        const scenes::TileGoal first = scenes::ShortGoal(db.challenges[i].targetStr);
+        const scenes::TileGoal second = scenes::ShortGoal(db.challenges[i + 18].targetStr);
+        EXPECT_EQ(first.text, second.text) << i;
+        EXPECT_FALSE(first.withoutOut) << i;
+        EXPECT_TRUE(second.withoutOut) << i;
     }
 }
 

@@ -1,0 +1,132 @@
+// Every label of every scene, shown or waiting to be, fits its box at its own size in the
+// windows players use: the renderer would otherwise shrink it, and a label that had to shrink
+// reads smaller than its neighbours or, on a phone, too small to read. A caption
+// spanning its button keeps clear of the button's rounded edges.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/static_manager.h"
+#include "engine/backends/headless/headless_app.h"
+#include "engine/backends/window_input.h"
+#include "engine/runtime/runtime.h"
+#include "engine/ui/reference_viewport.h"
+#include "engine/ui/ui_system_impl.h"
+#include "modes/challenge_db.h"
+#include "modes/team_db.h"
+#include "platform/ui.h"
+#include "render/font.h"
+#include "render/text_fit.h"
+#include "scenes/menu_scene.h"
+#include "scenes/scenes.h"
+#include "sim/sim_app.h"
+#include "test_support.h"
+#include "ui/locked_challenge_hint.h"
+#include "ui/menu_manager.h"
+
+using namespace engine;
+
+namespace {
+
+// Room a caption leaves on either side inside its button, in reference pixels.
+constexpr float kButtonPadding = 12.0f;
+
+struct Faces {
+    std::unique_ptr<render::Font> regular, bold;
+};
+
+const Faces& LoadFaces() {
+    static Faces faces = [] {
+        Faces f;
+        std::string error;
+        f.regular = render::Font::Load(std::string(CRICKET_FONT_DIR) + "DejaVuSans.ttf", error);
+        f.bold = render::Font::Load(std::string(CRICKET_FONT_DIR) + "DejaVuSans-Bold.ttf", error);
+        return f;
+    }();
+    return faces;
+}
+
+// Labels drawn smaller than their own size in a window of this shape, one line each.
+std::string Shrunk(Scene& scene, UiSystem& ui, float width, float height) {
+    const Faces& faces = LoadFaces();
+    WindowInput router{WindowInputConfig{}};
+    router.FitWindow(width, height, ui);
+    const float scale = router.viewport().scale;
+    std::string shrunk;
+    for (auto& owned : scene.objects()) {
+        const Text* text = owned->GetComponent<Text>();
+        const RectTransform* rect = owned->GetComponent<RectTransform>();
+        if (!text || !rect || text->text().empty()) continue;
+        Rect box = rect->ScreenRect();
+        // A caption across its whole button, not a label placed inside it.
+        const SceneObject* parent = owned->parent();
+        if (parent && parent->GetComponent<Button>() &&
+            box.width >= parent->GetComponent<RectTransform>()->ScreenRect().width - 1.0f)
+            box.width -= 2 * kButtonPadding;
+        const render::Font& font = render::DrawnBold(text->fontSize()) ? *faces.bold : *faces.regular;
+        const float size = text->fontSize() * scale;
+        const render::TextLayout layout = render::FitText(font, text->text(), size, box.width * scale, box.height * scale);
+        if (layout.size < size * 0.999f)
+            shrunk += owned->Path() + " \"" + text->text() + "\" drawn at " + std::to_string(layout.size / scale) +
+                      " of " + std::to_string(text->fontSize()) + "\n";
+    }
+    return shrunk;
+}
+
+TEST(LabelFitTest, EveryLabelOfEverySceneFitsItsBoxAtItsOwnSize) {
+    ASSERT_TRUE(LoadFaces().regular && LoadFaces().bold) << "no DejaVu fonts in " << CRICKET_FONT_DIR;
+    struct Window {
+        const char* what;
+        float width, height;
+    };
+    const Window windows[] = {{"720p", 1280, 720}, {"1080p", 1920, 1080}, {"phone 19.5:9", 2340, 1080},
+                              {"phone 844x390", 844, 390}};
+    for (const char* name : {scenes::kMenuScene, scenes::kGameScene, scenes::kChallengesScene, scenes::kPracticeScene}) {
+        SCOPED_TRACE(name);
+        testing_support::TempDir dir;
+        HeadlessApp app{EngineConfig{dir.path(), 5, false}};
+        PrepareGame(app);
+        StaticManager::selectedTeam = TeamDb().teams.front().teamName;
+        // The challenge with the longest goal, for the HUD and the end panels that show it.
+        StaticManager::selectedChallengeIndex = 28;
+        if (!app.engine().runtime().HasScene(name)) continue;
+        app.LoadScene(name);
+        if (std::string(name) == scenes::kMenuScene) {
+            // The longest caption a locked tile can bring up: the last one, with nothing won.
+            ASSERT_TRUE(app.Click(scenes::kChallengesButtonPath));
+            app.Step();
+            MenuManager* menu = scenes::FindMenuBehaviours(app.scene()).menu;
+            ASSERT_NE(menu, nullptr);
+            ASSERT_TRUE(app.Click(menu->challengeButtons.back()->Path()));
+            app.Step();
+            const Text* hint = app.scene().FindPath(std::string(scenes::kLockedHintPath) + "/Text")->GetComponent<Text>();
+            ASSERT_EQ(hint->text(), LockedChallengeHint::Message(ChallengeDb::kCount - 1, 0));
+        }
+        for (const Window& w : windows) {
+            SCOPED_TRACE(w.what);
+            EXPECT_EQ(Shrunk(app.scene(), app.engine().ui(), w.width, w.height), "");
+        }
+    }
+}
+
+// The menus have no label too small to read on a phone held sideways, the smallest screen
+// they are played on: 12 CSS pixels at least, the size of a phone's own small print.
+TEST(LabelFitTest, EveryMenuLabelIsLargeEnoughToReadOnAPhone) {
+    constexpr float kSmallestCssPixels = 12.0f;
+    const float scale = ReferenceViewport::Fit(844, 390).scale;
+    testing_support::TempDir dir;
+    HeadlessApp app{EngineConfig{dir.path(), 5, false}};
+    PrepareGame(app);
+    app.LoadScene(scenes::kMenuScene);
+    int labels = 0;
+    for (auto& owned : app.scene().objects()) {
+        const Text* text = owned->GetComponent<Text>();
+        if (!text) continue;
+        ++labels;
+        EXPECT_GE(text->fontSize() * scale, kSmallestCssPixels) << owned->Path() << " \"" << text->text() << "\"";
+    }
+    EXPECT_GT(labels, 36);
+}
+
+}  // namespace
