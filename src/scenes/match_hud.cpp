@@ -214,6 +214,26 @@ void BuildOverlays(Scene& scene, MatchHud& hud) {
     hud.gameOverQuitButton = ButtonNode(scene, "QuitButton", hud.gameOverMenu, Anchored({0.5f, 1}, {0, -40}, {520, 124}),
                                         "MENU", palette::kButtonAlt);
     hud.gameOverMenu->SetActive(false);
+
+    // Between deliveries the match is one tap from the menu: the table's MENU asks first. The
+    // prompt is modal, so no press around it starts the next delivery behind it.
+    Image* prompt =
+        Panel(scene, "LeavePrompt", hud.canvas, Anchored({0.5f, 0.5f}, {0, 0}, {900, 440}), palette::kPanelOpaque);
+    hud.leavePrompt = &prompt->object();
+    SceneObject* shade = UiNode(scene, "Shade", hud.leavePrompt,
+                                {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {4 * kReferenceWidth, 4 * kReferenceHeight}});
+    shade->AddComponent<Image>(Color{0.0f, 0.0f, 0.0f, 0.55f});
+    shade->AddComponent<Button>()->SetInteractable(false);
+    Panel(scene, "Box", hud.leavePrompt, Stretch(), palette::kPanelOpaque);
+    Label(scene, "Question", hud.leavePrompt, Anchored({0.5f, 0}, {0, 50}, {860, 100}), "LEAVE THE MATCH?", 72,
+          palette::kAccent);
+    Label(scene, "Hint", hud.leavePrompt, Anchored({0.5f, 0}, {0, 150}, {860, 60}), "The match so far is not kept.",
+          36, palette::kMuted);
+    hud.stayButton = ButtonNode(scene, "StayButton", hud.leavePrompt, Anchored({0, 1}, {50, -50}, {370, 124}), "STAY",
+                                palette::kButton);
+    hud.leaveButton = ButtonNode(scene, "LeaveButton", hud.leavePrompt, Anchored({1, 1}, {-50, -50}, {370, 124}),
+                                 "LEAVE", palette::kButtonAlt);
+    hud.leavePrompt->SetActive(false);
 }
 
 }  // namespace
@@ -250,6 +270,7 @@ GameUIManager* AttachGameUI(Scene& scene, const MatchHud& hud) {
     ui->scoreUI = hud.scoreUI;
     ui->scoreUIText = hud.scoreUIText;
     ui->pauseButton = &hud.pauseButton->object();
+    ui->leavePrompt = hud.leavePrompt;
     ui->AdsManager = adsManager;
 
     auto* chase = hud.canvas->AddComponent<ChaseInfo>();
@@ -260,7 +281,9 @@ GameUIManager* AttachGameUI(Scene& scene, const MatchHud& hud) {
     hud.continueButton->onClick = [ui] { ui->ContinueGame(); };
     hud.pauseQuitButton->onClick = [ui] { ui->QuitGame(); };
     hud.gameOverQuitButton->onClick = [ui] { ui->QuitGame(); };
-    hud.tableQuitButton->onClick = [ui] { ui->QuitGame(); };
+    hud.tableQuitButton->onClick = [ui] { ui->AskToLeave(); };
+    hud.leaveButton->onClick = [ui] { ui->QuitGame(); };
+    hud.stayButton->onClick = [ui] { ui->StayInMatch(); };
     return ui;
 }
 

@@ -30,6 +30,10 @@ struct MatchHud {
     engine::Button* pauseQuitButton = nullptr;
     engine::Button* gameOverQuitButton = nullptr;
     engine::Button* tableQuitButton = nullptr;
+    // Asks before the table's MENU leaves the match.
+    engine::SceneObject* leavePrompt = nullptr;
+    engine::Button* leaveButton = nullptr;
+    engine::Button* stayButton = nullptr;
     // Shown in the challenge scene only.
     engine::Text* runsPointText = nullptr;
     engine::Text* outNumText = nullptr;
@@ -44,6 +48,9 @@ inline constexpr const char* kContinueButtonPath = "Canvas/PauseMenu/ContinueBut
 inline constexpr const char* kPauseQuitButtonPath = "Canvas/PauseMenu/QuitButton";
 inline constexpr const char* kGameOverQuitButtonPath = "Canvas/GameOverMenu/QuitButton";
 inline constexpr const char* kTableQuitButtonPath = "Canvas/Table/Footer/QuitButton";
+inline constexpr const char* kLeavePromptPath = "Canvas/LeavePrompt";
+inline constexpr const char* kLeaveButtonPath = "Canvas/LeavePrompt/LeaveButton";
+inline constexpr const char* kStayButtonPath = "Canvas/LeavePrompt/StayButton";
 
 // Builds the tree under a new root "Canvas". With `challenge` the top-left panel shows the
 // challenge's description, runs and outs instead of the team panel.

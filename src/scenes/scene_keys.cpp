@@ -14,10 +14,12 @@ engine::WindowInputConfig SceneKeys() {
         {{WindowKey::Left, WindowKey::A}, {kLeftHitButtonPath}},
         {{WindowKey::Right, WindowKey::D}, {kRightHitButtonPath}},
         // The first of these that is showing: the pause panel closes again, a running delivery
-        // pauses, and where there is nothing to pause (the table between deliveries, the end
-        // panel, the nets, the menu's inner screens) the screen's own way back is taken.
+        // pauses, the leave prompt closes, and where there is nothing to pause (the table between
+        // deliveries, which then asks before leaving, the end panel, the nets, the menu's inner
+        // screens) the screen's own way back is taken.
         {{WindowKey::Escape},
-         {kContinueButtonPath, kPauseButtonPath, kTableQuitButtonPath, kGameOverQuitButtonPath, kPracticeMenuPath,
+         {kContinueButtonPath, kPauseButtonPath, kStayButtonPath, kTableQuitButtonPath, kGameOverQuitButtonPath,
+          kPracticeMenuPath,
           kSettingsCloseButtonPath, kTeamBackButtonPath, kChallengeBackButtonPath}},
         {{WindowKey::P}, {kPauseButtonPath, kContinueButtonPath}},
     };

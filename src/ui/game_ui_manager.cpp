@@ -108,7 +108,9 @@ void GameUIManager::OnDestroy() { StaticManager::ClearSlot(StaticManager::gameUI
 void GameUIManager::Update() {
     // A press on a control (pause, a hit button, quit) is that control's, not a tap.
     const bool tapped = input().GetPrimaryDown();
-    if (tapped && StaticManager::isPaused == kWaitingForTap) {
+    // A tap that came in the frame the leave prompt opened waits for its answer too.
+    const bool asking = leavePrompt && leavePrompt->activeSelf();
+    if (tapped && StaticManager::isPaused == kWaitingForTap && !asking) {
         StaticManager::isPaused = kRunning;
         table->SetActive(false);
         // Applied before Initialize picks the next scale: this delivery runs at the one chosen
@@ -277,6 +279,18 @@ void GameUIManager::QuitGame() {
     StaticManager::timeScale = 1.0f;
     time().SetTimeScale(1.0f);
     scenes().LoadScene("Menu");
+}
+
+void GameUIManager::AskToLeave() {
+    if (!leavePrompt) {
+        QuitGame();
+        return;
+    }
+    leavePrompt->SetActive(true);
+}
+
+void GameUIManager::StayInMatch() {
+    if (leavePrompt) leavePrompt->SetActive(false);
 }
 
 void GameUIManager::WriteRunRate(int totalRun) {

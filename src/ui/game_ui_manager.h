@@ -49,6 +49,10 @@ public:
     void PauseGame();
     void ContinueGame();
     void QuitGame();
+    // The table's way out between deliveries: the leave prompt asks first (with none in the
+    // scene it leaves at once); staying closes it and the table waits for its tap again.
+    void AskToLeave();
+    void StayInMatch();
 
     engine::SceneObject* table = nullptr;
     engine::Text* tableTeamNameText = nullptr;
@@ -66,6 +70,7 @@ public:
     engine::Text* scoreUIText = nullptr;
     // The pause control, shown only while a delivery runs.
     engine::SceneObject* pauseButton = nullptr;
+    engine::SceneObject* leavePrompt = nullptr;
     ::AdsManager* AdsManager = nullptr;
     // Set after an update that asked for an interstitial; the next update skips its turn.
     bool ads = false;

@@ -91,7 +91,7 @@ TEST_F(HudMatchSceneTest, TapWhileWaitingStartsTheNextDelivery) {
 }
 
 TEST_F(HudMatchSceneTest, EveryControlTakesItsOwnPressOnEveryScreen) {
-    enum class Screen { Waiting, Running, Paused, Over };
+    enum class Screen { Waiting, Asking, Running, Paused, Over };
     struct Case {
         Screen screen;
         const char* control;  // a path (its centre is pressed), or null for a tap on open space
@@ -106,14 +106,21 @@ TEST_F(HudMatchSceneTest, EveryControlTakesItsOwnPressOnEveryScreen) {
     using scenes::kPauseQuitButtonPath;
     using scenes::kRightHitButtonPath;
     using scenes::kTableQuitButtonPath;
+    using scenes::kLeaveButtonPath;
+    using scenes::kStayButtonPath;
     const std::vector<Case> cases{
         {Screen::Waiting, nullptr, true, kRunning, "Game", true},
         // The table is a picture, not a control: "Tap anywhere to face the next ball".
         {Screen::Waiting, "Canvas/Table", true, kRunning, "Game", true},
         // Pausing is offered only while a delivery runs.
         {Screen::Waiting, kPauseButtonPath, false, kRunning, "Game", true},
-        // Between deliveries the match is left from the table.
-        {Screen::Waiting, kTableQuitButtonPath, true, kRunning, "Menu", false},
+        // Between deliveries the match is left from the table, once the player says so.
+        {Screen::Waiting, kTableQuitButtonPath, true, kWaitingForTap, "Game", false},
+        {Screen::Asking, kLeaveButtonPath, true, kRunning, "Menu", false},
+        {Screen::Asking, kStayButtonPath, true, kWaitingForTap, "Game", false},
+        // The prompt takes every other press: none starts the delivery behind it.
+        {Screen::Asking, nullptr, true, kWaitingForTap, "Game", false},
+        {Screen::Waiting, kLeaveButtonPath, false, kRunning, "Game", true},
         {Screen::Running, kTableQuitButtonPath, false, kRunning, "Game", false},
         {Screen::Running, kPauseButtonPath, true, kPausedByPlayer, "Game", false},
         {Screen::Running, kRightHitButtonPath, true, kRunning, "Game", false},
@@ -125,12 +132,13 @@ TEST_F(HudMatchSceneTest, EveryControlTakesItsOwnPressOnEveryScreen) {
         {Screen::Over, kPauseButtonPath, false, kRunning, "Menu", false},
         {Screen::Over, kGameOverQuitButtonPath, true, kRunning, "Menu", false},
     };
-    const char* screenNames[] = {"waiting", "running", "paused", "over"};
+    const char* screenNames[] = {"waiting", "asking", "running", "paused", "over"};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(screenNames[static_cast<int>(c.screen)]) + ", " +
                      (c.control ? c.control : "open space"));
         LoadGame();
-        if (c.screen != Screen::Waiting) TapOpenSpace();
+        if (c.screen == Screen::Asking) Press(kTableQuitButtonPath);
+        if (c.screen != Screen::Waiting && c.screen != Screen::Asking) TapOpenSpace();
         if (c.screen == Screen::Paused) Press(kPauseButtonPath);
         if (c.screen == Screen::Over) {
             // The tenth out, as the delivery cycle reports it.
@@ -157,12 +165,30 @@ TEST_F(HudMatchSceneTest, EveryControlTakesItsOwnPressOnEveryScreen) {
         EXPECT_EQ(StaticManager::isPaused, c.stateAfter);
         if (c.sceneAfter != "Game") continue;
         EXPECT_EQ(game->IsInvoking("ThrowInvoke"), c.deliveryStarted);
-        EXPECT_EQ(ui->table->activeSelf(), c.screen == Screen::Waiting && !c.deliveryStarted);
+        EXPECT_EQ(ui->table->activeSelf(),
+                  (c.screen == Screen::Waiting || c.screen == Screen::Asking) && !c.deliveryStarted);
+        // The prompt stays up until it is answered.
+        const bool asked = (c.screen == Screen::Asking && !c.control) ||
+                           (c.screen == Screen::Waiting && c.control && std::string(c.control) == kTableQuitButtonPath);
+        EXPECT_EQ(app.scene().FindPath(scenes::kLeavePromptPath)->activeSelf(), asked);
         // The hit button's own press is a hit; no other control's is.
         EXPECT_EQ(StaticManager::isPressed, c.control && std::string(c.control) == kRightHitButtonPath);
         // Pause is there exactly while a delivery runs.
         EXPECT_EQ(app.scene().FindPath(kPauseButtonPath)->activeInHierarchy(), c.stateAfter == kRunning);
     }
+}
+
+TEST_F(HudMatchSceneTest, ATapInTheFrameTheLeavePromptOpensStartsNoDelivery) {
+    // Two fingers at once: one on the table's MENU, one on the ground.
+    app.Tap(kOpenSpace);
+    ASSERT_TRUE(app.Click(scenes::kTableQuitButtonPath));
+    app.Step();
+    EXPECT_TRUE(app.scene().FindPath(scenes::kLeavePromptPath)->activeSelf());
+    EXPECT_EQ(StaticManager::isPaused, kWaitingForTap);
+    EXPECT_FALSE(game->IsInvoking("ThrowInvoke"));
+    Press(scenes::kStayButtonPath);
+    TapOpenSpace();
+    EXPECT_EQ(StaticManager::isPaused, kRunning);
 }
 
 TEST_F(HudMatchSceneTest, TheRunsNeededAndTheFinalLineFollowTheScore) {

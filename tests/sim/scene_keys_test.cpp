@@ -1,5 +1,6 @@
 // The desktop keys on the real scenes: P pauses and continues a delivery, and Escape backs out of
-// every screen the way its own controls do, quitting only from the title screen.
+// every screen the way its own controls do, asking before it leaves a match between deliveries
+// and quitting only from the title screen.
 #include "scenes/scene_keys.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ using namespace engine;
 
 namespace {
 
-enum class Screen { Waiting, Running, Paused, Over, Nets, Title, Teams, Challenges, Settings };
+enum class Screen { Waiting, Asking, Running, Paused, Over, Nets, Title, Teams, Challenges, Settings };
 
 class SceneKeysTest : public ::testing::Test {
 protected:
@@ -40,11 +41,16 @@ protected:
     void Open(Screen screen) {
         switch (screen) {
             case Screen::Waiting:
+            case Screen::Asking:
             case Screen::Running:
             case Screen::Paused:
             case Screen::Over:
                 app.LoadScene(scenes::kGameScene);
                 if (screen == Screen::Waiting) return;
+                if (screen == Screen::Asking) {
+                    Click(scenes::kTableQuitButtonPath);
+                    return;
+                }
                 app.Tap(WindowInput::EmptyGround(app.engine().ui()));
                 app.Step();
                 if (screen == Screen::Paused) Click(scenes::kPauseButtonPath);
@@ -83,8 +89,12 @@ TEST_F(SceneKeysTest, EscapeBacksOutOfEveryScreenAndPPausesOnlyADelivery) {
         bool quits;
     };
     const Case cases[] = {
-        {"escape between deliveries leaves by the table's MENU", Screen::Waiting, WindowKey::Escape, "Menu", -1,
-         scenes::kTitleScreenPath, false},
+        {"escape between deliveries asks before leaving", Screen::Waiting, WindowKey::Escape, "Game", kWaitingForTap,
+         scenes::kLeavePromptPath, false},
+        {"escape on the leave prompt stays in the match", Screen::Asking, WindowKey::Escape, "Game", kWaitingForTap,
+         "Canvas/Table", false},
+        {"space on the leave prompt starts no delivery behind it", Screen::Asking, WindowKey::Space, "Game",
+         kWaitingForTap, scenes::kLeavePromptPath, false},
         {"escape in a delivery pauses", Screen::Running, WindowKey::Escape, "Game", kPausedByPlayer,
          "Canvas/PauseMenu", false},
         {"escape on the pause panel continues", Screen::Paused, WindowKey::Escape, "Game", kRunning, nullptr, false},
@@ -109,7 +119,8 @@ TEST_F(SceneKeysTest, EscapeBacksOutOfEveryScreenAndPPausesOnlyADelivery) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Open(c.screen);
-        if (c.screen == Screen::Waiting || c.screen == Screen::Paused || c.screen == Screen::Over)
+        if (c.screen == Screen::Waiting || c.screen == Screen::Asking || c.screen == Screen::Paused ||
+            c.screen == Screen::Over)
             StaticManager::gameManager->CancelInvoke("ThrowInvoke");
         const bool quits = router.KeyDown(app.engine().input(), app.scene(), app.engine().ui(), c.key);
         app.Step();
@@ -118,13 +129,17 @@ TEST_F(SceneKeysTest, EscapeBacksOutOfEveryScreenAndPPausesOnlyADelivery) {
         if (c.stateAfter >= 0) {
             EXPECT_EQ(StaticManager::isPaused, c.stateAfter);
             // No key but the tap keys may start a delivery.
-            EXPECT_FALSE(c.screen == Screen::Waiting && StaticManager::gameManager->IsInvoking("ThrowInvoke"));
+            EXPECT_FALSE((c.screen == Screen::Waiting || c.screen == Screen::Asking) &&
+                         StaticManager::gameManager->IsInvoking("ThrowInvoke"));
         }
         if (c.shownAfter) {
             EXPECT_TRUE(Shown(c.shownAfter)) << c.shownAfter;
         }
         if (c.screen == Screen::Settings || c.screen == Screen::Paused) {
             EXPECT_FALSE(Shown(c.screen == Screen::Settings ? scenes::kSettingsPanelPath : "Canvas/PauseMenu"));
+        }
+        if (c.key == WindowKey::Escape && c.screen == Screen::Asking) {
+            EXPECT_FALSE(Shown(scenes::kLeavePromptPath));
         }
     }
 }
