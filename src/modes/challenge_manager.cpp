@@ -44,6 +44,7 @@ void ChallengeManager::HitPlayer(int runPoint) {
     balls.push_back(runPoint);
     if (EndCheck()) return;
     ui->ChangeChallengeInfosToUI(runPoint, totalRun, 0);
+    if (GoalSecured()) ui->ShowChallengeGoalMet();
     match_stops::WaitForTap(time());
 }
 
@@ -56,6 +57,7 @@ void ChallengeManager::OutPlayer() {
     ui->hitButtons->SetActive(false);
     if (EndCheck()) return;
     ui->ChangeChallengeInfosToUI(0, 0, outPlayerNum);
+    if (GoalSecured()) ui->ShowChallengeGoalMet();
     match_stops::WaitForTap(time());
 }
 
@@ -84,6 +86,32 @@ int ChallengeManager::CheckTarget() const {
             return totalRun == c.target.front() ? kWon : kLost;
     }
     return kUndecided;
+}
+
+bool ChallengeManager::GoalSecured() const {
+    const Challenge& c = currentChallenge;
+    const int left = c.inBallNumber - StaticManager::numOfPlayedBalls;
+    if (left <= 0) return false;
+    // Every delivery still to come could be an out.
+    if (outPlayerNum + left > c.allowedOut) return false;
+    switch (c.challengeMode) {
+        case Challenges::TargetRun:
+            // Runs only ever add up.
+            return totalRun > c.target.front();
+        case Challenges::BallPoint:
+            for (int k = 0; k < c.inBallNumber; ++k) {
+                const int want = c.target[static_cast<std::size_t>(k)];
+                if (want == 0) continue;
+                if (static_cast<std::size_t>(k) >= balls.size() || balls[static_cast<std::size_t>(k)] != want)
+                    return false;
+            }
+            return true;
+        case Challenges::NumPoint:
+        case Challenges::ExactTargetRun:
+            // One more scoring delivery can always change a count or the exact total.
+            return false;
+    }
+    return false;
 }
 
 bool ChallengeManager::EndCheck() {

@@ -24,6 +24,9 @@ public:
     void OutPlayer();
     // 1 won, -1 lost, 0 not decided yet; changes nothing.
     int CheckTarget() const;
+    // The goal is met whatever the deliveries still to come bring: the challenge is judged after
+    // its last delivery all the same, but the player can be told at once.
+    bool GoalSecured() const;
 
     ChallengeDb challengeDb;
     Challenge currentChallenge;

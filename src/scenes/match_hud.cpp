@@ -93,6 +93,11 @@ void BuildTopLeft(Scene& scene, MatchHud& hud, bool challenge) {
     SceneObject* challengeInfo = UiNode(scene, "Challenge", p, Stretch());
     hud.challengeTargetText = Label(scene, "ChallengeTarget", challengeInfo, Anchored({0.5f, 0}, {0, 12}, {600, 110}),
                                     "", 32, palette::kText);
+    // Shown once the goal can no longer be lost, while the over is played out.
+    Label(scene, "GoalMet", challengeInfo, Anchored({0.5f, 0}, {0, 96}, {600, 50}), "GOAL MET! Play out the over.", 32,
+          Color{0.35f, 0.95f, 0.45f, 1.0f})
+        ->object()
+        .SetActive(false);
     Label(scene, "RunsCaption", challengeInfo, Anchored({0, 1}, {20, -20}, {140, 60}), "RUNS", 30, palette::kMuted,
           TextAlign::Left);
     hud.runsPointText = Label(scene, "RunsPoint", challengeInfo, Anchored({0, 1}, {160, -20}, {120, 60}), "0", 46,

@@ -88,6 +88,7 @@ constexpr Color kDismissedRow{1.0f, 0.0f, 0.0f, 1.0f};
 // Components above 1 saturate: the runs show in full green, "OUT" in full red.
 constexpr Color kRunsColor{0.0f, 170.0f, 0.0f, 1.0f};
 constexpr Color kOutColor{255.0f, 0.0f, 0.0f, 1.0f};
+constexpr Color kGoalMetColor{0.35f, 0.95f, 0.45f, 1.0f};
 
 }  // namespace
 
@@ -250,6 +251,14 @@ void GameUIManager::ChangeChallengeInfosToUI(int runPoint, int totalRun, int out
         if (Text* runs = Field(runsPointText, "runsPointText")) runs->SetText(std::to_string(totalRun));
     } else if (outNum != 0) {
         if (Text* outs = Field(outNumText, "outNumText")) outs->SetText(std::to_string(outNum));
+    }
+}
+
+void GameUIManager::ShowChallengeGoalMet() {
+    if (Text* badge = LabelAt(topLeftUI, "Challenge/GoalMet")) badge->object().SetActive(true);
+    if (Text* hint = LabelAt(table, "Footer/Hint")) {
+        hint->SetText("Goal met! Play out the over to claim it.");
+        hint->SetColor(kGoalMetColor);
     }
 }
 

@@ -45,6 +45,8 @@ public:
 
     void PlaceChallengeInfosToUI(const std::string& challengeText);
     void ChangeChallengeInfosToUI(int runPoint, int totalRun, int outNum);
+    // Tells the player that the challenge can no longer be lost, while its over is played out.
+    void ShowChallengeGoalMet();
 
     void PauseGame();
     void ContinueGame();

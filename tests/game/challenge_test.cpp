@@ -148,6 +148,41 @@ TEST_F(ChallengeTest, JudgesTheGoalAfterTheLastDelivery) {
     }
 }
 
+TEST_F(ChallengeTest, AGoalThatCanNoLongerBeLostIsShownAtOnceAndTheOverIsStillPlayedOut) {
+    const struct {
+        const char* name;
+        int index;
+        std::vector<int> results;  // 0 is an out
+        int securedAfter;          // deliveries after which it shows; 0: never before the end
+        const char* result;
+    } cases[] = {
+        {"6 in first ball", 13, {6, 0, 1, 0, 0, 2}, 1, "won"},
+        {"6 in 2nd and 5th", 15, {0, 6, 1, 1, 6, 0}, 5, "won"},
+        {"6 in first ball, but no out allowed", 31, {6, 1, 1, 1, 1, 1}, 0, "won"},
+        {"more than 30 needs the sixth ball", 3, {6, 6, 6, 6, 6, 1}, 0, "won"},
+        {"an exact total can be passed", 4, {6, 6, 6, 3, 0, 0}, 0, "won"},
+        {"a count can be passed", 0, {4, 4, 4, 0, 0, 0}, 0, "won"},
+        {"missed on the first ball", 13, {4, 6, 6, 6, 6, 6}, 0, "lost"},
+    };
+    const std::string hint = "Tap anywhere to face the next ball";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StaticManager::ResetToDefaults();
+        Load(c.index);
+        for (int played = 1; played < 6; ++played) {
+            Play({c.results[static_cast<std::size_t>(played - 1)]});
+            const bool secured = c.securedAfter > 0 && played >= c.securedAfter;
+            EXPECT_EQ(manager->GoalSecured(), secured) << "after " << played;
+            EXPECT_EQ(LabelText(hud.table, "Footer/Hint") != hint, secured) << "after " << played;
+            EXPECT_EQ(hud.topLeftUI->Find("Challenge/GoalMet")->activeSelf(), secured) << "after " << played;
+            EXPECT_EQ(ResultShown(), "none");
+            EXPECT_EQ(StaticManager::isPaused, kWaitingForTap);
+        }
+        Play({c.results.back()});
+        EXPECT_EQ(ResultShown(), c.result);
+    }
+}
+
 TEST_F(ChallengeTest, CheckTargetLosesAtOnceWithTooManyOutsButTheChallengeGoesOn) {
     Load(18);
     Play({0});
