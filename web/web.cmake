@@ -36,7 +36,8 @@ function(cricket_web_page)
     -lidbfs.js
     "--pre-js=${CMAKE_SOURCE_DIR}/web/storage.js"
     "--preload-file=${CRICKET_WEB_PREFIX}/fonts@/fonts")
-  set_property(TARGET cricket_web APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/storage.js")
+  set_property(TARGET cricket_web APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/storage.js"
+    "${CRICKET_WEB_PREFIX}/fonts/DejaVuSans.ttf" "${CRICKET_WEB_PREFIX}/fonts/DejaVuSans-Bold.ttf")
 
   # The page of our own, its manifest and icon; the service worker is stamped with the files it
   # keeps and a digest of the build, so a new build replaces the old cache.

@@ -14,6 +14,7 @@
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 #include "scenes/sound_bank.h"
+#include "ui/ball_stock_hint.h"
 #include "ui/level_opener.h"
 #include "ui/locked_challenge_hint.h"
 #include "ui/menu_manager.h"
@@ -31,6 +32,8 @@ constexpr Color kStar{1.0f, 0.82f, 0.2f, 1.0f};
 constexpr Color kTile{0.1f, 0.3f, 0.52f, 0.95f};
 // Dark type for the sky behind the title, where light type would fade into it.
 constexpr Color kOverSky{0.06f, 0.12f, 0.26f, 1.0f};
+// How the ball stock refills: the green of the buttons that play, lighter to read on the panel.
+constexpr Color kRefill{0.45f, 0.85f, 0.55f, 1.0f};
 // The mark of a goal that must be reached without an out: warm, against the tile's blue.
 constexpr Color kNoOut{1.0f, 0.55f, 0.42f, 1.0f};
 // Every control is at least this tall: some 44 CSS pixels on a phone held sideways (390 high),
@@ -78,13 +81,18 @@ void BuildTopBar(Scene& scene, SceneObject* canvas, UIController* ui, SoundManag
     across.anchorMax.x = 1;
     SceneObject* bar = UiNode(scene, "TopBar", canvas, across);
     Panel(scene, "BallStock", bar, Anchored({0, 0.5f}, {0, 0}, {480, kBarHeight}), palette::kPanel);
-    Label(scene, "BallsCaption", bar, Anchored({0, 0.5f}, {24, 0}, {170, 90}), "BALLS", 40, palette::kMuted,
+    Label(scene, "BallsCaption", bar, Anchored({0, 0.5f}, {24, -24}, {150, 50}), "BALLS", 38, palette::kMuted,
           TextAlign::Left);
     ui->text_BallCount =
         Label(scene, "BallCount", bar, Anchored({0, 0.5f}, {180, 0}, {100, 90}), "10", 60, palette::kText);
     Button* use = ButtonNode(scene, "UseBallButton", bar, Anchored({0, 0.5f}, {304, 0}, {166, kButtonHeight}),
                              "USE", palette::kButton, 44);
     Bind(use, sounds, [ui] { ui->UseBall(); });
+    auto* hint = bar->AddComponent<BallStockHint>();
+    hint->stock = ui;
+    hint->caption = Label(scene, "RefillHint", bar, Anchored({0, 0.5f}, {24, 26}, {150, 44}), "FULL", 34, kRefill,
+                          TextAlign::Left);
+    hint->useButton = use;
 
     Panel(scene, "GoldPanel", bar, Anchored({1, 0.5f}, {0, 0}, {360, kBarHeight}), palette::kPanel);
     Label(scene, "GoldCaption", bar, Anchored({1, 0.5f}, {-190, 0}, {146, 90}), "GOLD", 40, kStar,

@@ -23,6 +23,7 @@ inline constexpr const char* kSettingsButtonPath = "Canvas/TitleScreen/SettingsB
 inline constexpr const char* kExitButtonPath = "Canvas/TitleScreen/ExitButton";
 inline constexpr const char* kUseBallButtonPath = "Canvas/TopBar/UseBallButton";
 inline constexpr const char* kBallCountPath = "Canvas/TopBar/BallCount";
+inline constexpr const char* kRefillHintPath = "Canvas/TopBar/RefillHint";
 inline constexpr const char* kGoldPath = "Canvas/TopBar/Gold";
 inline constexpr const char* kTeamBackButtonPath = "Canvas/TeamScreen/BackButton";
 inline constexpr const char* kChallengeBackButtonPath = "Canvas/ChallengeScreen/BackButton";

@@ -191,6 +191,28 @@ TEST_F(MenuSceneTest, TheBallControlSpendsBallsAndEveryControlClicks) {
     EXPECT_EQ(app.scene().FindPath(scenes::kGoldPath)->GetComponent<Text>()->text(), "500");
 }
 
+TEST_F(MenuSceneTest, TheBallStockSaysHowItRefillsAndTheLastBallCannotBeSpent) {
+    Load();
+    app.Step();
+    const Text* hint = app.scene().FindPath(scenes::kRefillHintPath)->GetComponent<Text>();
+    const Button* use = app.scene().FindPath(scenes::kUseBallButtonPath)->GetComponent<Button>();
+    EXPECT_EQ(hint->text(), "FULL");
+    ASSERT_TRUE(Tap(scenes::kUseBallButtonPath));
+    EXPECT_EQ(hint->text(), "+1/MIN");
+    for (int i = 0; i < 7; ++i) ASSERT_TRUE(Tap(scenes::kUseBallButtonPath));
+    EXPECT_EQ(app.engine().prefs().GetInt("BallCount"), 2);
+    EXPECT_TRUE(use->interactable());
+    ASSERT_TRUE(Tap(scenes::kUseBallButtonPath));
+    EXPECT_EQ(app.engine().prefs().GetInt("BallCount"), 1);
+    EXPECT_FALSE(use->interactable());
+    // Ten minutes later the stock is full again, and can be spent.
+    app.engine().clock().Set(*WallClock::ParseLocalTime("2026-12-23T10:10"));
+    Load();
+    app.Step();
+    EXPECT_EQ(app.scene().FindPath(scenes::kRefillHintPath)->GetComponent<Text>()->text(), "FULL");
+    EXPECT_TRUE(app.scene().FindPath(scenes::kUseBallButtonPath)->GetComponent<Button>()->interactable());
+}
+
 TEST_F(MenuSceneTest, ProgressFromEarlierWinsOpensAndStarsTiles) {
     StaticManager::goldenIndexes = std::make_unique<GoldenIndexList>();
     StaticManager::goldenIndexes->Add(2);
