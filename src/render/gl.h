@@ -20,6 +20,11 @@
     X(PFNGLDEPTHMASKPROC, glDepthMask)                                               \
     X(PFNGLDEPTHFUNCPROC, glDepthFunc)                                               \
     X(PFNGLCULLFACEPROC, glCullFace)                                                 \
+    X(PFNGLCOLORMASKPROC, glColorMask)                                               \
+    X(PFNGLSTENCILFUNCPROC, glStencilFunc)                                           \
+    X(PFNGLSTENCILOPPROC, glStencilOp)                                               \
+    X(PFNGLSTENCILMASKPROC, glStencilMask)                                           \
+    X(PFNGLCLEARSTENCILPROC, glClearStencil)                                         \
     X(PFNGLFRONTFACEPROC, glFrontFace)                                               \
     X(PFNGLPOLYGONOFFSETPROC, glPolygonOffset)                                       \
     X(PFNGLREADPIXELSPROC, glReadPixels)                                             \

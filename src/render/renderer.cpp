@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "engine/render/shadow_reach.h"
 #include "platform/time.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -47,6 +48,12 @@ constexpr int kInstanceAttributes = 6;
 // Objects larger than this along any axis (ground, stands, rope) cast no shadow: the map
 // covers the middle of the ground, for the players, ball and stumps.
 constexpr float kMaxCasterExtent = 14.0f;
+// A shadow reach box goes down to below every receiver's top, and out by the soft shadow's
+// filter width and some to spare. Casters flatter than kFlatCaster (the crease lines) need none.
+constexpr float kShadowFloor = -0.5f;
+constexpr float kShadowReachMargin = 0.5f;
+constexpr float kFlatCaster = 0.025f;
+constexpr int kBoxMesh = static_cast<int>(engine::MeshKind::Box);
 
 // The sun of a scene that places no light: behind the batter's left shoulder as the match
 // camera sees it.
@@ -153,11 +160,17 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(GlslTarget target, FontBake& font
 }
 
 bool GlRenderer::Init(GlslTarget target, FontBake& fonts, std::string& error) {
-    // Things beyond the sun's shadow map draw with a variant that skips the map: its lookup is a
-    // good part of a software driver's cost for every pixel.
-    shadowedLitProgram_ = CompileProgram(kLitShader, target, error, "#define SHADOWED\n");
-    if (!shadowedLitProgram_) return false;
-    for (auto [program, sources] : {std::pair{&litProgram_, &kLitShader}, std::pair{&shadowProgram_, &kShadowShader},
+    // The lit program's variants: what is beyond the sun's shadow map skips the map, whose lookup
+    // is a good part of a software driver's cost for every pixel, and only textured draws sample.
+    for (int shadow = 0; shadow < kShadowVariants; ++shadow)
+        for (int textured = 0; textured < 2; ++textured) {
+            const std::string defines = "#define SHADOW_TAPS " + std::to_string(kShadowTaps[shadow]) + "\n" +
+                                        (textured ? "#define TEXTURED\n" : "");
+            unsigned& program = litPrograms_[shadow][textured];
+            program = CompileProgram(kLitShader, target, error, defines);
+            if (!program) return false;
+        }
+    for (auto [program, sources] : {std::pair{&shadowProgram_, &kShadowShader},
                                     std::pair{&skyProgram_, &kSkyShader}, std::pair{&unlitProgram_, &kUnlitShader},
                                     std::pair{&presentProgram_, &kPresentShader},
                                     std::pair{&fxaaProgram_, &kFxaaShader}}) {
@@ -218,8 +231,10 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteVertexArrays(1, &lineVao_);
     glDeleteBuffers(1, &lineVbo_);
-    for (unsigned p : {litProgram_, shadowedLitProgram_, shadowProgram_, skyProgram_, unlitProgram_, presentProgram_,
-                       fxaaProgram_})
+    for (auto& variants : litPrograms_)
+        for (unsigned p : variants)
+            if (p) glDeleteProgram(p);
+    for (unsigned p : {shadowProgram_, skyProgram_, unlitProgram_, presentProgram_, fxaaProgram_})
         if (p) glDeleteProgram(p);
 }
 
@@ -232,7 +247,7 @@ void GlRenderer::ApplyQuality(int quality, int width, int height) {
         quality_ = quality;
         resolutionScale_ = quality == 0 ? 0.75f : 1.0f;
         fxaa_ = quality == 2;
-        softShadows_ = quality == 2;
+        shadowVariant_ = quality == 2 ? 2 : 1;
         const int shadowSize = quality == 0 ? 512 : 1024;
         if (shadowSize != shadowSize_) {
             if (!shadowTexture_) glGenTextures(1, &shadowTexture_);
@@ -278,11 +293,12 @@ void GlRenderer::ResizeSceneTarget(int width, int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // With a stencil, which marks where the sun's shadows can fall.
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_DEPTH_COMPONENT24, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_DEPTH24_STENCIL8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
 }
 
 int GlRenderer::TextureIndex(const std::string& name) {
@@ -314,6 +330,7 @@ void GlRenderer::Gather(const engine::RenderState& state) {
         item.transparent = color.a < 0.999f;
         item.castsShadow = castShadow && !item.transparent;
         item.receivesShadow = sunMap.Overlaps(item.center, item.radius);
+        item.wide = part == Part::Mesh && MaxExtent(model) >= kMaxCasterExtent;
         items_.push_back(item);
     };
     // What the registries hold, already filtered to the active and enabled.
@@ -326,7 +343,9 @@ void GlRenderer::Gather(const engine::RenderState& state) {
             TextureIndex(mesh->material().mainTexture), 0.0f, MaxExtent(model) < kMaxCasterExtent);
     }
     std::vector<Joint>& joints = joints_;
+    figureStarts_.clear();
     for (const engine::SkinnedMeshRenderer* skin : drawList_.figures) {
+        figureStarts_.push_back(items_.size());
         // The figure's own body segments, each a limb with a ball at either end.
         const Color kit = skin->material().color;
         // A kit texture is one flat cloth, so the limbs need no texture coordinates of their own.
@@ -353,12 +372,70 @@ void GlRenderer::Gather(const engine::RenderState& state) {
             add(kSphereMesh, Part::Joint, glm::scale(glm::translate(Mat4(1.0f), j.at), Vec3(j.radius * 2.0f)), kit,
                 nullptr, cloth, j.radius, true);
     }
+    GatherShadowReach();
     GatherCrowds();
     // Small things first: what stands on the ground or hangs on a stand is drawn before it, so
     // the depth test spares the pixels it hides. Blended things keep the scene's order.
     std::stable_sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
         return (a.transparent ? 0.0f : a.radius) < (b.transparent ? 0.0f : b.radius);
     });
+}
+
+void GlRenderer::GatherShadowReach() {
+    shadowReach_.clear();
+    // A sun near the horizon casts shadows too long to bound usefully: then the wide receivers
+    // take the lookup wherever they are in the map.
+    shadowReachUsable_ = toSun_.y >= 0.2f;
+    if (!shadowReachUsable_) return;
+    engine::ShadowReachDef def;
+    def.toSun = toSun_;
+    def.floor = kShadowFloor;
+    def.margin = kShadowReachMargin;
+    // Only the wide receivers take their shadows through the boxes, so a box need not rise above
+    // the highest of them: a bird's or a plane's shadow needs only a slab near the ground.
+    def.top = kShadowFloor;
+    for (const DrawItem& item : items_)
+        if (item.wide && item.receivesShadow && !item.transparent) {
+            const float* m = item.instance.model;
+            def.top = std::max(def.top, item.center.y + 0.5f * (std::abs(m[1]) + std::abs(m[5]) + std::abs(m[9])));
+        }
+    auto reach = [this, &def](Vec3 lo, Vec3 hi) {
+        DrawItem box{};
+        const Mat4 model = engine::ShadowReachBox(lo, hi, def);
+        box.instance = MakeInstance(model, {1, 1, 1, 1}, nullptr);
+        box.center = Vec3(model[3]);
+        box.radius = 0.5f * (glm::length(Vec3(model[0])) + glm::length(Vec3(model[1])) + glm::length(Vec3(model[2])));
+        box.mesh = kBoxMesh;
+        box.texture = -1;
+        box.part = Part::Mesh;
+        shadowReach_.push_back(box);
+    };
+    auto casts = [](const DrawItem& item) { return item.castsShadow && item.receivesShadow; };
+    // The world box around an item's unit mesh, which spans half a unit each way on every axis.
+    auto halfSize = [](const DrawItem& item) {
+        const float* m = item.instance.model;
+        return 0.5f * (glm::abs(Vec3(m[0], m[1], m[2])) + glm::abs(Vec3(m[4], m[5], m[6])) +
+                       glm::abs(Vec3(m[8], m[9], m[10])));
+    };
+    // The meshes come first, each on its own; then each figure's pieces, boxed together.
+    const size_t meshesEnd = figureStarts_.empty() ? items_.size() : figureStarts_.front();
+    for (size_t i = 0; i < meshesEnd; ++i) {
+        if (!casts(items_[i])) continue;
+        const Vec3 half = halfSize(items_[i]);
+        // Flat on the ground (the crease lines), a mesh's shadow hides under itself.
+        if (half.y < kFlatCaster && items_[i].center.y < kFlatCaster) continue;
+        reach(items_[i].center - half, items_[i].center + half);
+    }
+    for (size_t f = 0; f < figureStarts_.size(); ++f) {
+        const size_t end = f + 1 < figureStarts_.size() ? figureStarts_[f + 1] : items_.size();
+        Vec3 lo(1e30f), hi(-1e30f);
+        for (size_t i = figureStarts_[f]; i < end; ++i)
+            if (casts(items_[i])) {
+                lo = glm::min(lo, items_[i].center - halfSize(items_[i]));
+                hi = glm::max(hi, items_[i].center + halfSize(items_[i]));
+            }
+        if (lo.x <= hi.x) reach(lo, hi);
+    }
 }
 
 void GlRenderer::GatherCrowds() {
@@ -407,14 +484,21 @@ void GlRenderer::PreparePass(const PassView& view) {
         if (view.castersOnly && !item.castsShadow) continue;
         if (!frustum.Overlaps(item.center, item.radius)) continue;
         // Depth alone needs no texture, so the shadow map's casters batch by mesh only.
-        const BatchKey key{MeshFor(item, view), view.castersOnly ? -1 : item.texture, item.transparent,
-                           !view.castersOnly && item.receivesShadow};
+        const bool shadowed = !view.castersOnly && item.receivesShadow;
+        const Stage stage = shadowed && item.wide && !item.transparent ? Stage::WideReceiver : Stage::Scene;
+        const BatchKey key{MeshFor(item, view), view.castersOnly ? -1 : item.texture, item.transparent, stage,
+                           shadowed};
         passLists_[key].push_back(item.instance);
+    }
+    if (view.stencilShadows) {
+        const BatchKey reachKey{kBoxMesh, -1, false, Stage::ShadowReach, false};
+        for (const DrawItem& box : shadowReach_)
+            if (frustum.Overlaps(box.center, box.radius)) passLists_[reachKey].push_back(box.instance);
     }
     // Crowds are far from the players, so they neither cast into nor sit within the sun's map.
     // At the fastest quality the stands' own crowd texture stands in for them.
     if (!view.castersOnly && quality_ > 0) {
-        const BatchKey crowdKey{kCrowdFigureMesh, TextureIndex("CrowdFigure"), false, false};
+        const BatchKey crowdKey{kCrowdFigureMesh, TextureIndex("CrowdFigure"), false, Stage::Scene, false};
         for (const CrowdSpan& span : crowdSpans_)
             if (frustum.Overlaps(span.center, span.radius))
                 passLists_[crowdKey].insert(passLists_[crowdKey].end(), span.first, span.first + span.count);
@@ -482,31 +566,63 @@ void GlRenderer::DrawShadowMap() {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void GlRenderer::DrawBatches(bool transparent) {
+unsigned GlRenderer::LitProgram(bool shadowed, bool textured) const {
+    return litPrograms_[shadowed ? shadowVariant_ : 0][textured ? 1 : 0];
+}
+
+void GlRenderer::DrawBatches(bool transparent, bool stencilShadows, const Mat4& viewProjection) {
     int bound = -2;
-    unsigned program = 0;
-    for (const PassBatch& batch : passBatches_) {
-        if (batch.key.transparent != transparent) continue;
-        const unsigned wanted = batch.key.shadowed ? shadowedLitProgram_ : litProgram_;
-        if (wanted != program) {
-            program = wanted;
-            glUseProgram(program);
-            bound = -2;
-        }
+    unsigned tex = 0;
+    auto draw = [&](const PassBatch& batch, bool shadowed) {
         if (batch.key.texture != bound) {
             bound = batch.key.texture;
             // A name no texture is generated for draws in the plain colour.
-            const unsigned tex = bound >= 0 ? Texture(textureNames_[static_cast<size_t>(bound)]) : 0;
-            glUniform1i(glGetUniformLocation(program, "uTextured"), tex ? 1 : 0);
+            tex = bound >= 0 ? Texture(textureNames_[static_cast<size_t>(bound)]) : 0;
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, tex);
         }
+        glUseProgram(LitProgram(shadowed, tex != 0));
         DrawInstances(batch);
+    };
+    for (const PassBatch& batch : passBatches_) {
+        if (batch.key.transparent != transparent) continue;
+        if (batch.key.stage == Stage::ShadowReach) {
+            // Into the stencil alone, every face whatever covers it: a receiver's pixel within a
+            // box on screen may lie in its shadow.
+            glUseProgram(shadowProgram_);
+            SetMat4(shadowProgram_, "uLightViewProjection", viewProjection);
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            glDepthMask(GL_FALSE);
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_STENCIL_TEST);
+            glStencilFunc(GL_ALWAYS, 1, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+            DrawInstances(batch);
+            glDisable(GL_STENCIL_TEST);
+            glEnable(GL_CULL_FACE);
+            glEnable(GL_DEPTH_TEST);
+            glDepthMask(GL_TRUE);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        } else if (batch.key.stage == Stage::WideReceiver && stencilShadows) {
+            // Each pixel once: with the lookup inside the marked boxes, without it elsewhere. The
+            // stencil test comes before the shading, so the pixels it fails cost next to nothing.
+            glEnable(GL_STENCIL_TEST);
+            glStencilMask(0);
+            glStencilFunc(GL_EQUAL, 1, 0xFF);
+            draw(batch, true);
+            glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+            draw(batch, false);
+            glStencilMask(0xFF);
+            glDisable(GL_STENCIL_TEST);
+        } else {
+            draw(batch, batch.key.shadowed);
+        }
     }
 }
 
 void GlRenderer::DrawCamera(engine::Camera& camera, engine::RenderState& state, unsigned framebuffer, int width,
-                            int height, bool first) {
+                            int height, bool first, bool stencil) {
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
     const Mat4 projection = camera.projectionMatrix(aspect);
     const Mat4 viewProjection = projection * camera.viewMatrix();
@@ -514,15 +630,17 @@ void GlRenderer::DrawCamera(engine::Camera& camera, engine::RenderState& state, 
     PassView pass;
     pass.viewProjection = viewProjection;
     pass.pixelsPerUnit = std::abs(projection[1][1]) * 0.5f * static_cast<float>(height);
+    pass.stencilShadows = stencil && shadowReachUsable_;
     PreparePass(pass);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
+    const GLbitfield depth = stencil ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : GL_DEPTH_BUFFER_BIT;
     if (first) {
         glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | depth);
     } else {
-        glClear(GL_DEPTH_BUFFER_BIT);
+        glClear(depth);
     }
 
     glEnable(GL_DEPTH_TEST);
@@ -531,7 +649,9 @@ void GlRenderer::DrawCamera(engine::Camera& camera, engine::RenderState& state, 
     glCullFace(GL_BACK);
     // The view flips z, so outward faces arrive clockwise; a mirroring camera flips them back.
     glFrontFace(state.invertCulling() ? GL_CCW : GL_CW);
-    for (unsigned program : {litProgram_, shadowedLitProgram_}) {
+    // The variants this quality draws with: beyond the sun's map and within it, plain or textured.
+    for (const unsigned program : {LitProgram(false, false), LitProgram(false, true), LitProgram(true, false),
+                                   LitProgram(true, true)}) {
         glUseProgram(program);
         SetMat4(program, "uViewProjection", viewProjection);
         SetMat4(program, "uLightViewProjection", lightViewProjection_);
@@ -542,7 +662,6 @@ void GlRenderer::DrawCamera(engine::Camera& camera, engine::RenderState& state, 
         SetVec3(program, "uFogColor", kHorizon);
         SetVec3(program, "uCameraPosition", eye);
         glUniform1f(glGetUniformLocation(program, "uFogDensity"), kFogDensity);
-        glUniform1i(glGetUniformLocation(program, "uSoftShadows"), softShadows_ ? 1 : 0);
         glUniform1f(glGetUniformLocation(program, "uShadowTexel"), 1.0f / static_cast<float>(shadowSize_));
         glUniform1i(glGetUniformLocation(program, "uShadowMap"), 0);
         glUniform1i(glGetUniformLocation(program, "uMainTexture"), 1);
@@ -550,7 +669,7 @@ void GlRenderer::DrawCamera(engine::Camera& camera, engine::RenderState& state, 
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glDisable(GL_BLEND);
-    DrawBatches(false);
+    DrawBatches(false, pass.stencilShadows, viewProjection);
     MarkPass(RenderPass::Opaque);
     if (first) {
         // The sky goes behind the world at the far plane, after it, so the depth test leaves
@@ -574,7 +693,7 @@ void GlRenderer::DrawCamera(engine::Camera& camera, engine::RenderState& state, 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawBatches(true);
+    DrawBatches(true, pass.stencilShadows, viewProjection);
     DrawTrailsAndLines(state, viewProjection, eye);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -627,9 +746,6 @@ void GlRenderer::Present() {
     const unsigned program = fxaa_ ? fxaaProgram_ : presentProgram_;
     glUseProgram(program);
     glUniform1i(glGetUniformLocation(program, "uScene"), 0);
-    if (fxaa_)
-        glUniform2f(glGetUniformLocation(program, "uTexel"), 1.0f / static_cast<float>(sceneWidth_),
-                    1.0f / static_cast<float>(sceneHeight_));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneColor_);
     glBindVertexArray(emptyVao_);
@@ -758,10 +874,10 @@ void GlRenderer::RenderCamera(engine::Camera& camera, engine::RenderState& state
     if (!camera.targetTexture.empty()) {
         // Its own picture, whole: sky and all, whatever else draws this frame.
         TextureTarget& t = TargetOf(camera);
-        DrawCamera(camera, state, t.framebuffer, t.width, t.height, true);
+        DrawCamera(camera, state, t.framebuffer, t.width, t.height, true, false);
         return;
     }
-    DrawCamera(camera, state, sceneFbo_, sceneWidth_, sceneHeight_, firstCamera_);
+    DrawCamera(camera, state, sceneFbo_, sceneWidth_, sceneHeight_, firstCamera_, true);
     firstCamera_ = false;
 }
 

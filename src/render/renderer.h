@@ -93,16 +93,22 @@ private:
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
     };
+    // Where a batch goes in a camera's opaque pass. Receivers too wide to cast a shadow that reach
+    // into the sun's map go last, after the stencil has marked the boxes that bound each caster
+    // and the ground its shadow can reach: they take the shadow lookup only inside those boxes.
+    enum class Stage { Scene, ShadowReach, WideReceiver };
     // What is drawn together: one mesh, one texture (an index into textureNames_, -1 for none),
-    // opaque or blended, within the sun's shadow map or beyond it.
+    // opaque or blended, its stage, within the sun's shadow map or beyond it.
     struct BatchKey {
         int mesh;
         int texture;
         bool transparent;
+        Stage stage;
         bool shadowed;
         bool IsCrowd() const;
         bool operator<(const BatchKey& o) const {
             if (transparent != o.transparent) return transparent < o.transparent;
+            if (stage != o.stage) return stage < o.stage;
             if (shadowed != o.shadowed) return shadowed < o.shadowed;
             // The crowd before the stands it sits on, so the depth test spares the seats it hides.
             if (IsCrowd() != o.IsCrowd()) return IsCrowd();
@@ -126,6 +132,8 @@ private:
         bool castsShadow;
         // Whether it reaches into the sun's shadow map, where shadows can fall on it.
         bool receivesShadow;
+        // Too wide to cast (ground, stands, rope): shadowed only where a caster's shadow can reach.
+        bool wide;
     };
     // A view the items are culled and detailed for: a camera's, or the sun's for the shadow map.
     struct PassView {
@@ -134,6 +142,9 @@ private:
         // at its coarsest (the shadow map).
         float pixelsPerUnit = 0.0f;
         bool castersOnly = false;
+        // The target has a stencil, so wide receivers take the shadow lookup only where the
+        // shadow reach boxes mark it.
+        bool stencilShadows = false;
     };
     struct PassBatch {
         BatchKey key;
@@ -157,16 +168,21 @@ private:
     void GatherCrowds();
     // Where the sun's shadow map looks this frame.
     void AimSunMap();
+    // Boxes around each caster (a figure whole) and the ground below it that its shadow can
+    // reach, from the gathered items.
+    void GatherShadowReach();
     void DrawShadowMap();
+    // `stencil`: the target has one, for the shadow reach of wide receivers.
     void DrawCamera(engine::Camera& camera, engine::RenderState& state, unsigned framebuffer, int width, int height,
-                    bool first);
+                    bool first, bool stencil);
     struct TextureTarget {
         unsigned framebuffer = 0, color = 0, depth = 0;
         int width = 0, height = 0;
     };
     // The offscreen target of a camera that draws into a named texture, made on first use.
     TextureTarget& TargetOf(const engine::Camera& camera);
-    void DrawBatches(bool transparent);
+    void DrawBatches(bool transparent, bool stencilShadows, const engine::Mat4& viewProjection);
+    unsigned LitProgram(bool shadowed, bool textured) const;
     void DrawTrailsAndLines(engine::RenderState& state, const engine::Mat4& viewProjection,
                             engine::Vec3 cameraPosition);
     void DrawInstances(const PassBatch& batch);
@@ -177,7 +193,11 @@ private:
     void MarkPass(RenderPass pass);
     void DrawUi(engine::Scene& scene, const FrameTarget& target, const PointerState& pointer, const AdsOverlay& ads);
 
-    unsigned litProgram_ = 0, shadowedLitProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0, unlitProgram_ = 0;
+    // The lit program by shadow lookups (none, one, four) and with or without a texture.
+    static constexpr int kShadowVariants = 3;
+    static constexpr int kShadowTaps[kShadowVariants] = {0, 1, 4};
+    unsigned litPrograms_[kShadowVariants][2] = {};
+    unsigned shadowProgram_ = 0, skyProgram_ = 0, unlitProgram_ = 0;
     unsigned presentProgram_ = 0, fxaaProgram_ = 0;
     unsigned emptyVao_ = 0, lineVao_ = 0, lineVbo_ = 0;
     std::vector<GpuMesh> meshes_;  // by MeshKind, then the figures' coarser pieces
@@ -187,6 +207,10 @@ private:
         float radius;
     };
     std::vector<Joint> joints_;  // one figure's, while it is gathered
+    // Where each figure's items start in items_, while they are gathered.
+    std::vector<size_t> figureStarts_;
+    std::vector<DrawItem> shadowReach_;
+    bool shadowReachUsable_ = false;
     struct CrowdCache {
         unsigned long revision = 0;
         long frame = -1;
@@ -220,7 +244,7 @@ private:
     int quality_ = -1;
     float resolutionScale_ = 1.0f;
     bool fxaa_ = false;
-    bool softShadows_ = false;
+    int shadowVariant_ = 1;  // index into kShadowTaps for what lies in the sun's map
     engine::Mat4 lightViewProjection_{1.0f};
     engine::DrawList drawList_;
     // The scene's sun for this frame: toward it, and its colour times its intensity.

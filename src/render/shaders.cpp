@@ -12,6 +12,9 @@ std::string ShaderHeader(GlslTarget target) {
 }
 
 const ShaderSources kLitShader{R"(
+// Variants by define: SHADOW_TAPS 0 (beyond the sun's map), 1 or 4 lookups of it; TEXTURED for a
+// main texture. A software driver runs every branch for every pixel, so what a draw does not
+// need is compiled out, varyings included.
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -26,16 +29,24 @@ uniform mat4 uLightViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
+#if SHADOW_TAPS > 0
 out vec4 vLightSpace;
+#endif
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = mat3(model) * aNormal;
     vColor = iColor;
+#if SHADOW_TAPS > 0
     vLightSpace = uLightViewProjection * world;
+#endif
+#ifdef TEXTURED
     vUv = aUv * iUvTransform.zw + iUvTransform.xy;
+#endif
     gl_Position = uViewProjection * world;
 }
 )",
@@ -43,8 +54,12 @@ void main() {
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
+#if SHADOW_TAPS > 0
 in vec4 vLightSpace;
+#endif
+#ifdef TEXTURED
 in vec2 vUv;
+#endif
 uniform vec3 uLightDirection;
 uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
@@ -54,26 +69,26 @@ uniform float uFogDensity;
 uniform vec3 uCameraPosition;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
-uniform int uSoftShadows;
 uniform sampler2D uMainTexture;
-uniform int uTextured;
 out vec4 fragColor;
 
 float Shadow(vec3 n) {
-#ifndef SHADOWED
-    // Drawn by the variant for things beyond the sun's map, which no shadow reaches.
+#if SHADOW_TAPS == 0
     return 1.0;
 #else
     vec3 p = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = 0.0015 + 0.002 * (1.0 - max(dot(n, uLightDirection), 0.0));
     p.z -= bias;
-    // Each tap compares four texels and blends them bilinearly; the soft level takes four such
-    // taps half a texel apart, a wider and smoother edge.
-    if (uSoftShadows == 0) return texture(uShadowMap, p);
+    // Each tap compares four texels and blends them bilinearly; four taps half a texel apart
+    // make a wider and smoother edge.
+#if SHADOW_TAPS == 1
+    return texture(uShadowMap, p);
+#else
     float h = 0.5 * uShadowTexel;
     return 0.25 * (texture(uShadowMap, p + vec3(-h, -h, 0.0)) + texture(uShadowMap, p + vec3(h, -h, 0.0)) +
                    texture(uShadowMap, p + vec3(-h, h, 0.0)) + texture(uShadowMap, p + vec3(h, h, 0.0)));
+#endif
 #endif
 }
 
@@ -82,10 +97,10 @@ void main() {
     // Instance colours arrive already in linear space; textures are sRGB, squared as a close,
     // cheap stand-in for the 2.2 curve.
     vec4 base = vColor;
-    if (uTextured != 0) {
-        vec4 t = texture(uMainTexture, vUv);
-        base *= vec4(t.rgb * t.rgb, t.a);
-    }
+#ifdef TEXTURED
+    vec4 t = texture(uMainTexture, vUv);
+    base *= vec4(t.rgb * t.rgb, t.a);
+#endif
     // Wrapped diffuse keeps the shadowed side soft instead of black.
     float diffuse = clamp((dot(n, uLightDirection) + 0.25) * 0.8, 0.0, 1.0);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
@@ -182,33 +197,35 @@ void main() { fragColor = vec4(texture(uScene, vUv).rgb, 1.0); }
 const ShaderSources kFxaaShader{CRICKET_FULL_SCREEN_VERTEX, R"(
 in vec2 vUv;
 uniform sampler2D uScene;
-uniform vec2 uTexel;
 out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 At(ivec2 p, ivec2 last) { return texelFetch(uScene, clamp(p, ivec2(0), last), 0).rgb; }
 void main() {
     // Fast approximate anti-aliasing: where the luma around a pixel changes, blend along the
-    // edge it finds. Taps half a texel off the centre each average four texels.
-    vec3 rgbM = texture(uScene, vUv).rgb;
-    float lumaNW = Luma(texture(uScene, vUv + vec2(-0.5, -0.5) * uTexel).rgb);
-    float lumaNE = Luma(texture(uScene, vUv + vec2(0.5, -0.5) * uTexel).rgb);
-    float lumaSW = Luma(texture(uScene, vUv + vec2(-0.5, 0.5) * uTexel).rgb);
-    float lumaSE = Luma(texture(uScene, vUv + vec2(0.5, 0.5) * uTexel).rgb);
+    // edge it finds. The centre and its diagonal neighbours are read as single texels, which a
+    // software driver fetches for a quarter of a filtered lookup's cost; only the two taps along
+    // the edge are filtered.
+    ivec2 size = textureSize(uScene, 0);
+    ivec2 last = size - 1;
+    ivec2 c = ivec2(vUv * vec2(size));
+    vec3 rgbM = At(c, last);
+    float lumaNW = Luma(At(c + ivec2(-1, -1), last));
+    float lumaNE = Luma(At(c + ivec2(1, -1), last));
+    float lumaSW = Luma(At(c + ivec2(-1, 1), last));
+    float lumaSE = Luma(At(c + ivec2(1, 1), last));
     float lumaM = Luma(rgbM);
     float lumaMin = min(lumaM, min(min(lumaNW, lumaNE), min(lumaSW, lumaSE)));
     float lumaMax = max(lumaM, max(max(lumaNW, lumaNE), max(lumaSW, lumaSE)));
-    if (lumaMax - lumaMin < max(0.04, lumaMax * 0.12)) {
-        fragColor = vec4(rgbM, 1.0);
-        return;
-    }
+    vec2 texel = 1.0 / vec2(size);
     vec2 dir = vec2((lumaSW + lumaSE) - (lumaNW + lumaNE), (lumaNW + lumaSW) - (lumaNE + lumaSE));
     float reduce = max((lumaNW + lumaNE + lumaSW + lumaSE) * (0.25 / 8.0), 1.0 / 128.0);
     float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
-    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
-    // Two taps along the edge, near the centre: the wider pair of full FXAA costs a software
-    // driver two more lookups on every pixel, edge or not.
-    vec3 rgbA = 0.5 * (texture(uScene, vUv + dir * (1.0 / 3.0 - 0.5)).rgb +
-                       texture(uScene, vUv + dir * (2.0 / 3.0 - 0.5)).rgb);
-    fragColor = vec4(rgbA, 1.0);
+    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * texel;
+    vec2 centre = (vec2(c) + 0.5) * texel;
+    vec3 rgbA = 0.5 * (texture(uScene, centre - dir * (1.0 / 6.0)).rgb +
+                       texture(uScene, centre + dir * (1.0 / 6.0)).rgb);
+    bool even = lumaMax - lumaMin < max(0.04, lumaMax * 0.12);
+    fragColor = vec4(even ? rgbM : rgbA, 1.0);
 }
 )"};
 
