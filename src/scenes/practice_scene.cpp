@@ -62,6 +62,7 @@ constexpr std::array<Vec3, 5> kLobPoints{{
 }};
 // Units a second along the markers: about two seconds from release to rest.
 constexpr float kLobSpeed = 45.0f;
+constexpr float kLobStreak = 5.0f;
 // Seconds of the lob's flight until it first reaches `z`: the follower moves evenly along each
 // segment's chord, at the lob's speed along its markers.
 float LobSecondsTo(float z) {
@@ -210,6 +211,8 @@ void BuildPracticeScene(Scene& scene) {
     for (size_t i = 0; i < kLobPoints.size(); ++i) lobRig.markers[i]->SetPosition(kLobPoints[i]);
     ParabolaController* lobFlight = lobRig.flight;
     lobFlight->Speed = kLobSpeed;
+    // A short streak behind the lob, not a third of its arc at once.
+    lobBall->GetComponent<TrailRenderer>()->lifetime = kLobStreak / kLobSpeed;
     CameraController* lobView = lobRig.view;
     BallThrowControl* lob = lobRig.control;
 
@@ -243,7 +246,8 @@ void BuildPracticeScene(Scene& scene) {
     };
 
     SceneObject* canvas = UiNode(scene, "Canvas", nullptr, Stretch());
-    Label(scene, "Hint", canvas, Anchored({0.5f, 0.0f}, {0, 40}, {1400, 70}),
+    // Right of the MENU control in the top-left corner, so its first words are not under it.
+    Label(scene, "Hint", canvas, Anchored({0.5f, 0.0f}, {90, 40}, {1400, 70}),
           "Pick a colour to bowl. LOB: a lob from the far end. Space: the machine.", 40, palette::kText);
     SceneObject* colours = UiNode(scene, "Colours", canvas, Anchored({0.5f, 1.0f}, {0, -40}, {1200, 170}));
     const std::array<SceneObject*, 3> markers{select->stack1, select->stack2, select->stack3};

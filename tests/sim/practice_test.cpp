@@ -175,6 +175,7 @@ TEST(PracticeTest, TheLobFliesItsArcAndTheCameraTurnsToItAFifthOfASecondLater) {
 
         float lowestBeforeBatter = 1e9f;
         float swingStartZ = 1e9f;
+        float longestStreak = 0.0f;
         bool wasSwinging = batter->currentState() == "Swing";
         ASSERT_TRUE(app.RunUntil(
             [&] {
@@ -188,6 +189,8 @@ TEST(PracticeTest, TheLobFliesItsArcAndTheCameraTurnsToItAFifthOfASecondLater) {
                 wasSwinging = swinging;
                 if (lobBall->position().z > 8.0f)
                     lowestBeforeBatter = std::min(lowestBeforeBatter, lobBall->position().y);
+                for (const TrailRenderer::Point& p : lobBall->GetComponent<TrailRenderer>()->points())
+                    longestStreak = std::max(longestStreak, glm::length(p.position - lobBall->position()));
                 return !flight->Animation;
             },
             60 * 5));
@@ -198,6 +201,9 @@ TEST(PracticeTest, TheLobFliesItsArcAndTheCameraTurnsToItAFifthOfASecondLater) {
         EXPECT_LT(lowestBeforeBatter, 0.5f);
         EXPECT_LT(glm::length(lobBall->position() - scene.FindPath("LobArc/Lob5")->position()), 1.5f);
         EXPECT_GT(lobBall->position().y, 2.0f * scenes::layout::kBallRadius);
+        // A short streak behind the ball, never a long stretch of its arc at once.
+        EXPECT_GT(longestStreak, 2.0f);
+        EXPECT_LT(longestStreak, 8.0f);
         // The batter back in his stance before the next.
         app.StepSeconds(1.5);
     }
