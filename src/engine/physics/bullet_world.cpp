@@ -56,6 +56,9 @@ bool Active(const PhysicsObject& po) { return po.object->activeInHierarchy(); }
 
 bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// Whether comparing with == can tell it is the same value again (a NaN never equals itself).
+bool Comparable(Vec3 v) { return v == v; }
+
 // Bit for bit, so that -0 and 0, which Bullet's arithmetic can tell apart, count as different.
 bool SameBits(btScalar a, btScalar b) {
     std::uint32_t x, y;
@@ -67,13 +70,17 @@ bool SameBits(btScalar a, btScalar b) {
 
 // The whole transform, unused vector lanes too: stricter than it needs to be, never looser.
 bool SameBits(const btTransform& a, const btTransform& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool SameCentres(const std::vector<Vec3>& a, const std::vector<Vec3>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Vec3)) == 0;
+}
 }  // namespace
 
 void DynamicsWorld::saveKinematicState(btScalar timeStep) {
-    // The same walk and tests as Bullet's; only the work for a body that stood still is saved.
-    for (int i = 0; i < m_collisionObjects.size(); ++i) {
-        btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
-        if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+    // The same tests as Bullet's walk over every object; only the work for a body that stood
+    // still is saved.
+    for (btRigidBody* body : kinematicBodies) {
+        if (body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
         auto* po = static_cast<PhysicsObject*>(body->getUserPointer());
         if (!po || body->getMotionState() || timeStep == btScalar(0.0)) {
             body->saveKinematicState(timeStep);
@@ -228,6 +235,7 @@ void BulletWorld::Impl::Rebuild(PhysicsObject& po) {
     po.shapes.clear();
     po.solids.clear();
     po.previousCentres.clear();
+    po.checkedPoseKnown = false;
     po.solidRadii.clear();
     for (Collider* c : po.colliders)
         if (!c->isTrigger()) {
@@ -403,9 +411,11 @@ Vec3 BulletWorld::Impl::SolidCentre(const PhysicsObject& po, const Collider* sol
 void BulletWorld::Impl::SyncMembership() {
     anyDynamic_ = false;
     bodies_.clear();
+    world_.kinematicBodies.clear();
     for (auto& owned : objects_) {
         PhysicsObject& po = *owned;
         bool active = Active(po);
+        po.active = active;
         if (!active && (!inside_.empty() || !touching_.empty())) ForgetPairs(po);
         if (active && po.rb && !po.inWorld)
             AddToWorld(po);
@@ -413,6 +423,7 @@ void BulletWorld::Impl::SyncMembership() {
             RemoveFromWorld(po);
         anyDynamic_ = anyDynamic_ || (po.inWorld && po.kind == BodyKind::Dynamic);
         if (po.inWorld && po.body) bodies_.push_back(&po);
+        if (po.inWorld && po.kind == BodyKind::Kinematic) world_.kinematicBodies.push_back(po.rb.get());
     }
 }
 
@@ -425,14 +436,14 @@ void BulletWorld::Impl::SyncTransforms() {
         Vec3 p = po.object->position();
         Quat q = po.object->rotation();
         bool moved = p != po.syncedPosition || q != po.syncedRotation;
-        btTransform target = ToBullet(p, q);
         bool jump = po.kind == BodyKind::Kinematic ? po.jumpNext : moved || po.jumpNext;
         if (po.kind == BodyKind::Kinematic && !jump) {
             // Spread over the substeps, so contacts see the body's real speed.
             po.kinematicFrom = rb.getWorldTransform();
-            po.kinematicTo = target;
+            po.kinematicTo = ToBullet(p, q);
             anyKinematicMoving_ = anyKinematicMoving_ || !(po.kinematicFrom == po.kinematicTo);
         } else if (jump) {
+            btTransform target = ToBullet(p, q);
             rb.setWorldTransform(target);
             rb.setInterpolationWorldTransform(target);
             po.kinematicFrom = po.kinematicTo = target;
@@ -492,7 +503,7 @@ void BulletWorld::Impl::PlaceTriggers(bool movingOnly) {
         anyMovingTrigger_ = false;
         for (auto& owned : objects_) {
             const PhysicsObject& po = *owned;
-            if (!Active(po)) continue;
+            if (!po.active) continue;
             for (const Collider* c : po.colliders) {
                 if (!c->isTrigger()) continue;
                 bool moving = po.inWorld && po.kind != BodyKind::Static;
@@ -562,10 +573,15 @@ void BulletWorld::Impl::AddTriggersInside(const PhysicsObject& po) {
 void BulletWorld::Impl::DetectTriggers() {
     for (PhysicsObject* body : bodies_) {
         PhysicsObject& po = *body;
+        const btTransform& pose = po.rb->getWorldTransform();
+        // At rest where it was last checked, with every trigger where it was: the same answers
+        // as last time, so nothing enters or leaves. At the checked transform the centres are the
+        // checked ones, bit for bit, and they are where the last substep ended when those are too.
+        if (po.checkedEpoch == triggerEpoch_ && po.checkedPoseKnown && SameBits(pose, po.checkedPose) &&
+            SameCentres(po.previousCentres, po.checkedCentres))
+            continue;
         centres_.clear();
         for (const Collider* solid : po.solids) centres_.push_back(SolidCentre(po, solid));
-        // At rest where it was last checked, with every trigger where it was: the same answers
-        // as last time, so nothing enters or leaves.
         bool unchanged = po.checkedEpoch == triggerEpoch_ && centres_ == po.previousCentres &&
                          centres_ == po.checkedCentres;
         if (unchanged) {
@@ -619,6 +635,8 @@ void BulletWorld::Impl::DetectTriggers() {
         }
         po.checkedCentres.assign(centres_.begin(), centres_.end());
         po.checkedEpoch = triggerEpoch_;
+        po.checkedPose = pose;
+        po.checkedPoseKnown = std::all_of(centres_.begin(), centres_.end(), [](Vec3 c) { return Comparable(c); });
         po.previousCentres.assign(centres_.begin(), centres_.end());
     }
 }

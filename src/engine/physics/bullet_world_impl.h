@@ -25,6 +25,10 @@ public:
     // bits. The standing stumps are such bodies in every substep of a delivery.
     void saveKinematicState(btScalar timeStep) override;
 
+    // The kinematic bodies in the world, the only ones that pass needs: each is worked out on
+    // its own, so the order does not matter.
+    std::vector<btRigidBody*> kinematicBodies;
+
     // What stepSimulation(h, 0) changes when nothing is dynamic, and only that: the kinematic
     // bodies' velocities and last poses, which the next real step reads, and the broadphase,
     // which follows them. There are no contacts to find, solve or integrate: Bullet pairs a

@@ -27,6 +27,8 @@ struct PhysicsObject {
     std::unique_ptr<btRigidBody> rb;
     BodyKind kind = BodyKind::Static;
     bool inWorld = false;
+    // Whether the object was active in the hierarchy when this step's membership was settled.
+    bool active = false;
 
     // The object's world transform as physics last read or wrote it; any other value means game
     // code moved the object.
@@ -44,6 +46,10 @@ struct PhysicsObject {
     // epoch: a body still there, with the triggers unchanged, is skipped.
     std::vector<Vec3> checkedCentres;
     unsigned checkedEpoch = 0;
+    // The Bullet body's transform at that check, once its centres were numbers: the same bits
+    // give the same centres without working them out.
+    btTransform checkedPose;
+    bool checkedPoseKnown = false;
     // The active triggers (by index) that may touch the body anywhere in the box [nearLo,
     // nearHi], as they were at trigger epoch nearEpoch.
     std::vector<size_t> nearTriggers;
