@@ -83,6 +83,7 @@ std::string ShortName(const std::string& name) {
 
 // Room for "Wicket hit by " and any roster bowler's name.
 constexpr std::size_t kOutReasonCapacity = 64;
+constexpr std::size_t kHintCapacity = 64;
 
 constexpr Color kDismissedRow{1.0f, 0.0f, 0.0f, 1.0f};
 // Components above 1 saturate: the runs show in full green, "OUT" in full red.
@@ -100,6 +101,9 @@ void GameUIManager::Start() {
         SceneObject* node = row ? row->Find("OutReason") : nullptr;
         if (Text* reason = node ? node->GetComponent<Text>() : nullptr) reason->ReserveText(kOutReasonCapacity);
     }
+    // A challenge's table hint changes once its goal is met, in the frame a result comes in.
+    SceneObject* hintNode = table ? table->Find("Footer/Hint") : nullptr;
+    if (Text* hint = hintNode ? hintNode->GetComponent<Text>() : nullptr) hint->ReserveText(kHintCapacity);
     // A fast ball stored by the last reset of an earlier match belongs to that match.
     StaticManager::timeScale = 1.0f;
 }
