@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     ScreenshotOptions shot;
     std::string size;
     app.add_option("--screenshot", shot.file, "render a scene to this PNG file, with no visible window");
-    app.add_option("--scene", shot.scene, "scene of the screenshot (Menu, Game, Challenges)");
+    app.add_option("--scene", shot.scene, "scene of the screenshot (Menu, Game, Challenges, Practice)");
     app.add_option("--frames", shot.frames, "frames to run before the screenshot")
         ->transform(WholeNumberIn(0, 100000));
     app.add_option("--size", size, "size of the screenshot or the window, WxH");
