@@ -36,8 +36,11 @@ function(cricket_web_page)
     -lidbfs.js
     "--pre-js=${CMAKE_SOURCE_DIR}/web/storage.js"
     "--preload-file=${CRICKET_WEB_PREFIX}/fonts@/fonts")
+  # The page's own files too: they are copied after the link, so a change to one alone must relink.
   set_property(TARGET cricket_web APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/storage.js"
-    "${CRICKET_WEB_PREFIX}/fonts/DejaVuSans.ttf" "${CRICKET_WEB_PREFIX}/fonts/DejaVuSans-Bold.ttf")
+    "${CRICKET_WEB_PREFIX}/fonts/DejaVuSans.ttf" "${CRICKET_WEB_PREFIX}/fonts/DejaVuSans-Bold.ttf"
+    "${CMAKE_SOURCE_DIR}/web/index.html" "${CMAKE_SOURCE_DIR}/web/manifest.webmanifest"
+    "${CMAKE_SOURCE_DIR}/web/icon.svg" "${CMAKE_SOURCE_DIR}/web/sw.js")
 
   # The page of our own, its manifest and icon; the service worker is stamped with the files it
   # keeps and a digest of the build, so a new build replaces the old cache.
