@@ -14,8 +14,13 @@ namespace bench {
 void Fail();
 bool Failed();
 
-// Heap allocations (operator new) made by this process so far.
+// Heap allocations (operator new) made by this process so far. Bullet's memory comes from the
+// physics module's pool, which takes its blocks from operator new: those are counted too.
 std::uint64_t Allocations();
+// With CRICKET_BENCH_ALLOC_TRACE set in the environment, each allocation made while `on` prints
+// its call stack to standard error; `addr2line -f -C -i -e build/cricket_bench ADDRESS...`
+// names the frames.
+void TraceAllocations(bool on);
 
 inline double ThreadCpuSeconds() {
     timespec t{};

@@ -77,11 +77,13 @@ void BM_GameSceneDeliveryFrames(benchmark::State& state) {
             pressed = app.Click(scenes::kRightHitButtonPath);
         bool running = StaticManager::isPaused == kRunning;
         FileIdentity prefsBefore = Identify(prefsFile);
+        bench::TraceAllocations(running && deliveries > kWarmUpDeliveries);
         std::uint64_t allocationsBefore = bench::Allocations();
         double start = bench::ThreadCpuSeconds();
         app.Step();
         double elapsed = bench::ThreadCpuSeconds() - start;
         std::uint64_t allocations = bench::Allocations() - allocationsBefore;
+        bench::TraceAllocations(false);
         // Any frame of a delivery, the warm-up ones too, from the tap to the frame showing its result.
         if (running && Identify(prefsFile) != prefsBefore) ++savingFrames;
         if (!running || deliveries <= kWarmUpDeliveries) continue;
@@ -109,8 +111,11 @@ void BM_GameSceneDeliveryFrames(benchmark::State& state) {
     // A frame of steady play that allocates fails the run; its figures stay in the report.
     if (allocatingFrames > 0) {
         bench::Fail();
-        std::fprintf(stderr, "BM_GameSceneDeliveryFrames: %ld of %ld frames after the warm-up allocated (worst %llu)\n",
-                     allocatingFrames, steadyFrames, static_cast<unsigned long long>(worstAllocations));
+        std::fprintf(
+            stderr,
+            "BM_GameSceneDeliveryFrames: %ld of %ld frames after the warm-up allocated (worst %llu); "
+            "CRICKET_BENCH_ALLOC_TRACE=1 shows where\n",
+            allocatingFrames, steadyFrames, static_cast<unsigned long long>(worstAllocations));
     }
 }
 BENCHMARK(BM_GameSceneDeliveryFrames)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);

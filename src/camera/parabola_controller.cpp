@@ -109,13 +109,22 @@ Vec3 ParabolaController::Parabola3D::GetPositionAtLength(float len) const {
     return position;
 }
 
-ParabolaController::ParabolaFly::ParabolaFly(std::vector<SceneObject*>& markers) {
-    std::stable_sort(markers.begin(), markers.end(), NameBefore);
-    Points = markers;
-    if (Points.empty() || (Points.size() - 1) % 2 != 0) return;
-    valid_ = true;
-    parabolas.resize((Points.size() - 1) / 2);
-    partDuration.resize(parabolas.size());
+void ParabolaController::ParabolaFly::Rebuild(std::vector<SceneObject*>& markers) {
+    // Markers are few: an insertion sort keeps equal names in their order without a buffer.
+    for (size_t i = 1; i < markers.size(); ++i)
+        for (size_t j = i; j > 0 && NameBefore(markers[j], markers[j - 1]); --j)
+            std::swap(markers[j], markers[j - 1]);
+    Points.assign(markers.begin(), markers.end());
+    valid_ = !Points.empty() && (Points.size() - 1) % 2 == 0;
+    parabolas.assign(valid_ ? (Points.size() - 1) / 2 : 0, Parabola3D());
+    partDuration.assign(parabolas.size(), 0.0f);
+    completeDuration = 0.0f;
+}
+
+void ParabolaController::ParabolaFly::Reserve(size_t markers) {
+    Points.reserve(markers);
+    parabolas.reserve(markers / 2);
+    partDuration.reserve(markers / 2);
 }
 
 void ParabolaController::ParabolaFly::RefreshTransforms(float speed) {
@@ -155,12 +164,12 @@ Vec3 ParabolaController::ClosestPointInLine(Vec3 origin, Vec3 direction, Vec3 po
 }
 
 void ParabolaController::Build() {
-    parabolaFly = std::make_unique<ParabolaFly>(transforms);
-    if (!parabolaFly->valid()) {
-        log().Error(kOddPointsError);
-        parabolaFly.reset();
-    }
+    path_.Rebuild(transforms);
+    parabolaFly = path_.valid() ? &path_ : nullptr;
+    if (!parabolaFly) log().Error(kOddPointsError);
 }
+
+void ParabolaController::Awake() { path_.Reserve(transforms.size()); }
 
 void ParabolaController::Start() {
     Build();

@@ -2,7 +2,6 @@
 // Flies its object through an odd number of markers, three at a time (start, a point passed
 // through, end), each group a parabolic arc in the plane of its points, at a steady rate.
 #include <cfloat>
-#include <memory>
 #include <vector>
 
 #include "platform/scene.h"
@@ -47,7 +46,12 @@ public:
     // The whole path; the marker list is sorted by name in place.
     class ParabolaFly {
     public:
-        explicit ParabolaFly(std::vector<engine::SceneObject*>& markers);
+        ParabolaFly() = default;
+        explicit ParabolaFly(std::vector<engine::SceneObject*>& markers) { Rebuild(markers); }
+        // Makes the path through `markers` again, in the storage it already has.
+        void Rebuild(std::vector<engine::SceneObject*>& markers);
+        // Room for a path through `markers` points, so building it later allocates nothing.
+        void Reserve(size_t markers);
         // False for an even number of markers (none included): there is no path.
         bool valid() const { return valid_; }
         void RefreshTransforms(float speed);
@@ -66,6 +70,7 @@ public:
 
     static constexpr const char* kOddPointsError = "ParabolaRoot needs odd number of points";
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 
@@ -87,8 +92,11 @@ public:
 
 protected:
     float animationTime = FLT_MAX;
-    std::unique_ptr<ParabolaFly> parabolaFly;
+    // The path, or null when there is none.
+    ParabolaFly* parabolaFly = nullptr;
 
 private:
     void Build();
+    // Where the path is kept: made with the scene, built at the start, which may come in play.
+    ParabolaFly path_;
 };

@@ -61,49 +61,53 @@ public:
     explicit RecentHistory(std::size_t capacity = kDefaultCapacity) : capacity_(capacity > 0 ? capacity : 1) {}
 
     // Once full, the newest entry takes the oldest one's place: no allocation in steady use.
-    void push_back(T entry) {
-        if (ring_.size() < capacity_) {
-            ring_.push_back(std::move(entry));
-        } else {
-            ring_[head_] = std::move(entry);
-            head_ = (head_ + 1) % ring_.size();
-        }
-        ++total_;
-    }
-    // push_back for an entry filled in place: once full, the oldest entry comes back to be
-    // overwritten, so strings in it keep their storage.
+    void push_back(T entry) { PushSlot() = std::move(entry); }
+    // push_back for an entry filled in place: a slot made by Preallocate while the history fills,
+    // then the oldest entry, so strings in it keep their storage.
     T& PushSlot() {
         ++total_;
-        if (ring_.size() < capacity_) return ring_.emplace_back();
+        if (size_ < capacity_) {
+            if (size_ == ring_.size()) ring_.emplace_back();
+            return ring_[size_++];
+        }
         T& slot = ring_[head_];
-        head_ = (head_ + 1) % ring_.size();
+        head_ = (head_ + 1) % size_;
         return slot;
     }
+    // Makes every slot now, each readied by `prepare` (string storage reserved, say), so that
+    // filling the history through PushSlot allocates nothing either, and no slot ever moves.
+    template <class Prepare>
+    void Preallocate(Prepare prepare) {
+        ring_.reserve(capacity_);
+        while (ring_.size() < capacity_) prepare(ring_.emplace_back());
+    }
     std::size_t capacity() const { return capacity_; }
+    // Keeps the newest entries that fit; slots made ahead are given up.
     void SetCapacity(std::size_t capacity) {
         std::vector<T> kept(begin() + static_cast<std::ptrdiff_t>(size() - std::min(size(), capacity > 0 ? capacity : 1)),
                             end());
         capacity_ = capacity > 0 ? capacity : 1;
         ring_ = std::move(kept);
+        size_ = ring_.size();
         head_ = 0;
     }
 
     // The entries kept, oldest first.
-    std::size_t size() const { return ring_.size(); }
-    bool empty() const { return ring_.empty(); }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
     const_iterator begin() const { return const_iterator(this, 0); }
-    const_iterator end() const { return const_iterator(this, ring_.size()); }
-    const T& operator[](std::size_t i) const { return ring_[(head_ + i) % ring_.size()]; }
+    const_iterator end() const { return const_iterator(this, size_); }
+    const T& operator[](std::size_t i) const { return ring_[(head_ + i) % size_]; }
     const T& front() const { return (*this)[0]; }
-    const T& back() const { return (*this)[ring_.size() - 1]; }
+    const T& back() const { return (*this)[size_ - 1]; }
 
     // Entries ever recorded, kept or dropped: a mark to read what came after it with Since.
     std::size_t total() const { return total_; }
     // The kept entries recorded after `mark`, an earlier total().
     std::vector<T> Since(std::size_t mark) const {
-        std::size_t dropped = total_ - ring_.size();
+        std::size_t dropped = total_ - size_;
         std::size_t first = mark > dropped ? mark - dropped : 0;
-        if (first > ring_.size()) first = ring_.size();
+        if (first > size_) first = size_;
         return std::vector<T>(begin() + static_cast<std::ptrdiff_t>(first), end());
     }
 
@@ -112,8 +116,10 @@ public:
     }
 
 private:
-    // Oldest entry at head_ once the ring is full; in push order before that.
+    // Oldest entry at head_ once the ring is full; in push order before that. Slots past size_
+    // are made ahead and not yet used.
     std::vector<T> ring_;
+    std::size_t size_ = 0;
     std::size_t head_ = 0;
     std::size_t capacity_;
     std::size_t total_ = 0;

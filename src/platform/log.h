@@ -16,6 +16,7 @@ struct LogEntry {
 
 class Log {
 public:
+    Log();
     void Info(const std::string& message) { Write(LogLevel::Info, message); }
     void Warning(const std::string& message) { Write(LogLevel::Warning, message); }
     void Error(const std::string& message) { Write(LogLevel::Error, message); }
@@ -32,6 +33,8 @@ public:
 
 private:
     static constexpr std::size_t kKeptEntries = 4096;
+    // Room each kept entry has for its text from the start: longer lines are rare.
+    static constexpr std::size_t kReservedLength = 63;
     RecentHistory<LogEntry> entries_{kKeptEntries};
     bool echo_ = true;
     bool verbose_ = false;

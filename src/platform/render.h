@@ -143,6 +143,9 @@ private:
     friend class Engine;
     // Ages the points by the frame time and, while emitting, adds the object's position, once a frame.
     void Sample(float deltaTime);
+    // Room for every point the streak holds at frames of `deltaTime` or longer (the shortest
+    // frame planned for, when 0).
+    void ReservePoints(float deltaTime);
     std::vector<Point> points_;
 };
 

@@ -202,6 +202,8 @@ public:
     const std::vector<SceneObject*>& children() const { return children_; }
     // Path of names from the root, separated by '/'.
     std::string Path() const;
+    // The same, appended to `out`: into kept storage it allocates nothing.
+    void AppendPath(std::string& out) const;
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {

@@ -47,7 +47,12 @@ enum class TextAlign { Left, Center, Right };
 
 class Text : public Component {
 public:
-    explicit Text(std::string text = "", float fontSize = 36.0f) : text_(std::move(text)), fontSize_(fontSize) {}
+    explicit Text(std::string text = "", float fontSize = 36.0f)
+        : text_(std::move(text)), fontSize_(fontSize) {
+        // Room for a name or a score from the start: labels are mostly first written in play.
+        text_.reserve(kReservedLength);
+    }
+    static constexpr std::size_t kReservedLength = 31;
     const std::string& text() const { return text_; }
     // Written in place: a label keeps its storage, so a HUD update in play does not allocate.
     void SetText(std::string_view text) {

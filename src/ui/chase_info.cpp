@@ -1,5 +1,7 @@
 #include "ui/chase_info.h"
 
+#include <charconv>
+
 #include "core/static_manager.h"
 #include "modes/challenge_manager.h"
 #include "modes/quick_match_manager.h"
@@ -9,18 +11,54 @@ using namespace engine;
 namespace {
 
 constexpr int kAllOut = 10;
+// Room for either line with any figures, and for a challenge's goal.
+constexpr std::size_t kLineLength = 63;
+
+void AppendNumber(std::string& out, int value) {
+    char digits[16];
+    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
 
 }  // namespace
 
 std::string ChaseInfo::NeedLine(int target, int total) {
-    if (total > target) return "";
-    return "NEED " + std::to_string(target + 1 - total);
+    std::string line;
+    WriteNeedLine(line, target, total);
+    return line;
 }
 
 std::string ChaseInfo::ChaseLine(int target, int total, int wickets) {
-    const std::string score = wickets >= kAllOut ? std::to_string(total) + " all out"
-                                                 : std::to_string(total) + "/" + std::to_string(wickets);
-    return score + ", needed " + std::to_string(target + 1);
+    std::string line;
+    WriteChaseLine(line, target, total, wickets);
+    return line;
+}
+
+void ChaseInfo::WriteNeedLine(std::string& out, int target, int total) {
+    out.clear();
+    if (total > target) return;
+    out += "NEED ";
+    AppendNumber(out, target + 1 - total);
+}
+
+void ChaseInfo::WriteChaseLine(std::string& out, int target, int total, int wickets) {
+    out.clear();
+    AppendNumber(out, total);
+    if (wickets >= kAllOut) {
+        out += " all out";
+    } else {
+        out += '/';
+        AppendNumber(out, wickets);
+    }
+    out += ", needed ";
+    AppendNumber(out, target + 1);
+}
+
+void ChaseInfo::Start() {
+    needLine_.reserve(kLineLength);
+    chaseLine_.reserve(kLineLength);
+    for (const std::string* path : {&needTextPath, &chaseTextPath})
+        if (engine::Text* label = Label(*path)) label->ReserveText(kLineLength);
 }
 
 void ChaseInfo::LateUpdate() {
@@ -45,11 +83,21 @@ void ChaseInfo::LateUpdate() {
     shownTarget_ = target;
     shownTotal_ = total;
     shownWickets_ = wickets;
-    Write(needTextPath, chasing ? NeedLine(target, total) : "");
-    Write(chaseTextPath, chasing ? ChaseLine(target, total, wickets) : "");
+    needLine_.clear();
+    chaseLine_.clear();
+    if (chasing) {
+        WriteNeedLine(needLine_, target, total);
+        WriteChaseLine(chaseLine_, target, total, wickets);
+    }
+    Write(needTextPath, needLine_);
+    Write(chaseTextPath, chaseLine_);
+}
+
+Text* ChaseInfo::Label(const std::string& path) const {
+    SceneObject* node = object().Find(path);
+    return node ? node->GetComponent<Text>() : nullptr;
 }
 
 void ChaseInfo::Write(const std::string& path, const std::string& text) {
-    SceneObject* node = object().Find(path);
-    if (Text* label = node ? node->GetComponent<Text>() : nullptr) label->SetText(text);
+    if (Text* label = Label(path)) label->SetText(text);
 }

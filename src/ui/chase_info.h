@@ -17,15 +17,23 @@ public:
     std::string needTextPath;
     std::string chaseTextPath;
 
+    void Start() override;
     void LateUpdate() override;
 
     // "NEED 12", or "" once the target is beaten.
     static std::string NeedLine(int target, int total);
     // "72/3, needed 71"; ten wickets read "all out": "57 all out, needed 71".
     static std::string ChaseLine(int target, int total, int wickets);
+    // The same lines, written into `out`: kept storage makes them without allocating.
+    static void WriteNeedLine(std::string& out, int target, int total);
+    static void WriteChaseLine(std::string& out, int target, int total, int wickets);
 
 private:
+    engine::Text* Label(const std::string& path) const;
     void Write(const std::string& path, const std::string& text);
+
+    // The lines are rewritten in play, into storage made with the scene.
+    std::string needLine_, chaseLine_;
 
     int shownTarget_ = -1, shownTotal_ = -1, shownWickets_ = -1;
     bool goalShown_ = false;

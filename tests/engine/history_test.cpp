@@ -53,4 +53,31 @@ TEST(RecentHistoryTest, EntriesFilledInPlaceKeepTheSameOrderAndReuseTheOldestSto
     EXPECT_EQ(h.total(), 7u);
 }
 
+TEST(RecentHistoryTest, PreparedSlotsAreFilledInPlaceAndTheirStorageIsReusedInTurn) {
+    RecentHistory<std::string> h(3);
+    h.Preallocate([](std::string& slot) { slot.reserve(40); });
+    EXPECT_TRUE(h.empty());
+    EXPECT_EQ(h.end() - h.begin(), 0);
+    std::vector<const char*> storage;
+    for (int i = 1; i <= 7; ++i) {
+        std::string& slot = h.PushSlot();
+        EXPECT_GE(slot.capacity(), 40u) << i;
+        slot.assign(30, static_cast<char>('a' + i));
+        storage.push_back(slot.data());
+        if (i == 2) {
+            // Only what was written counts, not the slots made ahead.
+            EXPECT_EQ(h, (std::vector<std::string>{std::string(30, 'b'), std::string(30, 'c')}));
+            EXPECT_EQ(h.back(), std::string(30, 'c'));
+        }
+    }
+    // Three buffers, made up front, taken in turn.
+    EXPECT_NE(storage[0], storage[1]);
+    EXPECT_NE(storage[1], storage[2]);
+    for (size_t i = 3; i < storage.size(); ++i) EXPECT_EQ(storage[i], storage[i - 3]) << i;
+    EXPECT_EQ(h,
+              (std::vector<std::string>{std::string(30, 'f'), std::string(30, 'g'), std::string(30, 'h')}));
+    EXPECT_EQ(h.total(), 7u);
+    EXPECT_EQ(h.Since(5), (std::vector<std::string>{std::string(30, 'g'), std::string(30, 'h')}));
+}
+
 }  // namespace

@@ -1,8 +1,9 @@
 #pragma once
 // A stand-in mediation service: a loaded ad becomes ready after a delay of real time, a shown
 // ad is consumed, and every call is logged and kept in a record of the recent ones.
+#include <cstddef>
 #include <initializer_list>
-#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,8 +43,16 @@ public:
 
 private:
     enum class Kind { Interstitial, Rewarded };
-    using Slot = std::pair<Kind, AdNetwork>;
+    static constexpr std::size_t kKinds = 2, kNetworks = 4;
+    // How many times a distinct line was recorded; its text lies in countedText_.
+    struct LineCount {
+        std::size_t offset, length;
+        int count;
+    };
     static const char* KindName(Kind kind);
+    // When the loaded ad of that kind and network becomes ready; empty when none is loaded.
+    std::optional<double>& Loaded(Kind kind, AdNetwork network);
+    const std::optional<double>& Loaded(Kind kind, AdNetwork network) const;
     void Record(std::initializer_list<std::string_view> parts) const;
     void Load(Kind kind, AdNetwork network, const std::string& placement);
     bool Ready(Kind kind, AdNetwork network) const;
@@ -53,11 +62,13 @@ private:
     float readyDelay_;
     bool initialized_ = false;
     double now_ = 0.0;
-    // Time at which each loaded slot becomes ready.
-    std::map<Slot, double> loaded_;
-    // Readiness checks are calls too, so the record grows from const members.
+    std::optional<double> loaded_[kKinds][kNetworks];
+    // Readiness checks are calls too, so the record grows from const members. Everything the
+    // calls write to is made up front: ads are asked for in play, where nothing may allocate.
     mutable RecentHistory<std::string> calls_;
-    mutable std::map<std::string, int> counts_;
+    // The distinct lines are few (operation, network, placement), in the order first seen.
+    mutable std::vector<LineCount> counts_;
+    mutable std::string countedText_;
     mutable std::string line_, logLine_;
     std::string overlay_;
     double overlayUntil_ = 0.0;

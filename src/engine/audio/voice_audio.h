@@ -12,6 +12,15 @@ namespace engine {
 template <class Voice>
 class VoiceAudio : public AudioOutput {
 public:
+    // The record's slots and the voice list are made up front: sounds start in play, where
+    // nothing may allocate.
+    VoiceAudio() {
+        played_.Preallocate([](PlayRecord& r) {
+            r.clip.reserve(kReservedName);
+            r.source.reserve(kReservedName);
+        });
+        voices_.reserve(kReservedVoices);
+    }
     float masterVolume() const override { return master_; }
     void SetMasterVolume(float volume) override { master_ = std::clamp(volume, 0.0f, 1.0f); }
     const RecentHistory<PlayRecord>& played() const override { return played_; }
@@ -34,10 +43,18 @@ protected:
             voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
                                          [&source](const Voice& v) { return v.source == &source && !v.oneShot; }),
                           voices_.end());
-        played_.push_back({clip.name, source.object().Path(), volume, voice.oneShot, now});
+        PlayRecord& record = played_.PushSlot();
+        record.clip.assign(clip.name);
+        record.source.clear();
+        source.object().AppendPath(record.source);
+        record.volume = volume;
+        record.oneShot = voice.oneShot;
+        record.realTime = now;
         voices_.push_back(std::move(voice));
     }
 
+    static constexpr std::size_t kReservedName = 47;
+    static constexpr std::size_t kReservedVoices = 32;
     float master_ = 1.0f;
     std::vector<Voice> voices_;
 

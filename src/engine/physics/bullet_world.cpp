@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "engine/physics/bullet_memory.h"
 #include "engine/physics/bullet_world_impl.h"
 #include "engine/physics/trigger_volume.h"
 
@@ -123,6 +124,11 @@ BulletWorld::Impl::Impl(Context* context) : context(context) {
     info.m_splitImpulsePenetrationThreshold = 0.0f;
     gCalculateCombinedRestitutionCallback = &AverageRestitution;
     gCalculateCombinedFrictionCallback = &AverageFriction;
+    events_.reserve(kReservedEvents);
+    delivering_.reserve(kReservedEvents);
+    collided_.reserve(kReservedEvents);
+    touching_.reserve(kReservedEvents);
+    touchingNow_.reserve(kReservedEvents);
 }
 
 BulletWorld::Impl::~Impl() {
@@ -163,7 +169,12 @@ void BulletWorld::Impl::AddCollider(Collider* collider) {
     if (std::find(po.colliders.begin(), po.colliders.end(), collider) != po.colliders.end()) return;
     po.colliders.push_back(collider);
     // A trigger is no Bullet body: the sweep test reads it straight from the collider.
-    if (!collider->isTrigger()) Rebuild(po);
+    if (!collider->isTrigger()) {
+        Rebuild(po);
+        return;
+    }
+    ++triggerColliders_;
+    for (auto& owned : objects_) ReserveSweep(*owned);
 }
 
 void BulletWorld::Impl::RemoveCollider(Collider* collider) {
@@ -173,6 +184,7 @@ void BulletWorld::Impl::RemoveCollider(Collider* collider) {
     if (it == po->colliders.end()) return;
     po->colliders.erase(it);
     if (collider->isTrigger()) {
+        --triggerColliders_;
         inside_.erase(std::remove_if(inside_.begin(), inside_.end(),
                                      [collider](const TriggerPair& pair) { return pair.second == collider; }),
                       inside_.end());
@@ -261,7 +273,16 @@ void BulletWorld::Impl::Rebuild(PhysicsObject& po) {
     po.syncedRotation = q;
     po.kind = BodyKind::Static;
     po.jumpNext = true;
+    ReserveSweep(po);
     ApplyBodySettings(po);
+}
+
+void BulletWorld::Impl::ReserveSweep(PhysicsObject& po) {
+    // Made with the scene: the first steps of play then find the room they need.
+    if (!po.body || po.solids.empty()) return;
+    po.previousCentres.reserve(po.solids.size());
+    po.checkedCentres.reserve(po.solids.size());
+    po.nearTriggers.reserve(triggerColliders_);
 }
 
 void BulletWorld::Impl::ApplyBodySettings(PhysicsObject& po) {
@@ -729,7 +750,9 @@ void BulletWorld::Impl::Step(float dt) {
     Deliver();
 }
 
-BulletWorld::BulletWorld(Context* context) : impl_(std::make_unique<Impl>(context)) {}
+// Bullet's memory comes from the pool before the world makes its first Bullet object.
+BulletWorld::BulletWorld(Context* context)
+    : impl_((UseBulletMemoryPool(), std::make_unique<Impl>(context))) {}
 BulletWorld::~BulletWorld() = default;
 
 Vec3 BulletWorld::gravity() const { return impl_->gravity; }

@@ -41,6 +41,22 @@ public:
     }
 };
 
+// Bullet's solver with room made up front in the arrays it fills each step: a step with more
+// contacts than any before would otherwise grow them in play.
+class ConstraintSolver : public btSequentialImpulseConstraintSolver {
+public:
+    ConstraintSolver() {
+        constexpr int kBodies = 64, kContacts = 256, kBodyIds = 1024;
+        m_tmpSolverBodyPool.reserve(kBodies);
+        m_tmpSolverContactConstraintPool.reserve(kContacts);
+        m_tmpSolverContactFrictionConstraintPool.reserve(2 * kContacts);
+        m_tmpSolverContactRollingFrictionConstraintPool.reserve(2 * kContacts);
+        m_orderTmpConstraintPool.reserve(2 * kContacts);
+        m_orderFrictionConstraintPool.reserve(2 * kContacts);
+        m_kinematicBodyUniqueIdToSolverBodyTable.reserve(kBodyIds);
+    }
+};
+
 struct BulletWorld::Impl {
     explicit Impl(Context* context);
     ~Impl();
@@ -83,6 +99,8 @@ struct BulletWorld::Impl {
     void RefillWorld();
     // Forgets every trigger and contact pair the object takes part in.
     void ForgetPairs(const PhysicsObject& po);
+    // Room in a body's trigger sweep lists for its solids and every trigger there is.
+    void ReserveSweep(PhysicsObject& po);
 
     void SyncMembership();
     void SyncTransforms();
@@ -109,7 +127,7 @@ struct BulletWorld::Impl {
     btDefaultCollisionConfiguration config_;
     btCollisionDispatcher dispatcher_{&config_};
     btDbvtBroadphase broadphase_;
-    btSequentialImpulseConstraintSolver solver_;
+    ConstraintSolver solver_;
     DynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
     // Whether any body in the world is dynamic this step.
     bool anyDynamic_ = false;
@@ -148,6 +166,9 @@ struct BulletWorld::Impl {
     std::vector<Vec3> sweptHi_;
     // The triggers_ to look at for one body, by index.
     std::vector<size_t> visit_;
+    // Trigger colliders attached, active or not: the most a body's sweep can look at.
+    size_t triggerColliders_ = 0;
+    static constexpr size_t kReservedEvents = 64;
     std::vector<Event> events_;
     std::vector<Event> delivering_;
     std::vector<SceneObjectPair> collided_;

@@ -15,7 +15,11 @@ void MeshRenderer::OnAttach() { context().render->Register(this); }
 void MeshRenderer::OnDetach() { context().render->Unregister(this); }
 void SkinnedMeshRenderer::OnAttach() { context().render->Register(this); }
 void SkinnedMeshRenderer::OnDetach() { context().render->Unregister(this); }
-void TrailRenderer::OnAttach() { context().render->Register(this); }
+void TrailRenderer::OnAttach() {
+    context().render->Register(this);
+    // Made with the scene, so its first frame of play allocates nothing.
+    ReservePoints(0.0f);
+}
 void TrailRenderer::OnDetach() { context().render->Unregister(this); }
 void CrowdRenderer::OnAttach() { context().render->Register(this); }
 void CrowdRenderer::OnDetach() { context().render->Unregister(this); }

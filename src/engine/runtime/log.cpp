@@ -4,16 +4,18 @@
 
 namespace engine {
 
+Log::Log() {
+    // Every entry and its text storage made up front, so logging in play never allocates, not
+    // even while the ring fills.
+    entries_.Preallocate([](LogEntry& entry) { entry.message.reserve(kReservedLength); });
+}
+
 void Log::Write(LogLevel level, const std::string& message) {
-    // Once the ring is full the oldest entry's storage takes the message, so logging in play
-    // does not allocate. Before that a copy is made first: `message` may be a kept entry.
-    if (entries_.size() < entries_.capacity()) {
-        entries_.push_back({level, message});
-    } else {
-        LogEntry& entry = entries_.PushSlot();
-        entry.level = level;
-        entry.message.assign(message);
-    }
+    // `message` may be a kept entry: the slots never move, and the oldest one taking its own
+    // text is left as it is.
+    LogEntry& entry = entries_.PushSlot();
+    entry.level = level;
+    entry.message.assign(message);
     if (!echo_ || (level == LogLevel::Info && !verbose_)) return;
     const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
     std::cerr << prefix << message << '\n';

@@ -15,6 +15,8 @@ namespace engine {
 
 namespace {
 constexpr unsigned kTickedHooks[] = {kHookUpdate, kHookFixedUpdate, kHookLateUpdate};
+// Room for more calls and routines pending at once than a match ever has.
+constexpr std::size_t kReservedCalls = 64;
 
 bool Live(const Behaviour* b) { return b && b->started() && b->IsActiveAndEnabled(); }
 
@@ -34,6 +36,10 @@ bool Gone(const Behaviour* b) { return b->destroyed() || b->object().destroyed()
 Runtime::Runtime(Context* context) : context_(context) {
     scene_ = std::make_unique<Scene>(context_, "", -1);
     for (unsigned bit : kTickedHooks) hooked_[bit];
+    // Scheduling a call or a routine in play then does not allocate.
+    timed_.reserve(kReservedCalls);
+    dueScratch_.reserve(kReservedCalls);
+    routines_.reserve(kReservedCalls);
 }
 
 Runtime::~Runtime() {

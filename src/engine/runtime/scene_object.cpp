@@ -163,7 +163,17 @@ SceneObject* SceneObject::Find(std::string_view path) const {
 }
 
 std::string SceneObject::Path() const {
-    return parent_ ? parent_->Path() + "/" + name_ : name_;
+    std::string path;
+    AppendPath(path);
+    return path;
+}
+
+void SceneObject::AppendPath(std::string& out) const {
+    if (parent_) {
+        parent_->AppendPath(out);
+        out += '/';
+    }
+    out += name_;
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> component, unsigned hookMask) {

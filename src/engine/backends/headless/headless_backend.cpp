@@ -8,23 +8,12 @@
 
 namespace engine {
 
-namespace {
-// SceneObject::Path, written into `out`.
-void AppendPath(const SceneObject& object, std::string& out) {
-    if (const SceneObject* parent = object.parent()) {
-        AppendPath(*parent, out);
-        out += '/';
-    }
-    out += object.name();
-}
-}  // namespace
-
 void RecordingRenderer::RenderCamera(Camera& camera, RenderState& /*state*/) {
     // Into the oldest pass's storage once the record is full: a camera deep in the scene costs
     // no allocation a frame.
     RenderPass& pass = passes_.PushSlot();
     pass.camera.clear();
-    AppendPath(camera.object(), pass.camera);
+    camera.object().AppendPath(pass.camera);
     pass.frame = camera.context().time->frameCount();
 }
 
