@@ -87,14 +87,14 @@ MeshData BuildBox() {
 MeshData BuildCrowdFigure() {
     MeshData m;
     using V = engine::Vec3;
-    // A block from lo to hi showing its sides, top and front (+z): the faces seen from the ground.
+    // A block from lo to hi showing its front (+z) and, with `sides`, its sides: the faces seen
+    // from the ground. The stands rise above the cameras, so the tops never face one.
     auto block = [&m](V lo, V hi, float v, bool sides) {
         const size_t first = m.vertices.size();
         if (sides) {
             Quad(m, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, hi.y, lo.z}, {1, 0, 0});
             Quad(m, {lo.x, lo.y, hi.z}, {lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {-1, 0, 0});
         }
-        Quad(m, {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}, {0, 1, 0});
         Quad(m, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}, {0, 0, 1});
         // One texel row for the whole block: shirt or skin, the column picked per member.
         for (size_t i = first; i < m.vertices.size(); ++i) {
@@ -103,7 +103,7 @@ MeshData BuildCrowdFigure() {
         }
     };
     block({-0.21f, 0.0f, -0.13f}, {0.21f, 0.7f, 0.13f}, 0.25f, true);
-    // Too small for its sides to show from the ground: a face and a crown.
+    // Too small for its sides to show from the ground: a face alone.
     block({-0.12f, 0.74f, -0.11f}, {0.12f, 1.0f, 0.11f}, 0.75f, false);
     for (size_t i = 0; i + 2 < m.indices.size(); i += 3) std::swap(m.indices[i + 1], m.indices[i + 2]);
     return m;

@@ -35,6 +35,10 @@ constexpr int kCoarseLimbMesh = kMeshKinds + 1;
 constexpr int kCoarseJointMesh = kMeshKinds + 2;
 constexpr int kCoarsestJointMesh = kMeshKinds + 3;
 constexpr int kCrowdFigureMesh = kMeshKinds + 4;
+// The stands' painted crowd, which stands in for the crowd's figures at the fastest quality, and
+// the empty seats the stands show between the figures otherwise.
+constexpr const char* kStandCrowdTexture = "Crowd";
+constexpr const char* kEmptySeatsTexture = "CrowdSeats";
 // The crowd figure texture's columns, one shirt each.
 constexpr float kCrowdShirts = 8.0f;
 // On-screen radius in pixels below which a figure's piece takes a coarser mesh: at these sizes
@@ -123,6 +127,8 @@ void SetVec3(unsigned program, const char* name, Vec3 v) {
 }  // namespace
 
 bool GlRenderer::BatchKey::IsCrowd() const { return mesh == kCrowdFigureMesh; }
+
+bool GlRenderer::CrowdFiguresDrawn() const { return quality_ > 0 && !drawList_.crowds.empty(); }
 
 GlRenderer::GpuMesh GlRenderer::Upload(const MeshData& data) {
     GpuMesh mesh;
@@ -335,12 +341,18 @@ void GlRenderer::Gather(const engine::RenderState& state) {
     };
     // What the registries hold, already filtered to the active and enabled.
     drawList_.Collect(state);
+    const int seatsTexture = TextureIndex(kEmptySeatsTexture);
     for (const engine::MeshRenderer* mesh : drawList_.meshes) {
         Vec3 size = mesh->size();
         if (mesh->mesh() == engine::MeshKind::Plane) size.y = 1.0f;
         Mat4 model = glm::scale(mesh->object().localToWorld(), size);
+        // Where the crowd's figures sit on the stands, the stands show empty seats between them
+        // instead of their own painted crowd.
+        const std::string& texture = mesh->material().mainTexture;
+        const int textureIndex = texture == kStandCrowdTexture && CrowdFiguresDrawn() ? seatsTexture
+                                                                                        : TextureIndex(texture);
         add(static_cast<int>(mesh->mesh()), Part::Mesh, model, mesh->material().color, &mesh->material(),
-            TextureIndex(mesh->material().mainTexture), 0.0f, MaxExtent(model) < kMaxCasterExtent);
+            textureIndex, 0.0f, MaxExtent(model) < kMaxCasterExtent);
     }
     std::vector<Joint>& joints = joints_;
     figureStarts_.clear();
@@ -496,8 +508,7 @@ void GlRenderer::PreparePass(const PassView& view) {
             if (frustum.Overlaps(box.center, box.radius)) passLists_[reachKey].push_back(box.instance);
     }
     // Crowds are far from the players, so they neither cast into nor sit within the sun's map.
-    // At the fastest quality the stands' own crowd texture stands in for them.
-    if (!view.castersOnly && quality_ > 0) {
+    if (!view.castersOnly && CrowdFiguresDrawn()) {
         const BatchKey crowdKey{kCrowdFigureMesh, TextureIndex("CrowdFigure"), false, Stage::Scene, false};
         for (const CrowdSpan& span : crowdSpans_)
             if (frustum.Overlaps(span.center, span.radius))

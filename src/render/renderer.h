@@ -166,6 +166,8 @@ private:
     int MeshFor(const DrawItem& item, const PassView& view) const;
     // The frame's crowd blocks, from instances kept until a crowd's members change.
     void GatherCrowds();
+    // From quality 1 the crowd is drawn as figures; below, the stands' painted crowd stands in.
+    bool CrowdFiguresDrawn() const;
     // Where the sun's shadow map looks this frame.
     void AimSunMap();
     // Boxes around each caster (a figure whole) and the ground below it that its shadow can

@@ -20,6 +20,12 @@ struct Rng {
     }
 };
 
+// The crowd's bright summer shirts and its skins.
+const float kShirts[8][3] = {{0.95f, 0.95f, 0.95f}, {0.85f, 0.18f, 0.16f}, {0.18f, 0.4f, 0.85f},
+                             {0.98f, 0.82f, 0.2f},  {0.25f, 0.65f, 0.3f},  {0.98f, 0.55f, 0.2f},
+                             {0.92f, 0.5f, 0.7f},   {0.15f, 0.2f, 0.4f}};
+const float kSkins[4][3] = {{0.93f, 0.75f, 0.62f}, {0.78f, 0.57f, 0.42f}, {0.55f, 0.38f, 0.26f}, {0.36f, 0.24f, 0.16f}};
+
 unsigned char Byte(float v) { return static_cast<unsigned char>(v < 0 ? 0 : v > 1 ? 255 : v * 255.0f); }
 
 template <class Shade>
@@ -96,28 +102,35 @@ TextureImage GenerateTexture(const std::string& name) {
         });
     if (name == "Crowd")
         return Fill(128, [](int x, int y, Rng& r, float* c) {
-            // Rows of heads over shirts of many colours.
-            int cellX = x / 8, cellY = y / 16;
-            std::uint32_t h = static_cast<std::uint32_t>(cellX * 73856093 ^ cellY * 19349663);
-            float hue[3] = {static_cast<float>(h & 255) / 255.0f, static_cast<float>((h >> 8) & 255) / 255.0f,
-                            static_cast<float>((h >> 16) & 255) / 255.0f};
-            int lx = x % 8, ly = y % 16;
-            bool head = ly < 6 && lx >= 2 && lx < 6;
-            bool shirt = ly >= 7 && ly < 15 && lx >= 1 && lx < 7;
-            float n = 0.9f + 0.1f * r.Next();
-            for (int k = 0; k < 3; ++k) c[k] = head ? 0.8f * n * (k == 0 ? 1.0f : k == 1 ? 0.72f : 0.58f)
-                                             : shirt ? (0.3f + 0.7f * hue[k]) * n
-                                                     : 0.25f * n;
+            // Spectators as big as the crowd's figures, four to a row and two rows to a tile:
+            // smaller ones shimmer into noise once the stands' tiles shrink with distance.
+            const int cellX = x / 32, cellY = y / 64, lx = x % 32, ly = y % 64;
+            const int who = (cellX * 5 + cellY * 3) % 8;
+            const bool head = ly >= 6 && ly < 22 && lx >= 10 && lx < 22;
+            const bool shirt = ly >= 24 && ly < 62 && lx >= 4 && lx < 28;
+            const float n = 0.94f + 0.06f * r.Next();
+            const float* rgb = head ? kSkins[(who * 3) % 4] : kShirts[who];
+            for (int k = 0; k < 3; ++k) c[k] = head || shirt ? rgb[k] * n : 0.3f * n;
+        });
+    if (name == "CrowdSeats")
+        return Fill(64, [](int x, int y, Rng& r, float* c) {
+            // Tiers of empty seats, for the stands behind a crowd of figures: plain enough that
+            // the gaps between spectators read as seating, not as a second, smaller crowd.
+            const int ly = y % 32, lx = x % 8;
+            const bool step = ly >= 28;           // the dark riser under each tier
+            const bool back = ly < 12;            // the seat backs, lit from above
+            const bool gap = lx == 0 && ly < 24;  // between two seats
+            float v = step ? 0.32f : back ? 0.72f : 0.6f;
+            if (gap) v *= 0.85f;
+            v *= 0.97f + 0.03f * r.Next();
+            c[0] = v * 0.92f;
+            c[1] = v * 0.95f;
+            c[2] = v;
         });
     if (name == "CrowdFigure")
         return Fill(8, [](int x, int y, Rng&, float* c) {
             // A column per spectator: a shirt below, a face above; bright summer colours.
-            static const float shirts[8][3] = {{0.95f, 0.95f, 0.95f}, {0.85f, 0.18f, 0.16f}, {0.18f, 0.4f, 0.85f},
-                                               {0.98f, 0.82f, 0.2f},  {0.25f, 0.65f, 0.3f},  {0.98f, 0.55f, 0.2f},
-                                               {0.92f, 0.5f, 0.7f},   {0.15f, 0.2f, 0.4f}};
-            static const float skins[4][3] = {
-                {0.93f, 0.75f, 0.62f}, {0.78f, 0.57f, 0.42f}, {0.55f, 0.38f, 0.26f}, {0.36f, 0.24f, 0.16f}};
-            const float* rgb = y < 4 ? shirts[x] : skins[(x * 3) % 4];
+            const float* rgb = y < 4 ? kShirts[x] : kSkins[(x * 3) % 4];
             for (int k = 0; k < 3; ++k) c[k] = rgb[k];
         });
     if (name == "Checker")
