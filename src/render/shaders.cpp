@@ -202,9 +202,8 @@ float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 vec3 At(ivec2 p, ivec2 last) { return texelFetch(uScene, clamp(p, ivec2(0), last), 0).rgb; }
 void main() {
     // Fast approximate anti-aliasing: where the luma around a pixel changes, blend along the
-    // edge it finds. The centre and its diagonal neighbours are read as single texels, which a
-    // software driver fetches for a quarter of a filtered lookup's cost; only the two taps along
-    // the edge are filtered.
+    // edge it finds. Every lookup reads single texels, which a software driver fetches for a
+    // quarter of a filtered lookup's cost.
     ivec2 size = textureSize(uScene, 0);
     ivec2 last = size - 1;
     ivec2 c = ivec2(vUv * vec2(size));
@@ -216,14 +215,19 @@ void main() {
     float lumaM = Luma(rgbM);
     float lumaMin = min(lumaM, min(min(lumaNW, lumaNE), min(lumaSW, lumaSE)));
     float lumaMax = max(lumaM, max(max(lumaNW, lumaNE), max(lumaSW, lumaSE)));
-    vec2 texel = 1.0 / vec2(size);
     vec2 dir = vec2((lumaSW + lumaSE) - (lumaNW + lumaNE), (lumaNW + lumaSW) - (lumaNE + lumaSE));
     float reduce = max((lumaNW + lumaNE + lumaSW + lumaSE) * (0.25 / 8.0), 1.0 / 128.0);
     float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
-    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * texel;
-    vec2 centre = (vec2(c) + 0.5) * texel;
-    vec3 rgbA = 0.5 * (texture(uScene, centre - dir * (1.0 / 6.0)).rgb +
-                       texture(uScene, centre + dir * (1.0 / 6.0)).rgb);
+    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0));
+    // Two taps a sixth of the way either side along the edge, on its main axis only: each then
+    // blends two texels of a row or a column, read whole.
+    bool alongX = abs(dir.x) >= abs(dir.y);
+    ivec2 axis = alongX ? ivec2(1, 0) : ivec2(0, 1);
+    float d = (alongX ? dir.x : dir.y) * (1.0 / 6.0);
+    float before = floor(-d), after = floor(d);
+    ivec2 p0 = c + axis * int(before), p1 = c + axis * int(after);
+    vec3 rgbA = 0.5 * (mix(At(p0, last), At(p0 + axis, last), -d - before) +
+                       mix(At(p1, last), At(p1 + axis, last), d - after));
     bool even = lumaMax - lumaMin < max(0.04, lumaMax * 0.12);
     fragColor = vec4(even ? rgbM : rgbA, 1.0);
 }
