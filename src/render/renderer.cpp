@@ -494,6 +494,8 @@ void GlRenderer::PreparePass(const PassView& view) {
     const engine::Frustum frustum(view.viewProjection);
     for (const DrawItem& item : items_) {
         if (view.castersOnly && !item.castsShadow) continue;
+        // A camera's own picture cannot be read while it is drawn.
+        if (item.texture >= 0 && item.texture == view.ownTexture) continue;
         if (!frustum.Overlaps(item.center, item.radius)) continue;
         // Depth alone needs no texture, so the shadow map's casters batch by mesh only.
         const bool shadowed = !view.castersOnly && item.receivesShadow;
@@ -642,6 +644,7 @@ void GlRenderer::DrawCamera(engine::Camera& camera, engine::RenderState& state, 
     pass.viewProjection = viewProjection;
     pass.pixelsPerUnit = std::abs(projection[1][1]) * 0.5f * static_cast<float>(height);
     pass.stencilShadows = stencil && shadowReachUsable_;
+    if (!camera.targetTexture.empty()) pass.ownTexture = TextureIndex(camera.targetTexture);
     PreparePass(pass);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);

@@ -145,6 +145,8 @@ private:
         // The target has a stencil, so wide receivers take the shadow lookup only where the
         // shadow reach boxes mark it.
         bool stencilShadows = false;
+        // The texture the camera draws into, left out of its own picture; -1 for none.
+        int ownTexture = -1;
     };
     struct PassBatch {
         BatchKey key;
