@@ -3,11 +3,9 @@
 // file was written in any of them. Either fails the run: an allocation is a possible hitch, and
 // on a real disk that write can take milliseconds.
 #include <benchmark/benchmark.h>
-
 #include <sys/stat.h>
 
 #include <cstdio>
-
 #include <string>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include "core/point.h"
 #include "core/static_manager.h"
 #include "engine/backends/headless/headless_app.h"
+#include "engine/physics/bullet_memory.h"
 #include "engine/runtime/runtime.h"
 #include "scenes/match_hud.h"
 #include "scenes/scenes.h"
@@ -60,6 +59,8 @@ void BM_GameSceneDeliveryFrames(benchmark::State& state) {
     std::vector<double> cpu;
     cpu.reserve(static_cast<size_t>(kFrames));
     std::uint64_t steadyAllocations = 0, worstAllocations = 0;
+    // Bullet's requests, served by its pool: heap allocations only when the pool runs short.
+    std::size_t bulletRequests = 0;
     long steadyFrames = 0, allocatingFrames = 0, savingFrames = 0;
     const std::string prefsFile = dir.path() + "prefs.json";
     int deliveries = 0;
@@ -79,10 +80,12 @@ void BM_GameSceneDeliveryFrames(benchmark::State& state) {
         FileIdentity prefsBefore = Identify(prefsFile);
         bench::TraceAllocations(running && deliveries > kWarmUpDeliveries);
         std::uint64_t allocationsBefore = bench::Allocations();
+        std::size_t bulletBefore = BulletPoolUse().requests;
         double start = bench::ThreadCpuSeconds();
         app.Step();
         double elapsed = bench::ThreadCpuSeconds() - start;
         std::uint64_t allocations = bench::Allocations() - allocationsBefore;
+        std::size_t bulletServed = BulletPoolUse().requests - bulletBefore;
         bench::TraceAllocations(false);
         // Any frame of a delivery, the warm-up ones too, from the tap to the frame showing its result.
         if (running && Identify(prefsFile) != prefsBefore) ++savingFrames;
@@ -90,6 +93,7 @@ void BM_GameSceneDeliveryFrames(benchmark::State& state) {
         cpu.push_back(elapsed);
         ++steadyFrames;
         steadyAllocations += allocations;
+        bulletRequests += bulletServed;
         allocatingFrames += allocations > 0;
         worstAllocations = std::max(worstAllocations, allocations);
     }
@@ -105,6 +109,8 @@ void BM_GameSceneDeliveryFrames(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         steadyFrames ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0.0;
     state.counters["allocs_worst_frame"] = static_cast<double>(worstAllocations);
+    state.counters["bullet_pool_requests_per_frame"] =
+        steadyFrames ? static_cast<double>(bulletRequests) / static_cast<double>(steadyFrames) : 0.0;
     state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
     state.counters["allocating_frames_pct"] =
         steadyFrames ? 100.0 * static_cast<double>(allocatingFrames) / static_cast<double>(steadyFrames) : 0.0;

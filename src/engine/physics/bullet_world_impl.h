@@ -25,6 +25,22 @@ public:
     // bits. The standing stumps are such bodies in every substep of a delivery.
     void saveKinematicState(btScalar timeStep) override;
 
+    // Bullet's own, releasing last step's predictive contacts the way ReleasePredictiveContacts
+    // does.
+    void createPredictiveContacts(btScalar timeStep) override {
+        ReleasePredictiveContacts();
+        if (m_nonStaticRigidBodies.size() > 0)
+            createPredictiveContactsInternal(&m_nonStaticRigidBodies[0], m_nonStaticRigidBodies.size(),
+                                             timeStep);
+    }
+    // releasePredictiveContacts, except that the list keeps its storage: Bullet's clear() frees
+    // it, so every substep of a ball in flight would allocate it again.
+    void ReleasePredictiveContacts() {
+        for (int i = 0; i < m_predictiveManifolds.size(); ++i)
+            m_dispatcher1->releaseManifold(m_predictiveManifolds[i]);
+        m_predictiveManifolds.resize(0);
+    }
+
     // The kinematic bodies in the world, the only ones that pass needs: each is worked out on
     // its own, so the order does not matter.
     std::vector<btRigidBody*> kinematicBodies;
@@ -35,7 +51,7 @@ public:
     // kinematic body with dynamic bodies only.
     void StepWithoutDynamicBodies(btScalar h) {
         saveKinematicState(h);
-        releasePredictiveContacts();
+        ReleasePredictiveContacts();
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1.0f);
         performDiscreteCollisionDetection();
     }
