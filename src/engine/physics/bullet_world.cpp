@@ -75,7 +75,80 @@ bool SameBits(const btTransform& a, const btTransform& b) { return std::memcmp(&
 bool SameCentres(const std::vector<Vec3>& a, const std::vector<Vec3>& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Vec3)) == 0;
 }
+
+// btDbvtBroadphase::setAabb. A proxy in the dynamic set whose new box lies inside its leaf
+// changes no tree: that call only counts itself, stores the box and moves the proxy to the head
+// of the current stage's list, which is done here the same way. Any other box goes to Bullet.
+void SetBroadphaseBox(btDbvtBroadphase& broadphase, btBroadphaseProxy* handle, const btVector3& lo,
+                      const btVector3& hi, btDispatcher* dispatcher) {
+    auto* proxy = static_cast<btDbvtProxy*>(handle);
+    ATTRIBUTE_ALIGNED16(btDbvtVolume) box = btDbvtVolume::FromMM(lo, hi);
+    if (proxy->stage == btDbvtBroadphase::STAGECOUNT || !Intersect(proxy->leaf->volume, box) ||
+        !proxy->leaf->volume.Contain(box)) {
+        broadphase.setAabb(handle, lo, hi, dispatcher);
+        return;
+    }
+    ++broadphase.m_updates_call;
+    btDbvtProxy*& from = broadphase.m_stageRoots[proxy->stage];
+    if (proxy->links[0])
+        proxy->links[0]->links[1] = proxy->links[1];
+    else
+        from = proxy->links[1];
+    if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
+    proxy->m_aabbMin = lo;
+    proxy->m_aabbMax = hi;
+    proxy->stage = broadphase.m_stageCurrent;
+    btDbvtProxy*& to = broadphase.m_stageRoots[broadphase.m_stageCurrent];
+    proxy->links[0] = nullptr;
+    proxy->links[1] = to;
+    if (to) to->links[0] = proxy;
+    to = proxy;
+}
 }  // namespace
+
+void DynamicsWorld::updateAabbs() {
+    // Bullet's btCollisionWorld::updateAabbs and updateSingleAabb, step for step. The world is
+    // always made with a btDbvtBroadphase.
+    auto& broadphase = *static_cast<btDbvtBroadphase*>(m_broadphasePairCache);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* object = m_collisionObjects[i];
+        if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
+        auto* po = static_cast<PhysicsObject*>(object->getUserPointer());
+        const btTransform& pose = object->getWorldTransform();
+        // A moving dynamic body's box also covers where it was at the start of the substep.
+        bool swept = getDispatchInfo().m_useContinuous &&
+                     object->getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+                     !object->isStaticOrKinematicObject();
+        btVector3 lo, hi;
+        if (po && !swept && po->boundsKnown && SameBits(pose, po->boundsPose)) {
+            lo = po->boundsMin;
+            hi = po->boundsMax;
+        } else {
+            object->getCollisionShape()->getAabb(pose, lo, hi);
+            lo -= threshold;
+            hi += threshold;
+            if (swept) {
+                btVector3 lo2, hi2;
+                object->getCollisionShape()->getAabb(object->getInterpolationWorldTransform(), lo2, hi2);
+                lo2 -= threshold;
+                hi2 += threshold;
+                lo.setMin(lo2);
+                hi.setMax(hi2);
+            }
+            if (po) {
+                po->boundsKnown = !swept;
+                po->boundsPose = pose;
+                po->boundsMin = lo;
+                po->boundsMax = hi;
+            }
+        }
+        if (object->isStaticObject() || (hi - lo).length2() < btScalar(1e12))
+            SetBroadphaseBox(broadphase, object->getBroadphaseHandle(), lo, hi, m_dispatcher1);
+        else
+            updateSingleAabb(object);  // a runaway body: Bullet takes it out of the simulation
+    }
+}
 
 void DynamicsWorld::saveKinematicState(btScalar timeStep) {
     // The same tests as Bullet's walk over every object; only the work for a body that stood
@@ -248,6 +321,7 @@ void BulletWorld::Impl::Rebuild(PhysicsObject& po) {
     po.solids.clear();
     po.previousCentres.clear();
     po.checkedPoseKnown = false;
+    po.boundsKnown = false;
     po.solidRadii.clear();
     for (Collider* c : po.colliders)
         if (!c->isTrigger()) {

@@ -45,6 +45,13 @@ public:
     // its own, so the order does not matter.
     std::vector<btRigidBody*> kinematicBodies;
 
+    // Bullet's refresh of the awake bodies' bounds, handing the broadphase the very same boxes in
+    // the same order, with two savings: a body whose box depends on its transform alone (no
+    // swept box) and that has not moved reuses the box worked out last time, and a box that stays
+    // inside the body's broadphase leaf takes the broadphase's own short way (the call counted,
+    // the body moved to the current stage) without the rest of its update.
+    void updateAabbs() override;
+
     // What stepSimulation(h, 0) changes when nothing is dynamic, and only that: the kinematic
     // bodies' velocities and last poses, which the next real step reads, and the broadphase,
     // which follows them. There are no contacts to find, solve or integrate: Bullet pairs a

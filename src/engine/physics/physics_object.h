@@ -58,6 +58,13 @@ struct PhysicsObject {
     unsigned nearEpoch = 0;
     bool nearKnown = false;
 
+    // The broadphase box last worked out for the Bullet body at `boundsPose`, when it depended on
+    // that transform alone.
+    bool boundsKnown = false;
+    btTransform boundsPose;
+    btVector3 boundsMin;
+    btVector3 boundsMax;
+
     // The last velocities Bullet worked out for this body as a kinematic one, and from what.
     struct KinematicVelocity {
         bool known = false;
