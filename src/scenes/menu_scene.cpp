@@ -195,8 +195,11 @@ void BuildChallengeScreen(Scene& scene, SceneObject* screen, const Screens& scre
           "One over each: six balls", 34, kOverSky, TextAlign::Left);
     // Six rows of tiles, each more than a thumb high, from under the top row to the bottom edge.
     constexpr float kTileWidth = 302.0f, kTileHeight = 142.0f, kGap = 8.0f;
-    SceneObject* grid = UiNode(scene, "Grid", screen,
-                               Anchored({0.5f, 0}, {0, 168}, {6 * kTileWidth + 5 * kGap, 6 * kTileHeight + 5 * kGap}));
+    const Vec2 gridSize{6 * kTileWidth + 5 * kGap, 6 * kTileHeight + 5 * kGap};
+    // A dark board under the tiles: the greyed ones let it through, not the ground behind.
+    Panel(scene, "Board", screen, Anchored({0.5f, 0}, {0, 168 - kGap}, gridSize + Vec2{2 * kGap, 2 * kGap}),
+          palette::kPanelOpaque);
+    SceneObject* grid = UiNode(scene, "Grid", screen, Anchored({0.5f, 0}, {0, 168}, gridSize));
     // Over the heading, for a moment: why a tile that is not open yet does nothing.
     Image* lockedPanel = Panel(scene, "LockedHint", screen, Anchored({0, 0}, {kHeadingX - 10, 16}, {kHeadingWidth, kBarHeight}),
                                palette::kPanelOpaque);
@@ -223,10 +226,11 @@ void BuildChallengeScreen(Scene& scene, SceneObject* screen, const Screens& scre
                   Anchored({0, 0}, {8.0f + (s - 1) * 20.0f, 8}, {16, 16}), kStar)
                 ->object()
                 .SetActive(false);
-        // The goal right of the number, wrapped to two lines, and under it whether no out may fall.
+        // The goal right of the number, a single line level with it, two lines from the top; under
+        // it whether no out may fall.
         const TileGoal goal = ShortGoal(db.challenges[static_cast<std::size_t>(i)].targetStr);
         constexpr float kTextX = 74.0f;
-        Label(scene, "Goal", tile, Anchored({0, 0}, {kTextX, 8}, {kTileWidth - kTextX - 8, 88}), goal.text, 34,
+        Label(scene, "Goal", tile, Anchored({0, 0}, {kTextX, 4}, {kTileWidth - kTextX - 8, 80}), goal.text, 34,
               palette::kText, TextAlign::Left);
         if (goal.withoutOut)
             Label(scene, "NoOut", tile, Anchored({0, 0}, {kTextX, 96}, {kTileWidth - kTextX - 8, 36}), "NO OUT", 34,
