@@ -87,14 +87,12 @@ MeshData BuildBox() {
 MeshData BuildCrowdFigure() {
     MeshData m;
     using V = engine::Vec3;
-    // A block from lo to hi showing its front (+z) and, with `sides`, its sides: the faces seen
-    // from the ground. The stands rise above the cameras, so the tops never face one.
-    auto block = [&m](V lo, V hi, float v, bool sides) {
+    // A block from lo to hi showing its front (+z) and, with `side`, its +x side: the faces seen
+    // from the ground. The stands rise above the cameras, so the tops never face one, and the
+    // renderer mirrors each member whose other side faces the camera.
+    auto block = [&m](V lo, V hi, float v, bool side) {
         const size_t first = m.vertices.size();
-        if (sides) {
-            Quad(m, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, hi.y, lo.z}, {1, 0, 0});
-            Quad(m, {lo.x, lo.y, hi.z}, {lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {-1, 0, 0});
-        }
+        if (side) Quad(m, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, hi.y, lo.z}, {1, 0, 0});
         Quad(m, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}, {0, 0, 1});
         // One texel row for the whole block: shirt or skin, the column picked per member.
         for (size_t i = first; i < m.vertices.size(); ++i) {

@@ -30,8 +30,9 @@ MeshData BuildTube(int segments);
 MeshData BuildCapsule(int rings = 6, int segments = 14);
 MeshData BuildPlane();
 // A spectator of height 1 with its feet at the origin, facing +z: a body block and a head, only
-// the faces a crowd shows toward the ground (the head not even its sides). Its body takes the texture's lower half (v 0.25),
-// its head the upper (v 0.75), both at u 0.5.
+// the faces a crowd shows toward the ground, the body's front and +x side (mirrored per member to
+// the camera's side) and the head's front. Its body takes the texture's lower half (v 0.25), its
+// head the upper (v 0.75), both at u 0.5.
 MeshData BuildCrowdFigure();
 MeshData BuildMesh(engine::MeshKind kind);
 

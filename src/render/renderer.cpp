@@ -35,6 +35,9 @@ constexpr int kCoarseLimbMesh = kMeshKinds + 1;
 constexpr int kCoarseJointMesh = kMeshKinds + 2;
 constexpr int kCoarsestJointMesh = kMeshKinds + 3;
 constexpr int kCrowdFigureMesh = kMeshKinds + 4;
+constexpr int kMidJointMesh = kMeshKinds + 5;
+// In the sun's map a joint is a texel or two across: a rough ball does.
+constexpr int kShadowJointMesh = kMeshKinds + 6;
 // The stands' painted crowd, which stands in for the crowd's figures at the fastest quality, and
 // the empty seats the stands show between the figures otherwise.
 constexpr const char* kStandCrowdTexture = "Crowd";
@@ -43,6 +46,7 @@ constexpr const char* kEmptySeatsTexture = "CrowdSeats";
 constexpr float kCrowdShirts = 8.0f;
 // On-screen radius in pixels below which a figure's piece takes a coarser mesh: at these sizes
 // the facets stay under a third of a pixel off the true outline.
+constexpr float kFullJointPixels = 10.0f;
 constexpr float kFineJointPixels = 6.0f;
 constexpr float kCoarseJointPixels = 2.5f;
 constexpr float kFineLimbPixels = 3.0f;
@@ -189,6 +193,8 @@ bool GlRenderer::Init(GlslTarget target, FontBake& fonts, std::string& error) {
     meshes_.push_back(Upload(BuildSphere(6, 10)));
     meshes_.push_back(Upload(BuildSphere(4, 6)));
     meshes_.push_back(Upload(BuildCrowdFigure()));
+    meshes_.push_back(Upload(BuildSphere(8, 12)));
+    meshes_.push_back(Upload(BuildSphere(3, 4)));
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &lineVao_);
     glGenBuffers(1, &lineVbo_);
@@ -485,7 +491,9 @@ int GlRenderer::MeshFor(const DrawItem& item, const PassView& view) const {
         pixels = item.partRadius * view.pixelsPerUnit / std::max(w, 1e-3f);
     }
     if (item.part == Part::Limb) return pixels >= kFineLimbPixels ? kLimbMesh : kCoarseLimbMesh;
-    if (pixels >= kFineJointPixels) return kSphereMesh;
+    if (view.castersOnly) return kShadowJointMesh;
+    if (pixels >= kFullJointPixels) return kSphereMesh;
+    if (pixels >= kFineJointPixels) return kMidJointMesh;
     return pixels >= kCoarseJointPixels ? kCoarseJointMesh : kCoarsestJointMesh;
 }
 
@@ -512,9 +520,21 @@ void GlRenderer::PreparePass(const PassView& view) {
     // Crowds are far from the players, so they neither cast into nor sit within the sun's map.
     if (!view.castersOnly && CrowdFiguresDrawn()) {
         const BatchKey crowdKey{kCrowdFigureMesh, TextureIndex("CrowdFigure"), false, Stage::Scene, false};
-        for (const CrowdSpan& span : crowdSpans_)
-            if (frustum.Overlaps(span.center, span.radius))
-                passLists_[crowdKey].insert(passLists_[crowdKey].end(), span.first, span.first + span.count);
+        std::vector<Instance>& list = passLists_[crowdKey];
+        for (const CrowdSpan& span : crowdSpans_) {
+            if (!frustum.Overlaps(span.center, span.radius)) continue;
+            for (const Instance* member = span.first; member != span.first + span.count; ++member) {
+                // A member's figure reaches a unit up its own axis: a sphere about its middle.
+                const Vec3 up(member->model[4], member->model[5], member->model[6]);
+                const Vec3 at = Vec3(member->model[12], member->model[13], member->model[14]) + up * 0.5f;
+                if (!frustum.Overlaps(at, 0.6f * glm::length(up))) continue;
+                list.push_back(*member);
+                // The figure has one side: turned to the camera's side by mirroring it.
+                const Vec3 right(member->model[0], member->model[1], member->model[2]);
+                if (glm::dot(view.eye - at, right) < 0.0f)
+                    for (int k = 0; k < 3; ++k) list.back().model[k] = -member->model[k];
+            }
+        }
     }
     passInstances_.clear();
     passBatches_.clear();
@@ -628,6 +648,11 @@ void GlRenderer::DrawBatches(bool transparent, bool stencilShadows, const Mat4& 
             draw(batch, false);
             glStencilMask(0xFF);
             glDisable(GL_STENCIL_TEST);
+        } else if (batch.key.IsCrowd()) {
+            // Mirrored members wind the other way; no face of theirs ever looks away.
+            glDisable(GL_CULL_FACE);
+            draw(batch, batch.key.shadowed);
+            glEnable(GL_CULL_FACE);
         } else {
             draw(batch, batch.key.shadowed);
         }
@@ -644,6 +669,7 @@ void GlRenderer::DrawCamera(engine::Camera& camera, engine::RenderState& state, 
     pass.viewProjection = viewProjection;
     pass.pixelsPerUnit = std::abs(projection[1][1]) * 0.5f * static_cast<float>(height);
     pass.stencilShadows = stencil && shadowReachUsable_;
+    pass.eye = eye;
     if (!camera.targetTexture.empty()) pass.ownTexture = TextureIndex(camera.targetTexture);
     PreparePass(pass);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);

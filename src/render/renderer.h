@@ -145,6 +145,7 @@ private:
         // The target has a stencil, so wide receivers take the shadow lookup only where the
         // shadow reach boxes mark it.
         bool stencilShadows = false;
+        engine::Vec3 eye{0.0f};
         // The texture the camera draws into, left out of its own picture; -1 for none.
         int ownTexture = -1;
     };
