@@ -14,7 +14,8 @@ std::string ShaderHeader(GlslTarget target) {
 const ShaderSources kLitShader{R"(
 // Variants by define: SHADOW_TAPS 0 (beyond the sun's map), 1 or 4 lookups of it; TEXTURED for a
 // main texture. A software driver runs every branch for every pixel, so what a draw does not
-// need is compiled out, varyings included.
+// need is compiled out, varyings included. The light is worked out at the vertices: exact on
+// the flat faces that fill most of the screen, and smooth on the figures' many-sided pieces.
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -26,10 +27,15 @@ layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iUvTransform;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
+uniform vec3 uLightDirection;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
 out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
+// The colour lit by the sun (all the light, without a shadow map), and its alpha.
+out vec4 vSunlit;
 #if SHADOW_TAPS > 0
+out vec3 vAmbient;
 out vec4 vLightSpace;
 #endif
 #ifdef TEXTURED
@@ -39,10 +45,20 @@ void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = mat3(model) * aNormal;
-    vColor = iColor;
+    vec3 n = normalize(mat3(model) * aNormal);
+    // Wrapped diffuse keeps the shadowed side soft instead of black. Instance colours arrive
+    // already in linear space.
+    float facing = dot(n, uLightDirection);
+    float diffuse = clamp((facing + 0.25) * 0.8, 0.0, 1.0);
+    vec3 ambient = iColor.rgb * mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
 #if SHADOW_TAPS > 0
+    vSunlit = vec4(iColor.rgb * uSunColor * diffuse, iColor.a);
+    vAmbient = ambient;
+    // The depth bias grows as the surface turns from the sun, and travels in w.
     vLightSpace = uLightViewProjection * world;
+    vLightSpace.z -= (0.0015 + 0.002 * (1.0 - max(facing, 0.0))) * 2.0 * vLightSpace.w;
+#else
+    vSunlit = vec4(iColor.rgb * uSunColor * diffuse + ambient, iColor.a);
 #endif
 #ifdef TEXTURED
     vUv = aUv * iUvTransform.zw + iUvTransform.xy;
@@ -52,18 +68,14 @@ void main() {
 )",
                               R"(
 in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
+in vec4 vSunlit;
 #if SHADOW_TAPS > 0
+in vec3 vAmbient;
 in vec4 vLightSpace;
 #endif
 #ifdef TEXTURED
 in vec2 vUv;
 #endif
-uniform vec3 uLightDirection;
-uniform vec3 uSunColor;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform vec3 uCameraPosition;
@@ -72,14 +84,10 @@ uniform float uShadowTexel;
 uniform sampler2D uMainTexture;
 out vec4 fragColor;
 
-float Shadow(vec3 n) {
-#if SHADOW_TAPS == 0
-    return 1.0;
-#else
+#if SHADOW_TAPS > 0
+float Shadow() {
     vec3 p = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float bias = 0.0015 + 0.002 * (1.0 - max(dot(n, uLightDirection), 0.0));
-    p.z -= bias;
     // Each tap compares four texels and blends them bilinearly; four taps half a texel apart
     // make a wider and smoother edge.
 #if SHADOW_TAPS == 1
@@ -89,27 +97,27 @@ float Shadow(vec3 n) {
     return 0.25 * (texture(uShadowMap, p + vec3(-h, -h, 0.0)) + texture(uShadowMap, p + vec3(h, -h, 0.0)) +
                    texture(uShadowMap, p + vec3(-h, h, 0.0)) + texture(uShadowMap, p + vec3(h, h, 0.0)));
 #endif
-#endif
 }
+#endif
 
 void main() {
-    vec3 n = normalize(vNormal);
-    // Instance colours arrive already in linear space; textures are sRGB, squared as a close,
-    // cheap stand-in for the 2.2 curve.
-    vec4 base = vColor;
-#ifdef TEXTURED
-    vec4 t = texture(uMainTexture, vUv);
-    base *= vec4(t.rgb * t.rgb, t.a);
+#if SHADOW_TAPS > 0
+    vec3 color = vSunlit.rgb * Shadow() + vAmbient;
+#else
+    vec3 color = vSunlit.rgb;
 #endif
-    // Wrapped diffuse keeps the shadowed side soft instead of black.
-    float diffuse = clamp((dot(n, uLightDirection) + 0.25) * 0.8, 0.0, 1.0);
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vec3 color = base.rgb * (uSunColor * diffuse * Shadow(n) + ambient);
+    float alpha = vSunlit.a;
+#ifdef TEXTURED
+    // Textures are sRGB, squared as a close, cheap stand-in for the 2.2 curve.
+    vec4 t = texture(uMainTexture, vUv);
+    color *= t.rgb * t.rgb;
+    alpha *= t.a;
+#endif
     vec3 toEye = vWorld - uCameraPosition;
     float d2 = dot(toEye, toEye) * uFogDensity * uFogDensity;
     color = mix(color, uFogColor, 1.0 - exp(-d2));
     // Back to sRGB for the screen.
-    fragColor = vec4(sqrt(clamp(color, 0.0, 1.0)), base.a);
+    fragColor = vec4(sqrt(clamp(color, 0.0, 1.0)), alpha);
 }
 )"};
 
