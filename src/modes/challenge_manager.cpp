@@ -15,7 +15,20 @@ ChallengeManager::ChallengeManager() : currentChallenge(challengeDb.challenges.f
 
 void ChallengeManager::Awake() { StaticManager::challengeManager = this; }
 
-void ChallengeManager::OnDestroy() { StaticManager::ClearSlot(StaticManager::challengeManager, this); }
+void ChallengeManager::OnDestroy() {
+    if (progressUnsaved_) SaveProgress();
+    StaticManager::ClearSlot(StaticManager::challengeManager, this);
+}
+
+void ChallengeManager::Update() {
+    if (progressUnsaved_ && time().timeScale() == 0.0f) SaveProgress();
+}
+
+void ChallengeManager::SaveProgress() {
+    progressUnsaved_ = false;
+    // A failed save is logged by the store; the challenge still ends as won.
+    SaveSystem::SaveChallengeIndex(files(), log());
+}
 
 void ChallengeManager::Start() {
     StaticManager::gameMode = 2;
@@ -29,6 +42,9 @@ void ChallengeManager::Start() {
         challengeDb.challenges[static_cast<std::size_t>(StaticManager::selectedChallengeIndex)];
     // Reached without the menu, a win must still add to what is stored rather than replace it.
     if (!StaticManager::goldenIndexes) SaveSystem::LoadChallengeIndex(files(), log());
+    // Room for the over and for a win, so the deliveries allocate nothing.
+    balls.reserve(static_cast<std::size_t>(currentChallenge.inBallNumber));
+    StaticManager::goldenIndexes->Reserve(StaticManager::goldenIndexes->Count() + 1);
     StaticManager::gameUIManager->PlaceChallengeInfosToUI(currentChallenge.targetStr);
     StaticManager::numOfPlayedBalls = 0;
     StaticManager::isPaused = kWaitingForTap;
@@ -121,8 +137,7 @@ bool ChallengeManager::EndCheck() {
     match_stops::EndMatch(time(), log(), verdict == kWon ? "WinText" : "LoseText");
     if (verdict == kWon) {
         StaticManager::goldenIndexes->Add(StaticManager::selectedChallengeIndex);
-        // A failed save is logged by the store; the challenge still ends as won.
-        SaveSystem::SaveChallengeIndex(files(), log());
+        progressUnsaved_ = true;
     }
     return true;
 }

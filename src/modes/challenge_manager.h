@@ -1,6 +1,7 @@
 #pragma once
 // The challenge mode: one over of the catalogue's chosen challenge. The delivery cycle reports
-// every result here; after the last delivery the goal is judged, and a win is stored at once.
+// every result here; after the last delivery the goal is judged, and a win is recorded at once
+// and stored in the next frame, which begins with time stopped, or at the scene's end.
 #include <vector>
 
 #include "modes/challenge.h"
@@ -17,6 +18,9 @@ public:
     void Awake() override;
     // Takes the chosen challenge, shows its text and waits for the first tap.
     void Start() override;
+    // Stores a win, once time stands still.
+    void Update() override;
+    // Stores a win not stored yet: a scene change or the game's exit.
     void OnDestroy() override;
 
     // A scoring delivery worth 1, 2, 3, 4 or 6 runs.
@@ -38,4 +42,7 @@ public:
 private:
     // Judges after the last delivery; true when that ended the challenge.
     bool EndCheck();
+    void SaveProgress();
+    // Set by a win: the frame that shows it is one of play, so the disk waits for the next.
+    bool progressUnsaved_ = false;
 };

@@ -12,6 +12,9 @@ public:
 
     // Appends at the end; a full backing array grows to 4, then doubles.
     void Add(int index);
+    // Room for `count` items in memory, so appends up to it allocate nothing; what the file
+    // records as the capacity is unchanged.
+    void Reserve(int count) { items_.reserve(static_cast<std::size_t>(count)); }
     bool Contains(int index) const;
     int Count() const { return static_cast<int>(items_.size()); }
     int operator[](int i) const { return items_[static_cast<std::size_t>(i)]; }

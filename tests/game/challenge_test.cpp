@@ -1,7 +1,13 @@
 // The challenge catalogue, and the challenge mode judged through its two result reports on the
 // real HUD tree: every edge of the judgement, the end panels and what a win stores.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -221,17 +227,58 @@ TEST_F(ChallengeTest, TheBoardShowsRunsOutsAndTheStripButNotTheLastDelivery) {
     EXPECT_EQ(LabelText(hud.gameOverMenu, "ChaseText"), "Hit more than 30 runs in an over.");
 }
 
-TEST_F(ChallengeTest, AWinIsStoredBeforeTheNextTapAndRepeatedWinsStoreTheIndexAgain) {
+// Read back as a later run of the game would.
+std::vector<int> StoredIndexes(const Files& files) {
+    Log log;
+    log.SetEcho(false);
+    std::unique_ptr<GoldenIndexList> kept = std::move(StaticManager::goldenIndexes);
+    SaveSystem::LoadChallengeIndex(files, log);
+    std::vector<int> stored = StaticManager::goldenIndexes->items();
+    StaticManager::goldenIndexes = std::move(kept);
+    return stored;
+}
+
+TEST_F(ChallengeTest, AWinIsStoredInTheNextFrameBeforeAnyTapAndRepeatedWinsStoreTheIndexAgain) {
     for (int round = 1; round <= 2; ++round) {
         Load(11);
         Play({1, 1, 1, 1, 1, 1});
         ASSERT_EQ(ResultShown(), "won");
         ASSERT_EQ(StaticManager::goldenIndexes->Count(), round);
-        // Read back as a later run of the game would.
-        StaticManager::goldenIndexes.reset();
-        SaveSystem::LoadChallengeIndex(app.engine().files(), app.engine().log());
-        EXPECT_EQ(StaticManager::goldenIndexes->items(),
-                  std::vector<int>(static_cast<std::size_t>(round), 11));
+        // Not in the frame that shows the result, which still moves the ball: a write there could
+        // stall it. The next frame begins with time stopped, before the player can tap.
+        EXPECT_EQ(StoredIndexes(app.engine().files()), std::vector<int>(static_cast<std::size_t>(round - 1), 11));
+        app.Step();
+        EXPECT_EQ(StoredIndexes(app.engine().files()), std::vector<int>(static_cast<std::size_t>(round), 11));
+    }
+}
+
+// A win stored in the next frame, at a scene change or at the game's exit is on the disk before
+// any later moment: a process killed right after each still has it.
+TEST_F(ChallengeTest, AWinSurvivesAKillRightAfterTheNextFrameASceneChangeOrTheExit) {
+    const struct {
+        const char* name;
+        std::function<void(HeadlessApp&)> then;
+    } cases[] = {
+        {"the next frame", [](HeadlessApp& a) { a.Step(); }},
+        {"a scene change", [](HeadlessApp& a) { a.LoadScene("Menu"); }},
+        {"the game's exit", [](HeadlessApp& a) { a.engine().Shutdown(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(ProgressPath());
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            StaticManager::goldenIndexes = std::make_unique<GoldenIndexList>();
+            Load(13);
+            Play({6, 1, 1, 1, 1, 1});
+            c.then(app);
+            raise(SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(StoredIndexes(app.engine().files()), std::vector<int>{13});
     }
 }
 
@@ -246,6 +293,7 @@ TEST_F(ChallengeTest, AFailedSaveIsLoggedAndTheWinStillEnds) {
     EXPECT_EQ(StaticManager::isPaused, kMatchOver);
     EXPECT_EQ(app.engine().time().timeScale(), 0.0f);
     EXPECT_EQ(StaticManager::goldenIndexes->items(), std::vector<int>{13});
+    app.Step();
     EXPECT_TRUE(app.engine().log().Contains("could not save " + ProgressPath()));
 }
 

@@ -42,15 +42,7 @@ bool Behaviour::IsInvoking(const std::string& method) const { return context().r
 int Behaviour::StartRoutine(Routine step) { return context().runtime->StartRoutine(this, std::move(step)); }
 
 int Behaviour::WaitThen(float seconds, std::function<void()> then) {
-    bool waited = false;
-    return StartRoutine([seconds, waited, then = std::move(then)]() mutable -> std::optional<float> {
-        if (!waited) {
-            waited = true;
-            return seconds;
-        }
-        then();
-        return std::nullopt;
-    });
+    return context().runtime->StartWait(this, seconds, std::move(then));
 }
 
 void Behaviour::StopRoutine(int id) { context().runtime->StopRoutine(this, id); }

@@ -249,7 +249,13 @@ void Runtime::TickTimers() {
             routines_[i].stopped = true;
             continue;
         }
-        // Moved out, not copied: the step may start routines and so move the list.
+        // Moved out, not copied: the call may start routines and so move the list.
+        if (!routines_[i].step) {
+            std::function<void()> then = std::move(routines_[i].then);
+            routines_[i].stopped = true;
+            RunHook(b, "a waiting routine", [&then] { then(); });
+            continue;
+        }
         Behaviour::Routine step = std::move(routines_[i].step);
         std::optional<float> wait;
         // A step that throws cannot say when to go on, so its routine ends.
@@ -444,7 +450,15 @@ int Runtime::StartRoutine(Behaviour* behaviour, Behaviour::Routine step) {
     std::optional<float> wait = step();
     if (wait)
         routines_.push_back(
-            {behaviour, id, std::move(step), context_->time->timeAsDouble() + std::max(0.0f, *wait)});
+            {behaviour, id, std::move(step), nullptr, context_->time->timeAsDouble() + std::max(0.0f, *wait)});
+    return id;
+}
+
+int Runtime::StartWait(Behaviour* behaviour, float seconds, std::function<void()> then) {
+    int id = nextRoutineId_++;
+    if (!behaviour->object().activeInHierarchy()) return id;
+    routines_.push_back(
+        {behaviour, id, nullptr, std::move(then), context_->time->timeAsDouble() + std::max(0.0f, seconds)});
     return id;
 }
 

@@ -79,6 +79,8 @@ public:
     void CancelInvokes(Behaviour* behaviour, const std::string* method);
     bool IsInvoking(const Behaviour* behaviour, const std::string& method) const;
     int StartRoutine(Behaviour* behaviour, Behaviour::Routine step);
+    // A routine that waits `seconds`, then calls `then` once.
+    int StartWait(Behaviour* behaviour, float seconds, std::function<void()> then);
     void StopRoutine(Behaviour* behaviour, int id);
     void StopRoutines(Behaviour* behaviour);
     bool building() const { return building_; }
@@ -95,10 +97,13 @@ private:
         long order;
         bool cancelled = false;
     };
+    // A routine runs `step`, or (with no step) calls `then` once when due: kept apart rather
+    // than wrapped in a step, which would not fit a function's own storage and so allocate.
     struct RoutineEntry {
         Behaviour* behaviour;
         int id;
         Behaviour::Routine step;
+        std::function<void()> then;
         double due;
         bool stopped = false;
     };
