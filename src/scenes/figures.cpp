@@ -87,6 +87,61 @@ TransitionDef AtEnd(const std::string& from, const std::string& to, float durati
     return t;
 }
 
+// The batter's upper body at one moment of the swing; the hips and legs share one path.
+struct SwingPose {
+    Vec3 spine, chest, rightUpperArm, rightForearm, rightHand, leftUpperArm, leftForearm, leftHand;
+};
+
+const SwingPose kGuard{{18, 0, 0}, {0, -20, 0}, {-30, 0, 28}, {-30, 0, 0}, {0, 0, 0}, {-30, 0, -28}, {-30, 0, 0}, {0, 0, 0}};
+const SwingPose kBackLift{{18, 0, 0}, {0, -45, 0}, {-150, 0, 20}, {-50, 0, 0}, {0, 0, 0}, {-140, 0, -15}, {-50, 0, 0}, {0, 0, 0}};
+// The blade upright in front of the pads, its face to the bowler, both hands on the handle: where
+// a hit ball leaves the bat.
+const SwingPose kContactPose{{-10, -12, 0}, {12, -27, 13}, {-57, -47, 14}, {0, 0, 0},
+                             {55, -13, -36}, {-46, 23, -7}, {-7, 0, 0}, {0, 0, 2}};
+// Round over the front shoulder, the blade pointing away toward leg (right as the camera sees it).
+const SwingPose kFinishRight{{25, 2, 0}, {3, -4, 15}, {-181, 27, -79}, {-86, 0, 0},
+                             {-39, -26, 11}, {-178, -2, -5}, {-130, 0, 0}, {-21, 0, 0}};
+// High through the off side (left as the camera sees it).
+const SwingPose kFinishLeft{{15, -12, 0}, {25, -19, -15}, {-64, -10, -5}, {-105, 0, 0},
+                            {-11, -4, 10}, {-94, 17, 28}, {-45, 0, 0}, {-1, 0, 3}};
+
+// Seconds into the swing: the back-lift's top, the contact (Batter::contactTime) and the finish.
+constexpr float kBackLiftAt = 0.15f;
+constexpr float kContactAt = 0.35f;
+constexpr float kSwingLength = 0.7f;
+
+AnimationClip Swing(const std::string& name, const SwingPose& finish) {
+    const float hip = kFigure.HipHeight();
+    const SwingPose* poses[] = {&kGuard, &kBackLift, &kContactPose, &finish};
+    const float times[] = {0.0f, kBackLiftAt, kContactAt, kSwingLength};
+    auto track = [&](const char* joint, Vec3 SwingPose::*part) {
+        std::vector<Keyframe> keys;
+        for (int i = 0; i < 4; ++i) keys.push_back(K(times[i], poses[i]->*part));
+        return Rotation(joint, std::move(keys));
+    };
+    AnimationClip clip;
+    clip.name = name;
+    clip.length = kSwingLength;
+    clip.tracks = {
+        Position(HumanoidFigure::kHips, {K(0, {0, hip - 0.15f, 0}), K(kContactAt, {0, hip - 0.25f, 0.2f}),
+                                         K(kSwingLength, {0, hip - 0.1f, 0.3f})}),
+        track(HumanoidFigure::kSpine, &SwingPose::spine),
+        track(HumanoidFigure::kChest, &SwingPose::chest),
+        track(HumanoidFigure::kRightUpperArm, &SwingPose::rightUpperArm),
+        track(HumanoidFigure::kRightForearm, &SwingPose::rightForearm),
+        track(HumanoidFigure::kRightHand, &SwingPose::rightHand),
+        track(HumanoidFigure::kLeftUpperArm, &SwingPose::leftUpperArm),
+        track(HumanoidFigure::kLeftForearm, &SwingPose::leftForearm),
+        track(HumanoidFigure::kLeftHand, &SwingPose::leftHand),
+        // The front foot goes down the pitch into the stroke.
+        Rotation(HumanoidFigure::kLeftThigh,
+                 {K(0, {-12, 0, -6}), K(kContactAt, {-30, 0, -6}), K(kSwingLength, {-25, 0, -6})}),
+        Rotation(HumanoidFigure::kLeftShin,
+                 {K(0, {18, 0, 0}), K(kContactAt, {30, 0, 0}), K(kSwingLength, {20, 0, 0})}),
+    };
+    return clip;
+}
+
 std::shared_ptr<const AnimatorController> BatterController() {
     // The guard crouches the hips a little below standing height.
     const float hip = kFigure.HipHeight();
@@ -94,7 +149,8 @@ std::shared_ptr<const AnimatorController> BatterController() {
     c->parameters = {{"Init", ParameterType::Trigger, 0},
                      {"Hit", ParameterType::Trigger, 0},
                      {"isHitting", ParameterType::Trigger, 0},
-                     {"Speed", ParameterType::Float, 1.0f}};
+                     {"Speed", ParameterType::Float, 1.0f},
+                     {kSwingLeftParameter, ParameterType::Bool, 0.0f}};
 
     AnimationClip stance;
     stance.name = "Stance";
@@ -115,34 +171,26 @@ std::shared_ptr<const AnimatorController> BatterController() {
         Rotation(HumanoidFigure::kLeftShin, {K(0, {18, 0, 0}), K(2, {18, 0, 0})}),
     };
 
-    // Back-lift, down through the line of the ball, and a high finish.
-    AnimationClip swing;
-    swing.name = "Swing";
-    swing.length = 0.7f;
-    swing.tracks = {
-        Position(HumanoidFigure::kHips, {K(0, {0, hip - 0.15f, 0}), K(0.35f, {0, hip - 0.25f, 0.2f}),
-                                         K(0.7f, {0, hip - 0.1f, 0.3f})}),
-        Rotation(HumanoidFigure::kSpine, {K(0, {18, 0, 0}), K(0.35f, {22, 0, 0}), K(0.7f, {8, 0, 0})}),
-        Rotation(HumanoidFigure::kChest,
-                 {K(0, {0, -20, 0}), K(0.15f, {0, -45, 0}), K(0.35f, {0, 10, 0}), K(0.7f, {0, 75, 0})}),
-        Rotation(HumanoidFigure::kRightUpperArm, {K(0, {-30, 0, 28}), K(0.15f, {-150, 0, 20}),
-                                                  K(0.35f, {-55, 0, 25}), K(0.7f, {-160, 0, 10})}),
-        Rotation(HumanoidFigure::kRightForearm,
-                 {K(0, {-30, 0, 0}), K(0.15f, {-50, 0, 0}), K(0.35f, {-10, 0, 0}), K(0.7f, {-60, 0, 0})}),
-        Rotation(HumanoidFigure::kLeftUpperArm, {K(0, {-30, 0, -28}), K(0.15f, {-140, 0, -15}),
-                                                 K(0.35f, {-55, 0, -25}), K(0.7f, {-150, 0, -5})}),
-        Rotation(HumanoidFigure::kLeftForearm,
-                 {K(0, {-30, 0, 0}), K(0.15f, {-50, 0, 0}), K(0.35f, {-10, 0, 0}), K(0.7f, {-60, 0, 0})}),
-        Rotation(HumanoidFigure::kLeftThigh,
-                 {K(0, {-12, 0, -6}), K(0.35f, {-30, 0, -6}), K(0.7f, {-25, 0, -6})}),
-        Rotation(HumanoidFigure::kLeftShin, {K(0, {18, 0, 0}), K(0.35f, {30, 0, 0}), K(0.7f, {20, 0, 0})}),
-    };
-    c->clips = {stance, swing};
-    c->states = {{"Hitter_Idle", "Stance", 1.0f, ""}, {"Swing", "Swing", 1.0f, "Speed"}};
+    // Back-lift, down through the line of the ball with both hands on the handle, and a high
+    // finish on the side of the button pressed, as the player sees it from the bowler's end.
+    AnimationClip swingRight = Swing("Swing", kFinishRight);
+    AnimationClip swingLeft = Swing("SwingLeft", kFinishLeft);
+    c->clips = {stance, swingRight, swingLeft};
+    c->states = {{"Hitter_Idle", "Stance", 1.0f, ""},
+                 {"Swing", "Swing", 1.0f, "Speed"},
+                 {"SwingLeft", "SwingLeft", 1.0f, "Speed"}};
     c->defaultState = "Hitter_Idle";
-    c->transitions = {OnTrigger("", "Hitter_Idle", "Init"), OnTrigger("Hitter_Idle", "Swing", "Hit", 0.05f),
-                      OnTrigger("Hitter_Idle", "Swing", "isHitting", 0.05f),
-                      AtEnd("Swing", "Hitter_Idle", 0.4f)};
+    c->transitions = {OnTrigger("", "Hitter_Idle", "Init")};
+    for (const char* trigger : {"Hit", "isHitting"}) {
+        TransitionDef right = OnTrigger("Hitter_Idle", "Swing", trigger, 0.05f);
+        right.conditions.push_back({kSwingLeftParameter, ConditionMode::IfNot, 0.0f});
+        TransitionDef left = OnTrigger("Hitter_Idle", "SwingLeft", trigger, 0.05f);
+        left.conditions.push_back({kSwingLeftParameter, ConditionMode::If, 0.0f});
+        c->transitions.push_back(right);
+        c->transitions.push_back(left);
+    }
+    c->transitions.push_back(AtEnd("Swing", "Hitter_Idle", 0.4f));
+    c->transitions.push_back(AtEnd("SwingLeft", "Hitter_Idle", 0.4f));
     return c;
 }
 
@@ -324,9 +372,9 @@ Animator* AddFielderAction(SceneObject& fielder) {
 Figure BuildBatter(Scene& scene, Vec3 position, Vec3 eulerAngles) {
     Figure f = BuildSkeleton(scene, "Batter", position, eulerAngles, {0.95f, 0.95f, 0.92f, 1});
     SceneObject* bat = scene.CreateObject("Bat", f.rightHand);
-    bat->SetLocalPosition({0, -1.3f, 0.1f});
+    bat->SetLocalPosition({0, -0.5f * kBatLength, 0.1f});
     bat->AddComponent<MeshRenderer>(
-        MeshRendererDef{MeshKind::Box, {0.42f, 2.6f, 0.16f}, {0.86f, 0.72f, 0.46f, 1}});
+        MeshRendererDef{MeshKind::Box, {0.42f, kBatLength, 0.16f}, {0.86f, 0.72f, 0.46f, 1}});
     f.animator = f.root->AddComponent<Animator>(BatterController());
     return f;
 }

@@ -20,8 +20,14 @@ struct Figure {
 // The ball's centre below the hand joint that holds it: in the palm.
 constexpr engine::Vec3 kBallInHand{0.0f, -0.25f, 0.0f};
 
-// The batter: states "Hitter_Idle" (stance) and "Swing"; triggers "Init", "Hit", "isHitting";
-// float "Speed" scales the swing.
+// The batter's bat, below his root, and its length along its local up axis.
+inline constexpr const char* kBatPath = "Hips/Spine/Chest/RightUpperArm/RightForearm/RightHand/Bat";
+constexpr float kBatLength = 2.6f;
+
+// The batter: states "Hitter_Idle" (stance), "Swing" and "SwingLeft" (the same swing, following
+// through to the other side); triggers "Init", "Hit", "isHitting"; float "Speed" scales the swing;
+// bool "FollowLeft" picks the left follow-through for the next swing.
+inline constexpr const char* kSwingLeftParameter = "FollowLeft";
 Figure BuildBatter(engine::Scene& scene, engine::Vec3 position, engine::Vec3 eulerAngles);
 
 // The bowler: states "Bowler_Idle", "Throw" and "AfterThrow"; triggers "isThrow" and "Init".

@@ -122,8 +122,16 @@ MatchScene WireMatch(Scene& scene, const MatchGround& ground, const MatchSceneDe
     m.ui = AttachGameUI(scene, m.hud);
     m.modeManager = def.addModeManager(*managers);
 
-    m.hud.leftHitButton->onClick = [game = m.game] { game->Hit("left"); };
-    m.hud.rightHitButton->onClick = [game = m.game] { game->Hit("right"); };
+    // The swing follows through on the side of the button pressed; the side is only for the eye.
+    Animator* swing = ground.batter->GetComponent<Animator>();
+    m.hud.leftHitButton->onClick = [game = m.game, swing] {
+        swing->SetBool(kSwingLeftParameter, true);
+        game->Hit("left");
+    };
+    m.hud.rightHitButton->onClick = [game = m.game, swing] {
+        swing->SetBool(kSwingLeftParameter, false);
+        game->Hit("right");
+    };
     return m;
 }
 

@@ -1,8 +1,11 @@
 // The swing and the ball agree, in the real scene "Game": wherever in a scoring zone the player
-// presses, the bat is at its contact pose as the hit ball leaves; a press too early or too late,
-// or none, leaves the swing plainly off the ball when the stumps go.
+// presses, the bat is at its contact pose, on the ball, as the hit ball leaves, and the stroke
+// follows through on the side of the button pressed; a press too early or too late, or none,
+// leaves the swing plainly off the ball when the stumps go.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -14,6 +17,7 @@
 #include "engine/runtime/runtime.h"
 #include "platform/animation.h"
 #include "platform/physics.h"
+#include "scenes/figures.h"
 #include "scenes/match_hud.h"
 #include "scenes/match_layout.h"
 #include "scenes/scenes.h"
@@ -33,7 +37,18 @@ struct Press {
     // Press once the ball is at or nearer than this z (after the bounce); none when empty.
     std::optional<float> atZ;
     bool scores;
+    // The swing follows through on this button's side.
+    const char* button = scenes::kRightHitButtonPath;
 };
+
+// The ball's distance from the bat's blade, a segment along the bat's length.
+float BatToBall(const SceneObject& bat, Vec3 ball) {
+    const Vec3 half = bat.up() * (scenes::kBatLength * 0.5f);
+    const Vec3 a = bat.position() - half;
+    const Vec3 ab = half * 2.0f;
+    const float t = std::clamp(glm::dot(ball - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+    return glm::length(ball - (a + ab * t));
+}
 
 // Where the swing was (its state and normalised time) when the ball left the bat or the stumps
 // went down.
@@ -42,6 +57,10 @@ struct Moment {
     bool stumpsDown = false;
     std::string state;
     float normalizedTime = 0.0f;
+    float batToBall = 0.0f;
+    // How far the blade's end finished toward +x (left as the match camera sees it) of the
+    // batter; none without a full swing.
+    std::optional<float> finishX;
 };
 
 Moment PlayOne(HeadlessApp& app, const Press& press) {
@@ -52,10 +71,12 @@ Moment PlayOne(HeadlessApp& app, const Press& press) {
     Animator* swing = game->batter->object().GetComponent<Animator>();
     app.Tap(kOpenSpace);
     app.Step();
+    const SceneObject* bat = game->batter->object().Find(scenes::kBatPath);
+    Vec3 leftFrom = ball->object().position();
     bool pressed = false;
     for (int frame = 0; frame < kDeliveryFrames && StaticManager::isPaused == kRunning; ++frame) {
         if (press.atZ && !pressed && StaticManager::isGone && ball->object().position().z <= *press.atZ)
-            pressed = app.Click(scenes::kRightHitButtonPath);
+            pressed = app.Click(press.button);
         app.Step();
         const bool away = ball->isHit && rb->velocity().z > 0.0f;
         if (away || ball->stumpsDown) {
@@ -63,10 +84,19 @@ Moment PlayOne(HeadlessApp& app, const Press& press) {
             m.stumpsDown = ball->stumpsDown;
             m.state = swing->currentState();
             m.normalizedTime = swing->normalizedTime();
+            m.batToBall = std::min(BatToBall(*bat, leftFrom), BatToBall(*bat, ball->object().position()));
             break;
         }
+        leftFrom = ball->object().position();
     }
-    while (StaticManager::isPaused == kRunning) app.Step();
+    while (StaticManager::isPaused == kRunning) {
+        const std::string& state = swing->currentState();
+        if (!m.finishX && state.rfind("Swing", 0) == 0 && swing->normalizedTime() >= 0.95f) {
+            const Vec3 blade = bat->position() - bat->up() * (scenes::kBatLength * 0.5f);
+            m.finishX = blade.x - game->batter->object().position().x;
+        }
+        app.Step();
+    }
     return m;
 }
 
@@ -88,6 +118,8 @@ TEST(SwingTimingTest, TheBatMeetsEveryHitBallAndMissesEveryOther) {
         {"too early: before the first zone", zone("Point1").farZ + 2.5f, false},
         {"too late: in the zero zone", zone("Point0").farZ - 0.5f, false},
         {"no press", std::nullopt, false},
+        {"two, left button", (zone("Point2").nearZ + zone("Point2").farZ) / 2, true, scenes::kLeftHitButtonPath},
+        {"six, left button", zone("Point6").farZ, true, scenes::kLeftHitButtonPath},
     };
     StaticManager::ResetToDefaults();
     StaticManager::selectedTeam = "Bayside Comets";
@@ -105,10 +137,19 @@ TEST(SwingTimingTest, TheBatMeetsEveryHitBallAndMissesEveryOther) {
                 app.LoadScene(scenes::kGameScene);
             }
             Moment m = PlayOne(app, press);
+            const bool left = std::string(press.button) == scenes::kLeftHitButtonPath;
             if (press.scores) {
                 ASSERT_TRUE(m.hitAway);
-                EXPECT_EQ(m.state, "Swing");
+                EXPECT_EQ(m.state, left ? "SwingLeft" : "Swing");
                 EXPECT_NEAR(m.normalizedTime, kContact, 0.12f);
+                // At the contact pose the blade is on the ball: within the bat's half-width and
+                // the ball's radius, and a frame's travel.
+                if (std::abs(m.normalizedTime - kContact) < 0.06f) {
+                    EXPECT_LT(m.batToBall, 0.8f);
+                }
+                // The stroke finishes on the button's side: the blade well out past the batter.
+                ASSERT_TRUE(m.finishX);
+                EXPECT_TRUE(left ? *m.finishX > 1.5f : *m.finishX < -0.5f) << *m.finishX;
             } else {
                 ASSERT_TRUE(m.stumpsDown);
                 // The bat is nowhere near the ball: still lifted, or long through.
