@@ -19,6 +19,10 @@ namespace {
 constexpr Color kAtCrease{0.16f, 0.42f, 0.26f, 0.95f};
 constexpr Color kWaiting{0.1f, 0.16f, 0.3f, 0.9f};
 
+// Nothing in a match is drawn smaller than this, in reference pixels: 12 CSS pixels on a phone
+// held sideways (844x390), a phone's own small print.
+constexpr float kSmallest = 34.0f;
+
 struct Column {
     const char* name;
     const char* header;
@@ -26,41 +30,59 @@ struct Column {
     const char* initial;
     TextAlign align;
 };
+// Wide enough for the widest texts a match writes at the smallest size: the roster's names, the
+// caption "Wicket hit by M.Ruiz Serrano", a whole innings' "101 (60)", a strike rate of "600.00".
 constexpr Column kColumns[] = {
-    {"Name", "BATTER", 380, "", TextAlign::Left},      {"OutReason", "", 330, "", TextAlign::Left},
+    {"Name", "BATTER", 360, "", TextAlign::Left},      {"OutReason", "", 520, "", TextAlign::Left},
     {"Runs_Balls", "R (B)", 170, "0 (0)", TextAlign::Center}, {"4s", "4s", 90, "0", TextAlign::Center},
     {"6s", "6s", 90, "0", TextAlign::Center},          {"S_R", "SR", 150, "0.00", TextAlign::Center},
     {"FoW", "FoW", 110, "", TextAlign::Center},
 };
 
+constexpr float ColumnsWidth() {
+    float w = 0;
+    for (const Column& c : kColumns) w += c.width;
+    return w;
+}
+
+// A veil over the whole screen behind a panel, added as the panel's first child so the panel's
+// box (drawn again by its "Box" child) and its controls stand on it. A `modal` veil also takes
+// every press that misses the panel's controls, so nothing behind it is tapped.
+void Backdrop(Scene& scene, SceneObject* panel, Color boxColor, float dim, bool modal) {
+    SceneObject* shade =
+        UiNode(scene, "Shade", panel, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {4 * kReferenceWidth, 4 * kReferenceHeight}});
+    shade->AddComponent<Image>(Color{0.0f, 0.0f, 0.0f, dim});
+    if (modal) shade->AddComponent<Button>()->SetInteractable(false);
+    Panel(scene, "Box", panel, Stretch(), boxColor);
+}
+
 void BuildTable(Scene& scene, MatchHud& hud, bool challenge) {
-    // Compact enough to sit below the two top panels, so the score stays readable beside it. A
-    // challenge keeps no batting card: its table is only the footer, low on the screen, with the
-    // over count and the hint.
-    const float width = 1420.0f, rowHeight = 46.0f, rowGap = 4.0f;
-    const RectDef rect = challenge ? Anchored({0.5f, 1.0f}, {0, -40}, {width, 84})
-                                   : Anchored({0.5f, 0.0f}, {0, 276}, {width, 760});
+    // Below the two top panels, so the score stays in sight beside it. A challenge keeps no
+    // batting card: its table is only the footer, low on the screen, with the over count, the
+    // hint and the way out.
+    const float width = ColumnsWidth() + 40, rowHeight = 44.0f, rowGap = 4.0f, footerHeight = 124.0f;
+    const RectDef rect = challenge ? Anchored({0.5f, 1.0f}, {0, -24}, {width, footerHeight + 24})
+                                   : Anchored({0.5f, 0.0f}, {0, 268}, {width, 796});
     Image* table = Panel(scene, "Table", hud.canvas, rect, palette::kPanel);
     hud.table = &table->object();
-    hud.tableTeamNameText = Label(scene, "TeamName", hud.table, Anchored({0.5f, 0.0f}, {0, 18}, {width - 40, 56}), "",
+    hud.tableTeamNameText = Label(scene, "TeamName", hud.table, Anchored({0.5f, 0.0f}, {0, 14}, {width - 40, 56}), "",
                                   46, palette::kAccent);
 
-    SceneObject* header = UiNode(scene, "Header", hud.table, Anchored({0.5f, 0.0f}, {0, 86}, {width - 40, 40}));
+    SceneObject* header = UiNode(scene, "Header", hud.table, Anchored({0.5f, 0.0f}, {0, 76}, {width - 40, 40}));
     float x = 0;
     for (const Column& c : kColumns) {
         RectDef r = Anchored({0, 0.5f}, {x + 10, 0}, {c.width - 20, 40});
-        Label(scene, std::string("Col") + c.name, header, r, c.header, 26, palette::kMuted, c.align);
+        Label(scene, std::string("Col") + c.name, header, r, c.header, kSmallest, palette::kMuted, c.align);
         x += c.width;
     }
 
     for (int i = 0; i < 11; ++i) {
-        RectDef r = Anchored({0.5f, 0.0f}, {0, 134 + i * (rowHeight + rowGap)}, {width - 40, rowHeight});
+        RectDef r = Anchored({0.5f, 0.0f}, {0, 120 + i * (rowHeight + rowGap)}, {width - 40, rowHeight});
         Image* row = Panel(scene, "Player" + std::to_string(i + 1), hud.table, r, i < 2 ? kAtCrease : kWaiting);
         float cx = 0;
         for (const Column& c : kColumns) {
             RectDef cr = Anchored({0, 0.5f}, {cx + 10, 0}, {c.width - 20, rowHeight});
-            Label(scene, c.name, &row->object(), cr, c.initial, c.align == TextAlign::Left ? 30 : 32, palette::kText,
-                  c.align);
+            Label(scene, c.name, &row->object(), cr, c.initial, kSmallest, palette::kText, c.align);
             cx += c.width;
         }
         hud.playersInTable.push_back(&row->object());
@@ -72,17 +94,19 @@ void BuildTable(Scene& scene, MatchHud& hud, bool challenge) {
         for (SceneObject* row : hud.playersInTable) row->SetActive(false);
     }
 
-    SceneObject* footer = UiNode(scene, "Footer", hud.table, Anchored({0.5f, 1.0f}, {0, -14}, {width - 40, 56}));
-    Label(scene, "OversCaption", footer, Anchored({0, 0.5f}, {10, 0}, {160, 50}), "OVERS", 30, palette::kMuted,
+    // The way out, since between deliveries there is no pause panel to leave by: on the table,
+    // beside the over count, and clear of where the left hit button shows on a 16:9 screen, so no
+    // press meant for it ever lands on a hit.
+    SceneObject* footer =
+        UiNode(scene, "Footer", hud.table, Anchored({0.5f, 1.0f}, {0, -12}, {width - 24, footerHeight}));
+    Label(scene, "OversCaption", footer, Anchored({0, 0.5f}, {4, 0}, {120, 50}), "OVERS", kSmallest, palette::kMuted,
           TextAlign::Left);
-    Label(scene, "OverNum", footer, Anchored({0, 0.5f}, {170, 0}, {160, 50}), "0.0", 36, palette::kText,
+    Label(scene, "OverNum", footer, Anchored({0, 0.5f}, {126, 0}, {110, 50}), "0.0", 40, palette::kText,
           TextAlign::Left);
-    Label(scene, "Hint", footer, Anchored({1, 0.5f}, {-10, 0}, {800, 50}), "Tap anywhere to face the next ball", 30,
-          palette::kAccent, TextAlign::Right);
-    // Between deliveries there is no pause panel to leave by: the match can be left from here. A
-    // thumb high, it stands left of the table, above where the left hit button shows in a delivery.
-    hud.tableQuitButton = ButtonNode(scene, "QuitButton", footer, Anchored({0, 1}, {-250, -338}, {220, 124}),
+    hud.tableQuitButton = ButtonNode(scene, "QuitButton", footer, Anchored({0, 0.5f}, {250, 0}, {220, footerHeight}),
                                      "MENU", palette::kButtonAlt, 44);
+    Label(scene, "Hint", footer, Anchored({1, 0.5f}, {-16, 0}, {820, 50}), "Tap anywhere to face the next ball", 38,
+          palette::kAccent, TextAlign::Right);
 }
 
 void BuildTopLeft(Scene& scene, MatchHud& hud, bool challenge) {
@@ -92,17 +116,17 @@ void BuildTopLeft(Scene& scene, MatchHud& hud, bool challenge) {
     // Both modes' labels exist in both scenes; each scene shows its own.
     SceneObject* challengeInfo = UiNode(scene, "Challenge", p, Stretch());
     hud.challengeTargetText = Label(scene, "ChallengeTarget", challengeInfo, Anchored({0.5f, 0}, {0, 12}, {600, 110}),
-                                    "", 32, palette::kText);
+                                    "", kSmallest, palette::kText);
     // Shown once the goal can no longer be lost, while the over is played out.
-    Label(scene, "GoalMet", challengeInfo, Anchored({0.5f, 0}, {0, 96}, {600, 50}), "GOAL MET! Play out the over.", 32,
+    Label(scene, "GoalMet", challengeInfo, Anchored({0.5f, 0}, {0, 96}, {600, 50}), "GOAL MET! Play out the over.", kSmallest,
           Color{0.35f, 0.95f, 0.45f, 1.0f})
         ->object()
         .SetActive(false);
-    Label(scene, "RunsCaption", challengeInfo, Anchored({0, 1}, {20, -20}, {140, 60}), "RUNS", 30, palette::kMuted,
+    Label(scene, "RunsCaption", challengeInfo, Anchored({0, 1}, {20, -20}, {140, 60}), "RUNS", kSmallest, palette::kMuted,
           TextAlign::Left);
     hud.runsPointText = Label(scene, "RunsPoint", challengeInfo, Anchored({0, 1}, {160, -20}, {120, 60}), "0", 46,
                               palette::kAccent, TextAlign::Left);
-    Label(scene, "OutsCaption", challengeInfo, Anchored({0, 1}, {330, -20}, {140, 60}), "OUTS", 30, palette::kMuted,
+    Label(scene, "OutsCaption", challengeInfo, Anchored({0, 1}, {330, -20}, {140, 60}), "OUTS", kSmallest, palette::kMuted,
           TextAlign::Left);
     hud.outNumText = Label(scene, "OutNum", challengeInfo, Anchored({0, 1}, {470, -20}, {120, 60}), "0", 46,
                            palette::kAccent, TextAlign::Left);
@@ -111,7 +135,7 @@ void BuildTopLeft(Scene& scene, MatchHud& hud, bool challenge) {
     SceneObject* row1 = UiNode(scene, "Row1", p, Anchored({0, 0}, {16, 10}, {608, 64}));
     Label(scene, "TeamShortName", row1, Anchored({0, 0.5f}, {0, 0}, {100, 60}), "", 38, palette::kAccent,
           TextAlign::Left);
-    Label(scene, "Versus", row1, Anchored({0, 0.5f}, {100, 0}, {40, 60}), "v", 28, palette::kMuted);
+    Label(scene, "Versus", row1, Anchored({0, 0.5f}, {100, 0}, {40, 60}), "v", kSmallest, palette::kMuted);
     Label(scene, "BowlerTeamName", row1, Anchored({0, 0.5f}, {140, 0}, {100, 60}), "", 38, palette::kText,
           TextAlign::Left);
     Label(scene, "TotalRun", row1, Anchored({0, 0.5f}, {250, 0}, {110, 60}), "0", 50, palette::kText,
@@ -119,26 +143,26 @@ void BuildTopLeft(Scene& scene, MatchHud& hud, bool challenge) {
     Label(scene, "Slash", row1, Anchored({0, 0.5f}, {360, 0}, {24, 60}), "/", 44, palette::kMuted);
     Label(scene, "OutPlayerNum", row1, Anchored({0, 0.5f}, {384, 0}, {60, 60}), "0", 50, palette::kText,
           TextAlign::Left);
-    Label(scene, "TargetCaption", row1, Anchored({1, 0.5f}, {-80, 0}, {90, 60}), "TGT", 26, palette::kMuted,
+    Label(scene, "TargetCaption", row1, Anchored({1, 0.5f}, {-80, 0}, {90, 60}), "TGT", kSmallest, palette::kMuted,
           TextAlign::Right);
     Label(scene, "TargetRun", row1, Anchored({1, 0.5f}, {0, 0}, {80, 60}), "", 38, palette::kAccent,
           TextAlign::Right);
 
     SceneObject* row2 = UiNode(scene, "Row2", p, Anchored({0, 0}, {16, 78}, {608, 44}));
-    Label(scene, "RateCaption", row2, Anchored({0, 0.5f}, {0, 0}, {200, 40}), "RUN RATE", 26, palette::kMuted,
+    Label(scene, "RateCaption", row2, Anchored({0, 0.5f}, {0, 0}, {200, 40}), "RUN RATE", kSmallest, palette::kMuted,
           TextAlign::Left);
-    Label(scene, "CurrentRate", row2, Anchored({0, 0.5f}, {200, 0}, {120, 40}), "0.0", 32, palette::kText,
+    Label(scene, "CurrentRate", row2, Anchored({0, 0.5f}, {200, 0}, {120, 40}), "0.0", 36, palette::kText,
           TextAlign::Left);
     // Runs still needed to win, kept by ChaseInfo.
-    Label(scene, "NeedText", row2, Anchored({1, 0.5f}, {0, 0}, {260, 40}), "", 32, palette::kAccent,
+    Label(scene, "NeedText", row2, Anchored({1, 0.5f}, {0, 0}, {260, 40}), "", 36, palette::kAccent,
           TextAlign::Right);
 
     for (int i = 3; i <= 4; ++i) {
         SceneObject* row =
             UiNode(scene, "Row" + std::to_string(i), p, Anchored({0, 0}, {16, 126.0f + (i - 3) * 50}, {608, 46}));
-        Label(scene, "PlayerName", row, Anchored({0, 0.5f}, {0, 0}, {470, 44}), "", 32,
+        Label(scene, "PlayerName", row, Anchored({0, 0.5f}, {0, 0}, {470, 44}), "", 36,
               i == 3 ? palette::kText : palette::kMuted, TextAlign::Left);
-        Label(scene, "PlayerRun", row, Anchored({1, 0.5f}, {0, 0}, {120, 44}), "0", 34,
+        Label(scene, "PlayerRun", row, Anchored({1, 0.5f}, {0, 0}, {120, 44}), "0", 36,
               i == 3 ? palette::kText : palette::kMuted, TextAlign::Right);
     }
     for (const char* row : {"Row1", "Row2", "Row3", "Row4"}) p->Find(row)->SetActive(!challenge);
@@ -149,16 +173,16 @@ void BuildTopRight(Scene& scene, MatchHud& hud, bool challenge) {
     hud.topRightUI = &panel->object();
     SceneObject* p = hud.topRightUI;
     SceneObject* row2 = UiNode(scene, "Row2", p, Anchored({0, 0}, {16, 10}, {528, 64}));
-    Label(scene, "OversCaption", row2, Anchored({0, 0.5f}, {0, 0}, {150, 60}), "OVERS", 28, palette::kMuted,
+    Label(scene, "OversCaption", row2, Anchored({0, 0.5f}, {0, 0}, {150, 60}), "OVERS", kSmallest, palette::kMuted,
           TextAlign::Left);
     Label(scene, "OversNum", row2, Anchored({0, 0.5f}, {150, 0}, {140, 60}), "0.0", 46, palette::kText,
           TextAlign::Left);
     Label(scene, "TargetOvers", row2, Anchored({1, 0.5f}, {0, 0}, {140, 60}), "", 36, palette::kMuted,
           TextAlign::Right);
     SceneObject* row3 = UiNode(scene, "Row3", p, Anchored({0, 0}, {16, 78}, {528, 50}));
-    Label(scene, "BowlerCaption", row3, Anchored({0, 0.5f}, {0, 0}, {150, 46}), "BOWLER", 26, palette::kMuted,
+    Label(scene, "BowlerCaption", row3, Anchored({0, 0.5f}, {0, 0}, {160, 46}), "BOWLER", kSmallest, palette::kMuted,
           TextAlign::Left);
-    Label(scene, "BowlerName", row3, Anchored({0, 0.5f}, {150, 0}, {378, 46}), "", 32, palette::kText,
+    Label(scene, "BowlerName", row3, Anchored({0, 0.5f}, {170, 0}, {358, 46}), "", 36, palette::kText,
           TextAlign::Left);
     SceneObject* row4 = UiNode(scene, "Row4", p, Anchored({0, 0}, {16, 144}, {528, 76}));
     for (int i = 1; i <= 6; ++i) {
@@ -192,10 +216,12 @@ void BuildOverlays(Scene& scene, MatchHud& hud) {
     // Offered by the HUD while a delivery runs; a match opens waiting for the first tap.
     hud.pauseButton->object().SetActive(false);
 
-    // The pause and end panels stand alone over the field: nothing moving shows through their text.
+    // The pause and end panels stand alone over the field: nothing moving shows through their
+    // text. Paused, the match waits dimmed behind the panel, which holds every press.
     Image* pause =
         Panel(scene, "PauseMenu", hud.canvas, Anchored({0.5f, 0.5f}, {0, 0}, {760, 520}), palette::kPanelOpaque);
     hud.pauseMenu = &pause->object();
+    Backdrop(scene, hud.pauseMenu, palette::kPanelOpaque, 0.55f, true);
     Label(scene, "Title", hud.pauseMenu, Anchored({0.5f, 0}, {0, 40}, {700, 100}), "PAUSED", 80, palette::kAccent);
     hud.continueButton = ButtonNode(scene, "ContinueButton", hud.pauseMenu, Anchored({0.5f, 0.5f}, {0, 20}, {520, 124}),
                                     "CONTINUE", palette::kButton);
@@ -204,17 +230,20 @@ void BuildOverlays(Scene& scene, MatchHud& hud) {
     hud.pauseMenu->SetActive(false);
 
     Image* over =
-        Panel(scene, "GameOverMenu", hud.canvas, Anchored({0.5f, 0.5f}, {0, 0}, {900, 560}), palette::kPanelOpaque);
+        Panel(scene, "GameOverMenu", hud.canvas, Anchored({0.5f, 0.5f}, {0, 0}, {900, 620}), palette::kPanelOpaque);
     hud.gameOverMenu = &over->object();
-    Text* win = Label(scene, "WinText", hud.gameOverMenu, Anchored({0.5f, 0}, {0, 70}, {860, 200}), "YOU WON!", 130,
+    // Dimmed behind it, but not modal: a tap anywhere returns to the menu.
+    Backdrop(scene, hud.gameOverMenu, palette::kPanelOpaque, 0.45f, false);
+    Text* win = Label(scene, "WinText", hud.gameOverMenu, Anchored({0.5f, 0}, {0, 50}, {860, 180}), "YOU WON!", 130,
                       palette::kAccent);
-    Text* lose = Label(scene, "LoseText", hud.gameOverMenu, Anchored({0.5f, 0}, {0, 70}, {860, 200}), "YOU LOST", 130,
+    Text* lose = Label(scene, "LoseText", hud.gameOverMenu, Anchored({0.5f, 0}, {0, 50}, {860, 180}), "YOU LOST", 130,
                        Color{1.0f, 0.35f, 0.3f, 1.0f});
     win->object().SetActive(false);
     lose->object().SetActive(false);
-    // The final score and the chase, kept by ChaseInfo.
-    Label(scene, "ChaseText", hud.gameOverMenu, Anchored({0.5f, 0}, {0, 262}, {860, 60}), "", 46, palette::kText);
-    Label(scene, "Hint", hud.gameOverMenu, Anchored({0.5f, 0}, {0, 330}, {860, 50}), "Tap to return to the menu", 34,
+    // The final score and the chase, kept by ChaseInfo; in a challenge its goal, on two lines
+    // when it is long.
+    Label(scene, "ChaseText", hud.gameOverMenu, Anchored({0.5f, 0}, {0, 236}, {860, 110}), "", 46, palette::kText);
+    Label(scene, "Hint", hud.gameOverMenu, Anchored({0.5f, 0}, {0, 360}, {860, 50}), "Tap to return to the menu", 40,
           palette::kMuted);
     hud.gameOverQuitButton = ButtonNode(scene, "QuitButton", hud.gameOverMenu, Anchored({0.5f, 1}, {0, -40}, {520, 124}),
                                         "MENU", palette::kButtonAlt);
@@ -225,11 +254,7 @@ void BuildOverlays(Scene& scene, MatchHud& hud) {
     Image* prompt =
         Panel(scene, "LeavePrompt", hud.canvas, Anchored({0.5f, 0.5f}, {0, 0}, {900, 440}), palette::kPanelOpaque);
     hud.leavePrompt = &prompt->object();
-    SceneObject* shade = UiNode(scene, "Shade", hud.leavePrompt,
-                                {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {4 * kReferenceWidth, 4 * kReferenceHeight}});
-    shade->AddComponent<Image>(Color{0.0f, 0.0f, 0.0f, 0.55f});
-    shade->AddComponent<Button>()->SetInteractable(false);
-    Panel(scene, "Box", hud.leavePrompt, Stretch(), palette::kPanelOpaque);
+    Backdrop(scene, hud.leavePrompt, palette::kPanelOpaque, 0.55f, true);
     Label(scene, "Question", hud.leavePrompt, Anchored({0.5f, 0}, {0, 50}, {860, 100}), "LEAVE THE MATCH?", 72,
           palette::kAccent);
     Label(scene, "Hint", hud.leavePrompt, Anchored({0.5f, 0}, {0, 150}, {860, 60}), "The match so far is not kept.",

@@ -246,9 +246,13 @@ void BuildPracticeScene(Scene& scene) {
     };
 
     SceneObject* canvas = UiNode(scene, "Canvas", nullptr, Stretch());
-    // Right of the MENU control in the top-left corner, so its first words are not under it.
-    Label(scene, "Hint", canvas, Anchored({0.5f, 0.0f}, {90, 40}, {1400, 70}),
-          "Pick a colour to bowl. LOB: a lob from the far end. Space: the machine.", 40, palette::kText);
+    // Right of the MENU control in the top-left corner, as high as it, on a panel of its own so
+    // it reads over the pale sky. The machine has a key only: a phone does without it.
+    Image* hint = Panel(scene, "HintPanel", canvas, Anchored({0.5f, 0.0f}, {90, 40}, {1400, 124}), palette::kPanel);
+    Label(scene, "Hint", &hint->object(), Anchored({0.5f, 0.0f}, {0, 10}, {1360, 54}),
+          "Tap a colour to bowl, or LOB for a lob from the far end.", 40, palette::kText);
+    Label(scene, "KeyHint", &hint->object(), Anchored({0.5f, 1.0f}, {0, -10}, {1360, 48}),
+          "With a keyboard, Space fires the bowling machine.", 36, palette::kMuted);
     SceneObject* colours = UiNode(scene, "Colours", canvas, Anchored({0.5f, 1.0f}, {0, -40}, {1200, 170}));
     const std::array<SceneObject*, 3> markers{select->stack1, select->stack2, select->stack3};
     for (int i = 0; i < 3; ++i) {

@@ -10,7 +10,9 @@
 #include "core/point.h"
 #include "core/static_manager.h"
 #include "engine/backends/headless/headless_app.h"
+#include "engine/backends/window_input.h"
 #include "engine/runtime/runtime.h"
+#include "engine/ui/ui_system_impl.h"
 #include "modes/quick_match_manager.h"
 #include "platform/time.h"
 #include "platform/ui.h"
@@ -189,6 +191,51 @@ TEST_F(HudMatchSceneTest, ATapInTheFrameTheLeavePromptOpensStartsNoDelivery) {
     Press(scenes::kStayButtonPath);
     TapOpenSpace();
     EXPECT_EQ(StaticManager::isPaused, kRunning);
+}
+
+// On every window shape: the table's way out stands on the table, not beside it, and the table
+// clears the score above; a paused match waits under a dark veil over the whole screen, which the
+// pause panel's controls stand on.
+TEST_F(HudMatchSceneTest, TheTableHoldsItsWayOutAndAPausedMatchIsDimmed) {
+    const Vec2 windows[] = {{1280, 720}, {1920, 1080}, {2340, 1080}, {844, 390}};
+    auto rectOf = [&](const std::string& path) {
+        return app.scene().FindPath(path)->GetComponent<RectTransform>()->ScreenRect();
+    };
+    auto inside = [](const Rect& inner, const Rect& outer) {
+        return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+               inner.y + inner.height <= outer.y + outer.height;
+    };
+    UiSystem& widgets = app.engine().ui();
+    for (const Vec2 w : windows) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(w.x)) + "x" + std::to_string(static_cast<int>(w.y)));
+        LoadGame();
+        WindowInput(WindowInputConfig{}).FitWindow(w.x, w.y, widgets);
+        const Vec2 screen = widgets.screenSize();
+        const Rect table = rectOf("Canvas/Table");
+        EXPECT_TRUE(inside(rectOf(scenes::kTableQuitButtonPath), table));
+        for (const char* panel : {"Canvas/TopLeftUI", "Canvas/TopRightUI"}) {
+            const Rect r = rectOf(panel);
+            EXPECT_GT(table.y, r.y + r.height) << panel;
+        }
+        EXPECT_LE(table.y + table.height, screen.y);
+
+        TapOpenSpace();
+        Press(scenes::kPauseButtonPath);
+        ASSERT_EQ(StaticManager::isPaused, kPausedByPlayer);
+        bool veiled = false;
+        for (SceneObject* child : ui->pauseMenu->children()) {
+            const Image* image = child->GetComponent<Image>();
+            const Rect r = child->GetComponent<RectTransform>()->ScreenRect();
+            if (image && child->activeInHierarchy() && image->color().a >= 0.4f && image->color().r < 0.2f &&
+                inside({0, 0, screen.x, screen.y}, r))
+                veiled = true;
+        }
+        EXPECT_TRUE(veiled);
+        // The veil takes a press beside the panel; the panel's own controls stay on top of it.
+        EXPECT_NE(widgets.WidgetAt({20, screen.y - 20}), nullptr);
+        EXPECT_EQ(widgets.WidgetAt(rectOf(scenes::kContinueButtonPath).Center()),
+                  app.scene().FindPath(scenes::kContinueButtonPath)->GetComponent<Selectable>());
+    }
 }
 
 TEST_F(HudMatchSceneTest, TheRunsNeededAndTheFinalLineFollowTheScore) {

@@ -22,6 +22,9 @@
 #include "scenes/scenes.h"
 #include "sim/sim_app.h"
 #include "test_support.h"
+#include "modes/quick_match_manager.h"
+#include "ui/chase_info.h"
+#include "ui/game_ui_manager.h"
 #include "ui/locked_challenge_hint.h"
 #include "ui/menu_manager.h"
 
@@ -110,23 +113,104 @@ TEST(LabelFitTest, EveryLabelOfEverySceneFitsItsBoxAtItsOwnSize) {
     }
 }
 
-// The menus have no label too small to read on a phone held sideways, the smallest screen
-// they are played on: 12 CSS pixels at least, the size of a phone's own small print.
-TEST(LabelFitTest, EveryMenuLabelIsLargeEnoughToReadOnAPhone) {
+// The texts a match writes as it goes fit their boxes too, at their widest: the roster's widest
+// name on the table, the top panel and as the bowler, the widest dismissal caption the quick match
+// writes, a whole innings' figures, and a challenge's end panel and message once its goal is met.
+TEST(LabelFitTest, TheWidestTextsOfAMatchFitTheirBoxes) {
+    ASSERT_TRUE(LoadFaces().regular && LoadFaces().bold) << "no DejaVu fonts in " << CRICKET_FONT_DIR;
+    auto width = [](const std::string& text) { return LoadFaces().bold->Measure(text, 40.0f); };
+    const TeamDb roster;
+    const Team* widestTeam = &roster.teams.front();
+    const Team* namesTeam = widestTeam;
+    int widestName = 0;
+    for (const Team& team : roster.teams) {
+        if (width(team.teamName) > width(widestTeam->teamName)) widestTeam = &team;
+        for (int i = 0; i < Team::kPlayers; ++i)
+            if (width(team.players[i]) > width(namesTeam->players[widestName])) namesTeam = &team, widestName = i;
+    }
+    const std::string& name = namesTeam->players[widestName];
+    const float windows[][2] = {{1280, 720}, {1920, 1080}, {2340, 1080}, {844, 390}};
+    for (const char* scene : {scenes::kGameScene, scenes::kChallengesScene}) {
+        SCOPED_TRACE(scene);
+        testing_support::TempDir dir;
+        HeadlessApp app{EngineConfig{dir.path(), 5, false}};
+        PrepareGame(app);
+        StaticManager::selectedTeam = widestTeam->teamName;
+        // The challenge with the longest goal.
+        StaticManager::selectedChallengeIndex = 28;
+        app.LoadScene(scene);
+        app.Step();
+        GameUIManager* ui = StaticManager::gameUIManager;
+        ASSERT_NE(ui, nullptr);
+        if (QuickMatchManager* match = StaticManager::quickMatchManager) {
+            ui->WritePlayers(*namesTeam);
+            ui->PlaceInfosToTopLeftUI(widestTeam->teamName, "95", name, name);
+            ui->ChangeBowler(name);
+            // The ninth batter out, wicket hit (the longer caption) by every bowler in turn; the
+            // widest caption stays.
+            const Text* caption = ui->playersInTable[8]->Find("OutReason")->GetComponent<Text>();
+            auto dismiss = [&](const Team& team, int bowler) {
+                match->bowlerTeam = &team;
+                match->currentBowlerIndex = bowler;
+                match->outPlayerNum = 8;
+                StaticManager::numOfPlayedBalls = 57;
+                match->OutPlayer(0);
+            };
+            std::string widestCaption;
+            std::pair<const Team*, int> widestBowler{nullptr, 0};
+            for (const Team& team : roster.teams)
+                for (int i = 0; i < Team::kPlayers; ++i) {
+                    dismiss(team, i);
+                    if (width(caption->text()) > width(widestCaption)) widestCaption = caption->text(), widestBowler = {&team, i};
+                }
+            dismiss(*widestBowler.first, widestBowler.second);
+            match->totalRun = 101;
+            app.Step();
+            ASSERT_EQ(caption->text(), widestCaption);
+            // One batter's whole innings: every run of the longest chase, off every ball of ten overs.
+            const std::pair<const char*, const char*> figures[] = {
+                {"Runs_Balls", "101 (60)"}, {"S_R", "600.00"}, {"4s", "15"}, {"6s", "16"}, {"FoW", "101"}};
+            for (const auto& [label, text] : figures)
+                ui->playersInTable[8]->Find(label)->GetComponent<Text>()->SetText(text);
+            for (const auto& [path, text] : {std::pair<const char*, std::string>{"Row1/TotalRun", "101"},
+                                             {"Row1/OutPlayerNum", "9"},
+                                             {"Row2/CurrentRate", "36.0"},
+                                             {"Row2/NeedText", ChaseInfo::NeedLine(95, 0)}})
+                ui->topLeftUI->Find(path)->GetComponent<Text>()->SetText(text);
+            ui->gameOverMenu->Find("ChaseText")->GetComponent<Text>()->SetText(ChaseInfo::ChaseLine(95, 94, 9));
+        } else {
+            ui->ShowChallengeGoalMet();
+        }
+        for (const auto& w : windows) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(w[0])) + "x" + std::to_string(static_cast<int>(w[1])));
+            EXPECT_EQ(Shrunk(app.scene(), app.engine().ui(), w[0], w[1]), "");
+        }
+    }
+}
+
+// No label of any screen is too small to read on a phone held sideways, the smallest screen the
+// game is played on: 12 CSS pixels at least, the size of a phone's own small print. The match
+// scenes count every panel they may show: the HUD, the table, the pause and end panels.
+TEST(LabelFitTest, EveryLabelIsLargeEnoughToReadOnAPhone) {
     constexpr float kSmallestCssPixels = 12.0f;
     const float scale = ReferenceViewport::Fit(844, 390).scale;
-    testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 5, false}};
-    PrepareGame(app);
-    app.LoadScene(scenes::kMenuScene);
-    int labels = 0;
-    for (auto& owned : app.scene().objects()) {
-        const Text* text = owned->GetComponent<Text>();
-        if (!text) continue;
-        ++labels;
-        EXPECT_GE(text->fontSize() * scale, kSmallestCssPixels) << owned->Path() << " \"" << text->text() << "\"";
+    for (const char* name : {scenes::kMenuScene, scenes::kGameScene, scenes::kChallengesScene, scenes::kPracticeScene}) {
+        SCOPED_TRACE(name);
+        testing_support::TempDir dir;
+        HeadlessApp app{EngineConfig{dir.path(), 5, false}};
+        PrepareGame(app);
+        StaticManager::selectedTeam = TeamDb().teams.front().teamName;
+        app.LoadScene(name);
+        int labels = 0;
+        for (auto& owned : app.scene().objects()) {
+            const Text* text = owned->GetComponent<Text>();
+            if (!text) continue;
+            ++labels;
+            EXPECT_GE(text->fontSize() * scale, kSmallestCssPixels) << owned->Path() << " \"" << text->text() << "\"";
+        }
+        // The scene's screens were built, not only its first.
+        EXPECT_GT(labels, std::string(name) == scenes::kPracticeScene ? 5 : 36);
     }
-    EXPECT_GT(labels, 36);
 }
 
 }  // namespace
