@@ -4,6 +4,12 @@
 #include "camera/camera_follow.h"
 #include "core/ball.h"
 #include "core/static_manager.h"
+#include "platform/physics.h"
+#include "platform/time.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 using namespace engine;
 
@@ -33,14 +39,80 @@ void HitFollow::LateUpdate() {
         throwCamera->Update();
     }
     if (watchingThrow_) return;
-    if (watchingCrowd_)
+    if (watchingCrowd_) {
         HoldCrowdView();
-    else
-        HoldInsideRope();
+        return;
+    }
+    const bool framed = FrameRun();
+    HoldInsideRope();
+    // Aimed from where the rope let the camera stand.
+    if (framed && !watchingCrowd_ && follow->enabled()) object().LookAt(ball->object().position() + aimFromBall_);
+}
+
+HitFollow::Framing HitFollow::ChaseFraming(Vec3 ball, Vec3 fielder) const {
+    Vec3 toward(fielder.x - ball.x, 0.0f, fielder.z - ball.z);
+    const float reach = glm::length(toward);
+    // A fielder standing on the ball: look on from the batter's end.
+    const Vec3 dir = reach > 1e-3f ? toward / reach : Vec3(0.0f, 0.0f, 1.0f);
+    const Vec3 ground(ball.x, 0.0f, ball.z);
+    Framing f;
+    f.position = ground - dir * chaseBack + Vec3(0.0f, chaseUp, 0.0f);
+    f.lookAt = ground + dir * (reach * chaseAimToward) + Vec3(0.0f, chaseAimUp, 0.0f);
+    return f;
+}
+
+SceneObject* HitFollow::NearestFielder(Vec3 ball) const {
+    SceneObject* nearest = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (SceneObject* f : fielders) {
+        const Vec3 p = f->position();
+        const float d = glm::length(Vec2(p.x - ball.x, p.z - ball.z));
+        if (d < best) {
+            best = d;
+            nearest = f;
+        }
+    }
+    return nearest;
+}
+
+bool HitFollow::FrameRun() {
+    // A six climbs out of any view aimed along the ground: it is watched from the chase's offset.
+    if (ball->point == Point::Six) return false;
+    const Vec3 at = ball->object().position();
+    if (!fielder_) {
+        // Chosen once the ball is off the bat, by where it will be when a fielder could have it,
+        // so the view does not swing round from one fielder to another.
+        auto* body = ball->object().GetComponent<Rigidbody>();
+        if (!body || body->velocity().z <= 0.0f) return false;
+        const Vec3 v = body->velocity();
+        fielder_ = NearestFielder(at + Vec3(v.x, 0.0f, v.z) * pickAhead);
+        if (!fielder_) return false;
+    }
+    SceneObject* fielder = fielder_;
+    const Framing f = ChaseFraming(at, fielder->position());
+    // The follow glides the camera onto the framing's place; a high ball is framed from its
+    // place on the ground, so the camera does not climb after it.
+    follow->offSet = f.position - at;
+    // Eased as an offset from the ball, so a quick ball never runs out of the aim.
+    if (!aimSet_) {
+        aimFromBall_ = f.lookAt - at;
+        aimSet_ = true;
+    } else {
+        const float k = 1.0f - std::exp(-aimRate * time().deltaTime());
+        aimFromBall_ += (f.lookAt - at - aimFromBall_) * k;
+    }
+    return true;
 }
 
 void HitFollow::StartChase() {
     chasing_ = true;
+    if (!builtOffsetKept_) {
+        builtOffset_ = follow->offSet;
+        builtOffsetKept_ = true;
+    }
+    follow->offSet = builtOffset_;
+    aimSet_ = false;
+    fielder_ = nullptr;
     // Without a followed object the controller leaves the position alone (it still watches the
     // ball), or it would snap the camera back to its offset every frame.
     controller->target = nullptr;

@@ -5,6 +5,8 @@
 // that throw's camera change comes, and brings the delivery view back when the next delivery
 // resets the ball. An out is left to the delivery view, and the picture behind the scoreboard
 // between deliveries is the opening view of the ground.
+#include <vector>
+
 #include "platform/scene.h"
 
 class Ball;
@@ -33,6 +35,29 @@ public:
     float crowdViewHeight = 6.0f;
     float crowdLookBeyond = 30.0f;
     float crowdLookHeight = 18.0f;
+    // A run is chased from beyond the ball, looking over it at the fielder nearest to it and the
+    // rope and stands behind him: `chaseBack` short of the ball on that line, `chaseUp` above
+    // the ground, aimed `chaseAimToward` of the way from the ball to the fielder and `chaseAimUp`
+    // above the ground. A six, or a ground with no fielders, keeps the follow's own offset.
+    std::vector<engine::SceneObject*> fielders;
+    float chaseBack = 26.0f;
+    float chaseUp = 8.0f;
+    float chaseAimToward = 0.3f;
+    float chaseAimUp = 3.0f;
+    // The fielder is the one nearest where the ball will be this many seconds after it leaves
+    // the bat.
+    float pickAhead = 0.9f;
+    // How quickly the aim settles on a new fielder, per second.
+    float aimRate = 6.0f;
+
+    // The framing for a ball at `ball` with `fielder` the nearest: the camera's place and the
+    // point it looks at.
+    struct Framing {
+        engine::Vec3 position;
+        engine::Vec3 lookAt;
+    };
+    Framing ChaseFraming(engine::Vec3 ball, engine::Vec3 fielder) const;
+
     // The return throw's controller, disabled until the throw turns it onto its ball (it then has
     // a followed object); none when the scene has no throw.
     CameraController* throwCamera = nullptr;
@@ -49,6 +74,9 @@ public:
 private:
     void StartChase();
     void HoldInsideRope();
+    // Moves the follow's offset to the framing and aims the camera; false with no fielders.
+    bool FrameRun();
+    engine::SceneObject* NearestFielder(engine::Vec3 ball) const;
     void HoldCrowdView();
     void HoldRestView();
     void ReturnToDelivery();
@@ -58,4 +86,11 @@ private:
     bool watchingCrowd_ = false;
     // Level, unit: from the ground's centre toward where the six crossed the rope.
     engine::Vec3 crowdDirection_{0.0f};
+    // The chase's aim from the ball, eased toward the framing's; the follow's offset as the scene
+    // set it.
+    engine::Vec3 aimFromBall_{0.0f};
+    bool aimSet_ = false;
+    engine::SceneObject* fielder_ = nullptr;
+    engine::Vec3 builtOffset_{0.0f};
+    bool builtOffsetKept_ = false;
 };

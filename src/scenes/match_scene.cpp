@@ -100,6 +100,8 @@ MatchScene WireMatch(Scene& scene, const MatchGround& ground, const MatchSceneDe
         hitFollow->groundCenter = layout::kGroundCenter;
         hitFollow->ropeRadius = layout::kRopeRadius;
         hitFollow->throwCamera = AddReturnThrow(scene, cameraObj, *m.ball);
+        if (SceneObject* side = scene.FindByName(layout::kFieldersName))
+            for (int i = 0; i < side->childCount(); ++i) hitFollow->fielders.push_back(side->Child(i));
         hitFollow->restAnchor = scene.FindByName(layout::kCameraAnchorName);
         hitFollow->restOffset = layout::kCameraOffset;
     }

@@ -6,15 +6,19 @@
 #include <cfloat>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "camera/ball_throw_control.h"
 #include "camera/camera_controller.h"
+#include "camera/hit_follow.h"
 #include "camera/parabola_controller.h"
 #include "camera/return_throw.h"
 #include "core/ball.h"
 #include "core/game_manager.h"
 #include "core/static_manager.h"
 #include "platform/figure.h"
+#include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/time.h"
 #include "platform/ui.h"
@@ -276,6 +280,68 @@ std::optional<Vec2> OnScreen(const Camera& camera, Vec3 world) {
     if (clip.w <= 0.0f) return std::nullopt;
     const Vec3 ndc = Vec3(clip) / clip.w;
     return Vec2((ndc.x + 1.0f) * 0.5f * kReferenceWidth, (1.0f - ndc.y) * 0.5f * kReferenceHeight);
+}
+
+bool InPicture(const Mat4& viewProjection, Vec3 world) {
+    const Vec4 clip = viewProjection * Vec4(world, 1.0f);
+    if (clip.w <= 0.0f) return false;
+    const Vec3 ndc = Vec3(clip) / clip.w;
+    return std::abs(ndc.x) <= 1.0f && std::abs(ndc.y) <= 1.0f;
+}
+
+TEST(MatchCameraTest, ARunIsChasedWithTheBallTheFielderWhoReturnsItAndTheStandsInView) {
+    namespace layout = scenes::layout;
+    // Singles and twos; a three runs on past the fielder the chase picks and is thrown back by
+    // another.
+    for (const char* bot : {"aim:1", "aim:2"}) {
+        SCOPED_TRACE(bot);
+        QuickMatchOptions options;
+        options.bot = bot;
+        int framesOffBat = 0, checkedThrows = 0;
+        // The chase's pictures of this delivery, once settled, with where the ball was.
+        std::vector<std::pair<Mat4, Vec3>> pictures;
+        std::string missing;
+        options.afterFrame = [&] {
+            Ball* ball = StaticManager::gameManager->ball;
+            if (!ball->isHit) {
+                framesOffBat = 0;
+                pictures.clear();
+                return;
+            }
+            Scene& scene = ball->object().scene();
+            SceneObject* cameraObj = scene.FindPath("MatchCamera");
+            const HitFollow* chase = cameraObj->GetComponent<HitFollow>();
+            if (chase->watchingThrow()) {
+                // The throw names the fielder: he was in the chase's picture all along.
+                SceneObject* thrower = scene.FindByName("ReturnArc")->GetComponent<ReturnThrow>()->thrower();
+                if (pictures.empty() || !thrower || !missing.empty()) return;
+                const Vec3 c = layout::kGroundCenter;
+                const Vec2 out = glm::normalize(Vec2(thrower->position().x - c.x, thrower->position().z - c.z));
+                const Vec3 rope(c.x + out.x * layout::kRopeRadius, 0.0f, c.z + out.y * layout::kRopeRadius);
+                for (const auto& [picture, ballAt] : pictures) {
+                    if (!InPicture(picture, ballAt)) missing = "the ball";
+                    if (!InPicture(picture, thrower->position())) missing = "the fielder's feet";
+                    if (!InPicture(picture, thrower->Find(HumanoidFigure::kHead)->position()))
+                        missing = "the fielder's head";
+                    // The rope behind him, and the stand above it.
+                    if (!InPicture(picture, rope)) missing = "the rope";
+                    if (!InPicture(picture, rope + Vec3(0.0f, 5.0f, 0.0f))) missing = "the stand";
+                }
+                pictures.clear();
+                ++checkedThrows;
+                return;
+            }
+            if (ball->object().GetComponent<Rigidbody>()->velocity().z <= 0.0f && framesOffBat == 0) return;
+            if (++framesOffBat < 15) return;
+            const Camera& camera = *cameraObj->GetComponent<Camera>();
+            pictures.emplace_back(camera.projectionMatrix(camera.aspect()) * camera.viewMatrix(),
+                                  ball->object().position());
+        };
+        std::string error;
+        ASSERT_TRUE(RunQuickMatch(options, error)) << error;
+        EXPECT_GT(checkedThrows, 3);
+        EXPECT_EQ(missing, "") << missing << " is out of the picture";
+    }
 }
 
 TEST(MatchCameraTest, TheResultPopUpNeverHidesTheBallTheKeeperOrTheBatter) {
