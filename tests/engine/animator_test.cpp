@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -293,6 +294,45 @@ TEST(ClipSampling, AnyTimeReadsWithinTheKeys) {
     EXPECT_EQ(SampleKeys(keys, inf).x, 4.0f);
     EXPECT_EQ(SampleKeys(keys, -inf).x, 0.0f);
     EXPECT_EQ(SampleKeys(keys, 0.75f).x, 2.5f);
+}
+
+TEST(ClipSampling, CursorReadsTheSameBitsAsTheSearch) {
+    const float nan = std::nanf("");
+    const float inf = std::numeric_limits<float>::infinity();
+    auto keysAt = [](std::vector<float> times) {
+        std::vector<Keyframe> keys;
+        for (size_t i = 0; i < times.size(); ++i)
+            keys.push_back({times[i], Vec3(0.1f * static_cast<float>(i * i), -3.0f, 7.0f / static_cast<float>(i + 1))});
+        return keys;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Keyframe> keys;
+    };
+    const Case cases[] = {
+        {"none", {}},
+        {"one", keysAt({0.5f})},
+        {"in order", keysAt({0.0f, 0.3f, 0.7f, 1.1f, 2.0f})},
+        // A key at -0 and one at +0 hold the end's own value, not a blend through zero.
+        {"signed zeros", {{-0.0f, Vec3(-0.0f)}, {0.0f, Vec3(0.0f)}, {1.0f, Vec3(2.0f)}}},
+        {"repeated times", keysAt({0.0f, 0.5f, 0.5f, 0.5f, 1.0f})},
+        {"out of order", keysAt({0.0f, 0.8f, 0.2f, 1.0f})},
+        {"a time not a number", keysAt({0.0f, nan, 1.0f})},
+    };
+    // Forward in small steps, a wrap, jumps both ways, the ends, keys' own times and bad times.
+    std::vector<float> times;
+    for (int i = 0; i <= 48; ++i) times.push_back(static_cast<float>(i) / 23.0f - 0.05f);
+    for (float t : {0.0f, -0.0f, 0.3f, 1.7f, 0.5f, 0.2f, 0.8f, 1.1f, 0.0f, 2.0f, nan, inf, -inf, 0.31f, 0.29f})
+        times.push_back(t);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyCursor cursor = CursorFor(c.keys);
+        for (float t : times) {
+            Vec3 searched = SampleKeys(c.keys, t);
+            Vec3 followed = SampleKeys(c.keys, t, cursor);
+            EXPECT_EQ(std::memcmp(&searched, &followed, sizeof searched), 0) << "time " << t;
+        }
+    }
 }
 
 TEST_F(AnimatorTest, DisabledOrInactiveAnimatorHoldsItsPoseAndKeepsParameters) {

@@ -42,6 +42,9 @@ struct AnimatorState {
         std::vector<Vec3> sampledAngles;
         std::vector<Quat> sampledRotation;
         std::vector<Quat> sampledJointRotation;
+        // Per track, where its position and angle keys were last sampled.
+        std::vector<KeyCursor> positionCursor;
+        std::vector<KeyCursor> angleCursor;
     };
     struct IKSlot {
         SceneObject* upper = nullptr;
@@ -97,6 +100,12 @@ struct AnimatorState {
         b.sampledAngles.assign(clip.tracks.size(), Vec3(std::nanf("")));
         b.sampledRotation.assign(clip.tracks.size(), Quat(1.0f, 0.0f, 0.0f, 0.0f));
         b.sampledJointRotation.assign(clip.tracks.size(), Quat(1.0f, 0.0f, 0.0f, 0.0f));
+        b.positionCursor.clear();
+        b.angleCursor.clear();
+        for (const JointTrack& track : clip.tracks) {
+            b.positionCursor.push_back(CursorFor(track.position));
+            b.angleCursor.push_back(CursorFor(track.eulerAngles));
+        }
         b.resolved = true;
         return b;
     }
@@ -162,6 +171,10 @@ struct AnimatorState {
         const AnimationClip& clip = ClipOf(current);
         ClipBinding& binding = Bind(clip, owner);
         const float seconds = ClipSeconds(clip, current.normalizedTime);
+        if (!fading) {
+            PoseClip(clip, binding, seconds);
+            return;
+        }
         const AnimationClip* oldClip = fading ? &ClipOf(previous) : nullptr;
         const float oldSeconds = fading ? ClipSeconds(*oldClip, previous.normalizedTime) : 0.0f;
         for (size_t i = 0; i < clip.tracks.size(); ++i) {
@@ -171,7 +184,7 @@ struct AnimatorState {
             const JointTrack* oldTrack =
                 fading && fadeOldTrack[i] >= 0 ? &oldClip->tracks[static_cast<size_t>(fadeOldTrack[i])] : nullptr;
             if (!track.position.empty()) {
-                Vec3 p = SampleKeys(track.position, seconds);
+                Vec3 p = SampleKeys(track.position, seconds, binding.positionCursor[i]);
                 if (fading) {
                     Vec3 from = oldTrack && !oldTrack->position.empty() ? SampleKeys(oldTrack->position, oldSeconds)
                                                                         : fadeFromPosition[i];
@@ -180,7 +193,7 @@ struct AnimatorState {
                 joint->SetLocalPosition(p);
             }
             if (!track.eulerAngles.empty()) {
-                Quat q = Rotation(binding, i, SampleKeys(track.eulerAngles, seconds));
+                Quat q = Rotation(binding, i, SampleKeys(track.eulerAngles, seconds, binding.angleCursor[i]));
                 if (fading) {
                     Quat from = oldTrack && !oldTrack->eulerAngles.empty()
                                     ? EulerToQuat(SampleKeys(oldTrack->eulerAngles, oldSeconds))
@@ -194,6 +207,25 @@ struct AnimatorState {
                     joint->SetLocalRotation(q);
                 }
             }
+        }
+    }
+
+    // The clip's pose alone, as Pose writes it with no fade to blend.
+    static void PoseClip(const AnimationClip& clip, ClipBinding& binding, float seconds) {
+        const size_t tracks = clip.tracks.size();
+        for (size_t i = 0; i < tracks; ++i) {
+            SceneObject* joint = binding.joints[i];
+            if (!joint) continue;
+            const JointTrack& track = clip.tracks[i];
+            if (!track.position.empty())
+                joint->SetLocalPosition(SampleKeys(track.position, seconds, binding.positionCursor[i]));
+            if (track.eulerAngles.empty()) continue;
+            Quat q = Rotation(binding, i, SampleKeys(track.eulerAngles, seconds, binding.angleCursor[i]));
+            // A joint that already holds this rotation is left alone, and so are the world
+            // transforms it and everything below it have worked out.
+            if (Quat held = joint->localRotation();
+                std::memcmp(&held, &binding.sampledJointRotation[i], sizeof held) != 0)
+                joint->SetLocalRotation(q);
         }
     }
 
@@ -346,6 +378,8 @@ Animator::Animator(std::shared_ptr<const AnimatorController> controller)
         b.sampledAngles.reserve(clip.tracks.size());
         b.sampledRotation.reserve(clip.tracks.size());
         b.sampledJointRotation.reserve(clip.tracks.size());
+        b.positionCursor.reserve(clip.tracks.size());
+        b.angleCursor.reserve(clip.tracks.size());
         maxTracks = std::max(maxTracks, clip.tracks.size());
         maxEvents = std::max(maxEvents, clip.events.size());
     }

@@ -31,6 +31,13 @@ void Append(RootMotionDelta& total, const RootMotionDelta& step) {
     total.position += total.rotation * step.position;
     total.rotation = glm::normalize(total.rotation * step.rotation);
 }
+
+// The key a time strictly inside the list's range starts its span at, as the search finds it.
+size_t SpanStart(const std::vector<Keyframe>& keys, float seconds) {
+    auto next = std::upper_bound(keys.begin(), keys.end(), seconds,
+                                 [](float t, const Keyframe& k) { return t < k.time; });
+    return static_cast<size_t>(next - keys.begin()) - 1;
+}
 }  // namespace
 
 Vec3 SampleKeys(const std::vector<Keyframe>& keys, float seconds) {
@@ -38,12 +45,25 @@ Vec3 SampleKeys(const std::vector<Keyframe>& keys, float seconds) {
     // NaN passes neither end test below and would send the search past the last key.
     if (std::isnan(seconds) || seconds <= keys.front().time) return keys.front().value;
     if (seconds >= keys.back().time) return keys.back().value;
-    auto next = std::upper_bound(keys.begin(), keys.end(), seconds,
-                                 [](float t, const Keyframe& k) { return t < k.time; });
-    auto prev = next - 1;
-    float span = next->time - prev->time;
-    float f = span > 0.0f ? (seconds - prev->time) / span : 1.0f;
-    return glm::mix(prev->value, next->value, f);
+    size_t i = SpanStart(keys, seconds);
+    return KeyBetween(keys[i], keys[i + 1], seconds);
+}
+
+KeyCursor CursorFor(const std::vector<Keyframe>& keys) {
+    KeyCursor cursor;
+    // A time that is not a number has no place in an order, and the search may step past it.
+    cursor.ordered =
+        std::none_of(keys.begin(), keys.end(), [](const Keyframe& k) { return std::isnan(k.time); }) &&
+        std::is_sorted(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    return cursor;
+}
+
+Vec3 SampleKeysFromSearch(const std::vector<Keyframe>& keys, float seconds, KeyCursor& cursor) {
+    if (!cursor.ordered || keys.empty()) return SampleKeys(keys, seconds);
+    if (std::isnan(seconds) || seconds <= keys.front().time) return keys.front().value;
+    if (seconds >= keys.back().time) return keys.back().value;
+    cursor.key = SpanStart(keys, seconds);
+    return KeyBetween(keys[cursor.key], keys[cursor.key + 1], seconds);
 }
 
 float ClipSeconds(const AnimationClip& clip, double normalizedTime) {
