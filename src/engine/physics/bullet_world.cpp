@@ -233,6 +233,7 @@ void BulletWorld::Impl::DropIfEmpty(PhysicsObject& po) {
     RemoveFromWorld(po);
     ForgetPairs(po);
     index_.erase(po.object);
+    triggerSourcesStale_ = true;
     objects_.erase(std::find_if(objects_.begin(), objects_.end(),
                                 [&po](const std::unique_ptr<PhysicsObject>& p) { return p.get() == &po; }));
 }
@@ -247,6 +248,7 @@ void BulletWorld::Impl::AddCollider(Collider* collider) {
         return;
     }
     ++triggerColliders_;
+    triggerSourcesStale_ = true;
     for (auto& owned : objects_) ReserveSweep(*owned);
 }
 
@@ -258,6 +260,7 @@ void BulletWorld::Impl::RemoveCollider(Collider* collider) {
     po->colliders.erase(it);
     if (collider->isTrigger()) {
         --triggerColliders_;
+        triggerSourcesStale_ = true;
         inside_.erase(std::remove_if(inside_.begin(), inside_.end(),
                                      [collider](const TriggerPair& pair) { return pair.second == collider; }),
                       inside_.end());
@@ -594,31 +597,35 @@ void BulletWorld::Impl::PlaceTriggers(bool movingOnly) {
             changed = true;
         }
     } else {
+        if (triggerSourcesStale_) {
+            triggerSources_.clear();
+            for (auto& owned : objects_)
+                for (const Collider* c : owned->colliders)
+                    if (c->isTrigger()) triggerSources_.emplace_back(owned.get(), c);
+            triggerSourcesStale_ = false;
+        }
         size_t n = 0;
         anyMovingTrigger_ = false;
-        for (auto& owned : objects_) {
-            const PhysicsObject& po = *owned;
+        for (auto [owner, c] : triggerSources_) {
+            const PhysicsObject& po = *owner;
             if (!po.active) continue;
-            for (const Collider* c : po.colliders) {
-                if (!c->isTrigger()) continue;
-                bool moving = po.inWorld && po.kind != BodyKind::Static;
-                anyMovingTrigger_ = anyMovingTrigger_ || moving;
-                Vec3 p = po.inWorld ? FromBullet(po.rb->getWorldTransform().getOrigin()) : po.object->position();
-                Quat q =
-                    po.inWorld ? FromBullet(po.rb->getWorldTransform().getRotation()) : po.object->rotation();
-                if (n < triggers_.size()) {
-                    PlacedTrigger& t = triggers_[n];
-                    t.moving = moving;
-                    if (t.owner != &po || t.collider != c || t.position != p || t.rotation != q) {
-                        t = {&po, c, moving, p, q, TriggerVolume(c->def(), p, q)};
-                        changed = true;
-                    }
-                } else {
-                    triggers_.push_back({&po, c, moving, p, q, TriggerVolume(c->def(), p, q)});
+            bool moving = po.inWorld && po.kind != BodyKind::Static;
+            anyMovingTrigger_ = anyMovingTrigger_ || moving;
+            Vec3 p = po.inWorld ? FromBullet(po.rb->getWorldTransform().getOrigin()) : po.object->position();
+            Quat q =
+                po.inWorld ? FromBullet(po.rb->getWorldTransform().getRotation()) : po.object->rotation();
+            if (n < triggers_.size()) {
+                PlacedTrigger& t = triggers_[n];
+                t.moving = moving;
+                if (t.owner != &po || t.collider != c || t.position != p || t.rotation != q) {
+                    t = {&po, c, moving, p, q, TriggerVolume(c->def(), p, q)};
                     changed = true;
                 }
-                ++n;
+            } else {
+                triggers_.push_back({&po, c, moving, p, q, TriggerVolume(c->def(), p, q)});
+                changed = true;
             }
+            ++n;
         }
         if (n != triggers_.size()) {
             triggers_.erase(triggers_.begin() + static_cast<std::ptrdiff_t>(n), triggers_.end());

@@ -174,6 +174,10 @@ struct BulletWorld::Impl {
     std::unordered_map<const SceneObject*, PhysicsObject*> index_;
     // The objects with a rigidbody in Bullet's world this step, in creation order.
     std::vector<PhysicsObject*> bodies_;
+    // Every trigger collider with its object, active or not, in creation order: the objects
+    // without one need no look at each step. Made again after a trigger comes or goes.
+    std::vector<std::pair<const PhysicsObject*, const Collider*>> triggerSources_;
+    bool triggerSourcesStale_ = true;
     // The active triggers in creation order, placed for the current substep.
     std::vector<PlacedTrigger> triggers_;
     bool anyMovingTrigger_ = false;

@@ -312,7 +312,8 @@ void Runtime::SendAnimatorIK(SceneObject& target, int layer) {
     size_t n = target.components_.size();
     for (size_t i = 0; i < n; ++i) {
         auto* b = target.components_[i]->behaviour_;
-        if (Live(b) && (b->hooks_ & kHookAnimatorIK))
+        // The hook bit first: it is one load, and most behaviours have no IK pass.
+        if (b && (b->hooks_ & kHookAnimatorIK) && Live(b))
             RunHook(b, "OnAnimatorIK", [b, layer] { b->OnAnimatorIK(layer); });
     }
 }
