@@ -92,7 +92,9 @@ struct SwingPose {
     Vec3 spine, chest, rightUpperArm, rightForearm, rightHand, leftUpperArm, leftForearm, leftHand;
 };
 
-const SwingPose kGuard{{18, 0, 0}, {0, -20, 0}, {-30, 0, 28}, {-30, 0, 0}, {0, 0, 0}, {-30, 0, -28}, {-30, 0, 0}, {0, 0, 0}};
+// Both hands on the handle at the front thigh, the blade resting by the back toe.
+const SwingPose kGuard{{20, -4, 0}, {8, -21, -16}, {-26, -4, 2}, {-2, 0, 0},
+                       {4, -21, 28}, {-10, 72, -15}, {-55, 0, 0}, {-2, 0, 10}};
 const SwingPose kBackLift{{18, 0, 0}, {0, -45, 0}, {-150, 0, 20}, {-50, 0, 0}, {0, 0, 0}, {-140, 0, -15}, {-50, 0, 0}, {0, 0, 0}};
 // The blade upright in front of the pads, its face to the bowler, both hands on the handle: where
 // a hit ball leaves the bat.
@@ -104,6 +106,8 @@ const SwingPose kFinishRight{{25, 2, 0}, {3, -4, 15}, {-181, 27, -79}, {-86, 0, 
 // High through the off side (left as the camera sees it).
 const SwingPose kFinishLeft{{15, -12, 0}, {25, -19, -15}, {-64, -10, -5}, {-105, 0, 0},
                             {-11, -4, 10}, {-94, 17, 28}, {-45, 0, 0}, {-1, 0, 3}};
+
+JointTrack Held(const std::string& joint, Vec3 angles) { return Rotation(joint, {K(0, angles), K(2, angles)}); }
 
 // Seconds into the swing: the back-lift's top, the contact (Batter::contactTime) and the finish.
 constexpr float kBackLiftAt = 0.15f;
@@ -159,12 +163,15 @@ std::shared_ptr<const AnimatorController> BatterController() {
     stance.tracks = {
         Position(HumanoidFigure::kHips,
                  {K(0, {0, hip - 0.15f, 0}), K(1, {0, hip - 0.2f, 0}), K(2, {0, hip - 0.15f, 0})}),
-        Rotation(HumanoidFigure::kSpine, {K(0, {18, 0, 0}), K(2, {18, 0, 0})}),
-        Rotation(HumanoidFigure::kChest, {K(0, {0, -20, 0}), K(1, {0, -24, 0}), K(2, {0, -20, 0})}),
-        Rotation(HumanoidFigure::kRightUpperArm, {K(0, {-30, 0, 28}), K(2, {-30, 0, 28})}),
-        Rotation(HumanoidFigure::kRightForearm, {K(0, {-30, 0, 0}), K(2, {-30, 0, 0})}),
-        Rotation(HumanoidFigure::kLeftUpperArm, {K(0, {-30, 0, -28}), K(2, {-30, 0, -28})}),
-        Rotation(HumanoidFigure::kLeftForearm, {K(0, {-30, 0, 0}), K(2, {-30, 0, 0})}),
+        Held(HumanoidFigure::kSpine, kGuard.spine),
+        // A slight settle of the shoulders while he waits.
+        Rotation(HumanoidFigure::kChest, {K(0, kGuard.chest), K(1, kGuard.chest + Vec3(0, -4, 0)), K(2, kGuard.chest)}),
+        Held(HumanoidFigure::kRightUpperArm, kGuard.rightUpperArm),
+        Held(HumanoidFigure::kRightForearm, kGuard.rightForearm),
+        Held(HumanoidFigure::kRightHand, kGuard.rightHand),
+        Held(HumanoidFigure::kLeftUpperArm, kGuard.leftUpperArm),
+        Held(HumanoidFigure::kLeftForearm, kGuard.leftForearm),
+        Held(HumanoidFigure::kLeftHand, kGuard.leftHand),
         Rotation(HumanoidFigure::kRightThigh, {K(0, {-12, 0, 6}), K(2, {-12, 0, 6})}),
         Rotation(HumanoidFigure::kRightShin, {K(0, {18, 0, 0}), K(2, {18, 0, 0})}),
         Rotation(HumanoidFigure::kLeftThigh, {K(0, {-12, 0, -6}), K(2, {-12, 0, -6})}),
