@@ -115,10 +115,10 @@ void BuildTopLeft(Scene& scene, MatchHud& hud, bool challenge) {
     SceneObject* p = hud.topLeftUI;
     // Both modes' labels exist in both scenes; each scene shows its own.
     SceneObject* challengeInfo = UiNode(scene, "Challenge", p, Stretch());
-    hud.challengeTargetText = Label(scene, "ChallengeTarget", challengeInfo, Anchored({0.5f, 0}, {0, 12}, {600, 110}),
+    hud.challengeTargetText = Label(scene, "ChallengeTarget", challengeInfo, Anchored({0.5f, 0}, {0, 10}, {600, 86}),
                                     "", kSmallest, palette::kText);
     // Shown once the goal can no longer be lost, while the over is played out.
-    Label(scene, "GoalMet", challengeInfo, Anchored({0.5f, 0}, {0, 96}, {600, 50}), "GOAL MET! Play out the over.", kSmallest,
+    Label(scene, "GoalMet", challengeInfo, Anchored({0.5f, 0}, {0, 100}, {600, 50}), "GOAL MET! Play out the over.", kSmallest,
           Color{0.35f, 0.95f, 0.45f, 1.0f})
         ->object()
         .SetActive(false);
@@ -135,8 +135,8 @@ void BuildTopLeft(Scene& scene, MatchHud& hud, bool challenge) {
     SceneObject* row1 = UiNode(scene, "Row1", p, Anchored({0, 0}, {16, 10}, {608, 64}));
     Label(scene, "TeamShortName", row1, Anchored({0, 0.5f}, {0, 0}, {100, 60}), "", 38, palette::kAccent,
           TextAlign::Left);
-    Label(scene, "Versus", row1, Anchored({0, 0.5f}, {100, 0}, {40, 60}), "v", kSmallest, palette::kMuted);
-    Label(scene, "BowlerTeamName", row1, Anchored({0, 0.5f}, {140, 0}, {100, 60}), "", 38, palette::kText,
+    Label(scene, "Versus", row1, Anchored({0, 0.5f}, {96, 0}, {44, 60}), "v", kSmallest, palette::kMuted);
+    Label(scene, "BowlerTeamName", row1, Anchored({0, 0.5f}, {146, 0}, {100, 60}), "", 38, palette::kText,
           TextAlign::Left);
     Label(scene, "TotalRun", row1, Anchored({0, 0.5f}, {250, 0}, {110, 60}), "0", 50, palette::kText,
           TextAlign::Right);
