@@ -105,6 +105,12 @@ public:
         engine_->Frame(1.0 / 60.0);
         backend_.FinishFrame(target());
     }
+    // The window's events and sound first, as a frame of the game runs them.
+    void FrameWithEvents() {
+        backend_.PollEvents(engine_->input());
+        backend_.glRenderer().SetTarget(target());
+        Frame();
+    }
 
 private:
     static SdlBackendDef Def() {
@@ -164,6 +170,39 @@ void BM_WindowGameFrame(benchmark::State& state) {
     state.counters["deliveries"] = game.deliveries();
 }
 BENCHMARK(BM_WindowGameFrame)->Arg(2)->Arg(1)->Arg(0)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+// Heap allocations in the frames of deliveries after the first few, the window's whole path: its
+// events and sound, the update, the renderer's gather, draw and overlay. Any fails the run; with
+// CRICKET_BENCH_ALLOC_TRACE=1 each prints its call stack.
+void BM_WindowPlayAllocations(benchmark::State& state) {
+    GameFrames game(0);
+    if (!game.ready()) {
+        state.SkipWithError(game.error().c_str());
+        return;
+    }
+    constexpr int kWarmUpDeliveries = 3;
+    long frames = 0, allocatingFrames = 0;
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        game.Play();
+        const bool counted = StaticManager::isPaused == kRunning && game.deliveries() > kWarmUpDeliveries;
+        bench::TraceAllocations(counted);
+        const std::uint64_t before = bench::Allocations();
+        game.FrameWithEvents();
+        const std::uint64_t made = bench::Allocations() - before;
+        bench::TraceAllocations(false);
+        if (!counted) continue;
+        ++frames;
+        allocations += made;
+        allocatingFrames += made > 0;
+    }
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
+    state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+    state.counters["deliveries"] = game.deliveries();
+    if (allocatingFrames > 0) state.SkipWithError("a frame of play allocated");
+}
+BENCHMARK(BM_WindowPlayAllocations)->Iterations(3000)->Unit(benchmark::kMillisecond);
 
 // Where a frame's time goes: the renderer waits for the driver after each pass and times it.
 // The waits cost some overlap, so the passes add up to a little more than a whole frame. Run with

@@ -292,7 +292,9 @@ public:
     SceneObject* FindByName(const std::string& name) const;
     // A path from a root object: "Canvas/HUD/Score".
     SceneObject* FindPath(const std::string& path) const;
-    std::vector<SceneObject*> Roots() const;
+    // The objects without a parent, in creation order. The list is the scene's own, refilled at
+    // each call, so drawing the interface every frame allocates nothing.
+    const std::vector<SceneObject*>& Roots() const;
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
 
 private:
@@ -302,6 +304,7 @@ private:
     std::string name_;
     int buildIndex_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
+    mutable std::vector<SceneObject*> roots_;
 };
 
 // Builders registered by name and build position; loads happen at the end of the frame.

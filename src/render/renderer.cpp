@@ -28,6 +28,8 @@ namespace {
 
 constexpr int kMeshKinds = 5;
 constexpr int kSphereMesh = static_cast<int>(engine::MeshKind::Sphere);
+// Frames a crowd's cached instances outlive its last draw.
+constexpr long kCrowdCacheFrames = 600;
 // The figures' pieces after the primitive kinds: open tubes for limbs (the balls at their ends
 // hide where caps would be) and coarser balls for joints far from the camera.
 constexpr int kLimbMesh = kMeshKinds;
@@ -343,6 +345,7 @@ void GlRenderer::Gather(const engine::RenderState& state) {
         item.castsShadow = castShadow && !item.transparent;
         item.receivesShadow = sunMap.Overlaps(item.center, item.radius);
         item.wide = part == Part::Mesh && MaxExtent(model) >= kMaxCasterExtent;
+        item.sequence = static_cast<std::uint32_t>(items_.size());
         items_.push_back(item);
     };
     // What the registries hold, already filtered to the active and enabled.
@@ -394,8 +397,9 @@ void GlRenderer::Gather(const engine::RenderState& state) {
     GatherCrowds();
     // Small things first: what stands on the ground or hangs on a stand is drawn before it, so
     // the depth test spares the pixels it hides. Blended things keep the scene's order.
-    std::stable_sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
-        return (a.transparent ? 0.0f : a.radius) < (b.transparent ? 0.0f : b.radius);
+    std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+        const float ka = a.transparent ? 0.0f : a.radius, kb = b.transparent ? 0.0f : b.radius;
+        return ka < kb || (ka == kb && a.sequence < b.sequence);
     });
 }
 
@@ -478,9 +482,11 @@ void GlRenderer::GatherCrowds() {
             if (b.first + b.count <= cache.instances.size())
                 crowdSpans_.push_back({cache.instances.data() + b.first, b.count, b.center, b.radius});
     }
-    // Crowds gone from the scene leave the cache; a scene change is the only time this frees.
+    // Crowds gone from the scene leave the cache after a while, so one out of the list for a few
+    // frames keeps its instances and its entry. Revisions are unique, so a new crowd where a
+    // freed one lay never takes the old one's instances.
     for (auto it = crowdCache_.begin(); it != crowdCache_.end();)
-        it = it->second.frame == frame_ ? std::next(it) : crowdCache_.erase(it);
+        it = frame_ - it->second.frame <= kCrowdCacheFrames ? std::next(it) : crowdCache_.erase(it);
 }
 
 int GlRenderer::MeshFor(const DrawItem& item, const PassView& view) const {
@@ -823,10 +829,9 @@ GlRenderer::TextureTarget& GlRenderer::TargetOf(const engine::Camera& camera) {
 }
 
 void GlRenderer::DrawTrailsAndLines(engine::RenderState& state, const Mat4& viewProjection, Vec3 eye) {
-    struct V {
-        float x, y, z, r, g, b, a;
-    };
-    std::vector<V> strips;
+    using V = LineVertex;
+    std::vector<V>& strips = stripVertices_;
+    strips.clear();
     auto vertex = [](Vec3 p, Color c, float alpha) { return V{p.x, p.y, p.z, c.r, c.g, c.b, alpha}; };
     for (const engine::TrailRenderer* trail : drawList_.trails) {
         const auto& pts = trail->points();
@@ -848,7 +853,9 @@ void GlRenderer::DrawTrailsAndLines(engine::RenderState& state, const Mat4& view
                 strips.push_back(v);
         }
     }
-    std::vector<V> lines[2];
+    std::vector<V>* lines = lineVertices_;
+    lines[0].clear();
+    lines[1].clear();
     if (debugLines_)
         for (const engine::DebugLine& l : state.lines()) {
             lines[l.depthTest ? 0 : 1].push_back(vertex(l.from, l.color, l.color.a));

@@ -2,6 +2,7 @@
 // The GL renderer: draws a scene's render data (meshes, figures, trails, debug lines) through
 // every camera, then its widget tree over it. It reads the scene and never the game.
 #include <map>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -134,6 +135,9 @@ private:
         bool receivesShadow;
         // Too wide to cast (ground, stands, rope): shadowed only where a caster's shadow can reach.
         bool wide;
+        // Its place in the gather, which breaks ties in the sort: a stable sort took a buffer
+        // from the heap every frame.
+        std::uint32_t sequence;
     };
     // A view the items are culled and detailed for: a camera's, or the sun's for the shadow map.
     struct PassView {
@@ -252,6 +256,12 @@ private:
     int shadowVariant_ = 1;  // index into kShadowTaps for what lies in the sun's map
     engine::Mat4 lightViewProjection_{1.0f};
     engine::DrawList drawList_;
+    // The trails' and debug lines' vertices of a camera's pass, kept so a pass allocates nothing.
+    struct LineVertex {
+        float x, y, z, r, g, b, a;
+    };
+    std::vector<LineVertex> stripVertices_;
+    std::vector<LineVertex> lineVertices_[2];
     // The scene's sun for this frame: toward it, and its colour times its intensity.
     engine::Vec3 toSun_{0.0f, 1.0f, 0.0f};
     engine::Vec3 sunColor_{1.0f};

@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <iterator>
 
 #include "render/font.h"
 #include "render/gl.h"
 
 namespace render {
+
+namespace {
+// Frames a text's layout is kept after it was last drawn.
+constexpr long kLayoutSweepFrames = 600;
+}  // namespace
 
 bool UiPainter::Init(GlslTarget target, std::string& error) {
     program_ = CompileProgram(kUiShader, target, error);
@@ -49,6 +55,15 @@ UiPainter::~UiPainter() {
 }
 
 void UiPainter::Begin(int width, int height) {
+    // Now and then, the layouts of texts no longer drawn go.
+    if (++frame_ % kLayoutSweepFrames == 0)
+        for (auto it = layouts_.begin(); it != layouts_.end();) {
+            auto& boxes = it->second;
+            boxes.erase(std::remove_if(boxes.begin(), boxes.end(),
+                                       [this](const CachedLayout& c) { return c.usedAt < frame_ - kLayoutSweepFrames; }),
+                        boxes.end());
+            it = boxes.empty() ? layouts_.erase(it) : std::next(it);
+        }
     width_ = width;
     height_ = height;
     draws_ = 0;
@@ -104,10 +119,23 @@ void UiPainter::Glyphs(const Font& font, unsigned atlas, const std::string& line
     }
 }
 
+const TextLayout& UiPainter::Layout(const Font& font, const std::string& text, float size, float width,
+                                    float height) {
+    auto found = layouts_.find(text);
+    if (found == layouts_.end()) found = layouts_.emplace(text, std::vector<CachedLayout>{}).first;
+    for (CachedLayout& c : found->second)
+        if (c.font == &font && c.size == size && c.width == width && c.height == height) {
+            c.usedAt = frame_;
+            return c.layout;
+        }
+    found->second.push_back({&font, size, width, height, FitText(font, text, size, width, height), frame_});
+    return found->second.back().layout;
+}
+
 void UiPainter::Text(engine::Rect r, const std::string& text, const TextStyle& style) {
     if (!style.font || text.empty() || style.color.a <= 0.0f) return;
     const Font& font = *style.font;
-    TextLayout layout = FitText(font, text, style.size, r.width, r.height);
+    const TextLayout& layout = Layout(font, text, style.size, r.width, r.height);
     const float k = layout.size / Font::kBakeSize;
     const float lineHeight = layout.size * 1.15f;
     const float blockHeight = lineHeight * static_cast<float>(layout.lines.size() - 1);

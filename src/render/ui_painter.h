@@ -2,6 +2,7 @@
 // Batches screen-space quads (rounded boxes, glyphs, images) into as few draws as the
 // textures allow. Coordinates are window pixels, origin at the top left.
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/maths.h"
@@ -43,6 +44,18 @@ private:
         float lx, ly;
         float kind, radius, hw, hh;
     };
+    // The layout of `text` in a box of that size, worked out again only when the text or its box
+    // changes: laying out every label every frame allocated dozens of lines.
+    const TextLayout& Layout(const Font& font, const std::string& text, float size, float width, float height);
+    struct CachedLayout {
+        const Font* font;
+        float size, width, height;
+        TextLayout layout;
+        long usedAt;
+    };
+    // By text; one entry per box a text is drawn in.
+    std::unordered_map<std::string, std::vector<CachedLayout>> layouts_;
+    long frame_ = 0;
     void Quad(engine::Rect r, engine::Rect uv, engine::Color c, float kind, float radius, unsigned texture);
     // grow: how far past the glyph's edge to fill, in distance-field units (0 the glyph itself).
     void Glyphs(const Font& font, unsigned atlas, const std::string& line, float x, float baseline, float size,

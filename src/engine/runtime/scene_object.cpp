@@ -241,11 +241,11 @@ SceneObject* Scene::FindPath(const std::string& path) const {
     return nullptr;
 }
 
-std::vector<SceneObject*> Scene::Roots() const {
-    std::vector<SceneObject*> out;
+const std::vector<SceneObject*>& Scene::Roots() const {
+    roots_.clear();
     for (auto& o : objects_)
-        if (!o->destroyed_ && !o->parent_) out.push_back(o.get());
-    return out;
+        if (!o->destroyed_ && !o->parent_) roots_.push_back(o.get());
+    return roots_;
 }
 
 }  // namespace engine

@@ -213,9 +213,10 @@ void SdlWindow::PumpAudio(MixerAudio& mixer) {
     Uint32 queued = SDL_GetQueuedAudioSize(audioDevice_);
     if (queued >= target) return;
     int frames = static_cast<int>((target - queued) / sizeof(float));
-    std::vector<float> buffer(static_cast<size_t>(frames));
-    mixer.Mix(buffer.data(), frames);
-    SDL_QueueAudio(audioDevice_, buffer.data(), static_cast<Uint32>(buffer.size() * sizeof(float)));
+    // Never more than the target: sized once.
+    if (audioBuffer_.size() < static_cast<size_t>(frames)) audioBuffer_.resize(target / sizeof(float));
+    mixer.Mix(audioBuffer_.data(), frames);
+    SDL_QueueAudio(audioDevice_, audioBuffer_.data(), static_cast<Uint32>(frames * sizeof(float)));
 }
 
 }  // namespace engine

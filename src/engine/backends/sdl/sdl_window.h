@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/backends/window_input.h"
 
@@ -62,6 +63,8 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     unsigned audioDevice_ = 0;
+    // The samples mixed for the device, kept from frame to frame so pumping allocates nothing.
+    std::vector<float> audioBuffer_;
     bool offscreen_ = false;
     bool fullscreen_ = false;
     bool presented_ = false;
