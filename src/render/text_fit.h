@@ -16,6 +16,9 @@ struct TextLayout {
 // Wraps at spaces when the box has room for more than one line, and shrinks the size until
 // every line fits the width and the lines fit the height.
 TextLayout FitText(const Font& font, const std::string& text, float size, float maxWidth, float maxHeight);
+// The same into `layout`, whose storage is reused: short lines then allocate nothing.
+void FitTextInto(const Font& font, const std::string& text, float size, float maxWidth, float maxHeight,
+                 TextLayout& layout);
 
 // Big type reads better bold; small type stays regular so it does not clog. The size is in
 // reference pixels (the 1920x1080 layout).

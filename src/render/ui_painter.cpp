@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <iterator>
 
 #include "render/font.h"
 #include "render/gl.h"
@@ -11,9 +10,11 @@
 namespace render {
 
 namespace {
-// Frames a text's layout is kept after it was last drawn.
-constexpr long kLayoutSweepFrames = 600;
+// What a new layout entry makes room for: most labels are a line or two of a few words.
+constexpr size_t kReservedText = 47;
+constexpr size_t kReservedLines = 3;
 }  // namespace
+
 
 bool UiPainter::Init(GlslTarget target, std::string& error) {
     program_ = CompileProgram(kUiShader, target, error);
@@ -55,15 +56,7 @@ UiPainter::~UiPainter() {
 }
 
 void UiPainter::Begin(int width, int height) {
-    // Now and then, the layouts of texts no longer drawn go.
-    if (++frame_ % kLayoutSweepFrames == 0)
-        for (auto it = layouts_.begin(); it != layouts_.end();) {
-            auto& boxes = it->second;
-            boxes.erase(std::remove_if(boxes.begin(), boxes.end(),
-                                       [this](const CachedLayout& c) { return c.usedAt < frame_ - kLayoutSweepFrames; }),
-                        boxes.end());
-            it = boxes.empty() ? layouts_.erase(it) : std::next(it);
-        }
+    ++frame_;
     width_ = width;
     height_ = height;
     draws_ = 0;
@@ -121,15 +114,42 @@ void UiPainter::Glyphs(const Font& font, unsigned atlas, const std::string& line
 
 const TextLayout& UiPainter::Layout(const Font& font, const std::string& text, float size, float width,
                                     float height) {
-    auto found = layouts_.find(text);
-    if (found == layouts_.end()) found = layouts_.emplace(text, std::vector<CachedLayout>{}).first;
-    for (CachedLayout& c : found->second)
+    auto [first, last] = layouts_.equal_range(text);
+    for (auto it = first; it != last; ++it) {
+        CachedLayout& c = it->second;
         if (c.font == &font && c.size == size && c.width == width && c.height == height) {
             c.usedAt = frame_;
             return c.layout;
         }
-    found->second.push_back({&font, size, width, height, FitText(font, text, size, width, height), frame_});
-    return found->second.back().layout;
+    }
+    // Drawn neither in this frame nor the last: no label shows it now.
+    auto stale = std::find_if(layouts_.begin(), layouts_.end(),
+                              [this](const auto& entry) { return entry.second.usedAt < frame_ - 1; });
+    auto node = stale != layouts_.end() ? layouts_.extract(stale) : decltype(layouts_)::node_type{};
+    if (!node) {
+        // Room for the longer texts and lines the entry may be taken over by later.
+        std::string key;
+        key.reserve(kReservedText);
+        key = text;
+        CachedLayout fresh;
+        fresh.layout.lines.reserve(kReservedLines);
+        // The first line is never given back; the others are while a text has fewer lines.
+        fresh.layout.lines.emplace_back().reserve(kReservedText);
+        return Fitted(layouts_.emplace(std::move(key), std::move(fresh))->second, font, text, size, width, height);
+    }
+    node.key() = text;
+    return Fitted(layouts_.insert(std::move(node))->second, font, text, size, width, height);
+}
+
+const TextLayout& UiPainter::Fitted(CachedLayout& c, const Font& font, const std::string& text, float size,
+                                    float width, float height) {
+    c.font = &font;
+    c.size = size;
+    c.width = width;
+    c.height = height;
+    c.usedAt = frame_;
+    FitTextInto(font, text, size, width, height, c.layout);
+    return c.layout;
 }
 
 void UiPainter::Text(engine::Rect r, const std::string& text, const TextStyle& style) {

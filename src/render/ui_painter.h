@@ -48,13 +48,16 @@ private:
     // changes: laying out every label every frame allocated dozens of lines.
     const TextLayout& Layout(const Font& font, const std::string& text, float size, float width, float height);
     struct CachedLayout {
-        const Font* font;
-        float size, width, height;
+        const Font* font = nullptr;
+        float size = 0.0f, width = 0.0f, height = 0.0f;
         TextLayout layout;
-        long usedAt;
+        long usedAt = 0;
     };
-    // By text; one entry per box a text is drawn in.
-    std::unordered_map<std::string, std::vector<CachedLayout>> layouts_;
+    const TextLayout& Fitted(CachedLayout& c, const Font& font, const std::string& text, float size, float width,
+                             float height);
+    // By text, one entry per box a text is drawn in. An entry not drawn lately is taken over by
+    // the next new text, storage and all, so a changing score allocates nothing.
+    std::unordered_multimap<std::string, CachedLayout> layouts_;
     long frame_ = 0;
     void Quad(engine::Rect r, engine::Rect uv, engine::Color c, float kind, float radius, unsigned texture);
     // grow: how far past the glyph's edge to fill, in distance-field units (0 the glyph itself).
