@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 #include "render/font.h"
 #include "render/gl.h"
@@ -13,10 +14,17 @@ namespace {
 // What a new layout entry makes room for: most labels are a line or two of a few words.
 constexpr size_t kReservedText = 47;
 constexpr size_t kReservedLines = 3;
+// More than the labels of any scene.
+constexpr size_t kSpareLayouts = 256;
+// Twice the quads' corners of the busiest screen of play (the scorecard over the match).
+constexpr size_t kReservedVertices = 4096;
 }  // namespace
 
 
 bool UiPainter::Init(GlslTarget target, std::string& error) {
+    // Made up front: labels appear in play, where nothing may allocate.
+    for (size_t i = 0; i < kSpareLayouts; ++i) AddSpareLayout();
+    vertices_.reserve(kReservedVertices);
     program_ = CompileProgram(kUiShader, target, error);
     if (!program_) return false;
     boxProgram_ = CompileProgram(kUiShader, target, error, "#define BOXES\n");
@@ -127,18 +135,24 @@ const TextLayout& UiPainter::Layout(const Font& font, const std::string& text, f
                               [this](const auto& entry) { return entry.second.usedAt < frame_ - 1; });
     auto node = stale != layouts_.end() ? layouts_.extract(stale) : decltype(layouts_)::node_type{};
     if (!node) {
-        // Room for the longer texts and lines the entry may be taken over by later.
-        std::string key;
-        key.reserve(kReservedText);
-        key = text;
-        CachedLayout fresh;
-        fresh.layout.lines.reserve(kReservedLines);
-        // The first line is never given back; the others are while a text has fewer lines.
-        fresh.layout.lines.emplace_back().reserve(kReservedText);
-        return Fitted(layouts_.emplace(std::move(key), std::move(fresh))->second, font, text, size, width, height);
+        AddSpareLayout();
+        node = layouts_.extract(layouts_.find(std::string()));
     }
     node.key() = text;
     return Fitted(layouts_.insert(std::move(node))->second, font, text, size, width, height);
+}
+
+void UiPainter::AddSpareLayout() {
+    // Room for the longer texts and lines the entry may be taken over by later. An empty text is
+    // never drawn, so the spare's key names none.
+    std::string key;
+    key.reserve(kReservedText);
+    CachedLayout spare;
+    spare.usedAt = std::numeric_limits<long>::min() / 2;
+    spare.layout.lines.reserve(kReservedLines);
+    // The first line is never given back; the others are while a text has fewer lines.
+    spare.layout.lines.emplace_back().reserve(kReservedText);
+    layouts_.emplace(std::move(key), std::move(spare));
 }
 
 const TextLayout& UiPainter::Fitted(CachedLayout& c, const Font& font, const std::string& text, float size,

@@ -53,6 +53,7 @@ private:
         TextLayout layout;
         long usedAt = 0;
     };
+    void AddSpareLayout();
     const TextLayout& Fitted(CachedLayout& c, const Font& font, const std::string& text, float size, float width,
                              float height);
     // By text, one entry per box a text is drawn in. An entry not drawn lately is taken over by
