@@ -503,6 +503,14 @@ int GlRenderer::MeshFor(const DrawItem& item, const PassView& view) const {
     return pixels >= kCoarseJointPixels ? kCoarseJointMesh : kCoarsestJointMesh;
 }
 
+// A pass list gets room for everything that could fall into it, so a view that takes in more than
+// before never grows it in the middle of play; it only grows when the gathered items do.
+std::vector<GlRenderer::Instance>& GlRenderer::PassList(const BatchKey& key, size_t most) {
+    std::vector<Instance>& list = passLists_[key];
+    if (list.capacity() < most) list.reserve(most);
+    return list;
+}
+
 void GlRenderer::PreparePass(const PassView& view) {
     for (auto& [key, list] : passLists_) list.clear();
     const engine::Frustum frustum(view.viewProjection);
@@ -516,17 +524,20 @@ void GlRenderer::PreparePass(const PassView& view) {
         const Stage stage = shadowed && item.wide && !item.transparent ? Stage::WideReceiver : Stage::Scene;
         const BatchKey key{MeshFor(item, view), view.castersOnly ? -1 : item.texture, item.transparent, stage,
                            shadowed};
-        passLists_[key].push_back(item.instance);
+        PassList(key, items_.size()).push_back(item.instance);
     }
     if (view.stencilShadows) {
         const BatchKey reachKey{kBoxMesh, -1, false, Stage::ShadowReach, false};
+        std::vector<Instance>& list = PassList(reachKey, shadowReach_.size());
         for (const DrawItem& box : shadowReach_)
-            if (frustum.Overlaps(box.center, box.radius)) passLists_[reachKey].push_back(box.instance);
+            if (frustum.Overlaps(box.center, box.radius)) list.push_back(box.instance);
     }
     // Crowds are far from the players, so they neither cast into nor sit within the sun's map.
     if (!view.castersOnly && CrowdFiguresDrawn()) {
         const BatchKey crowdKey{kCrowdFigureMesh, TextureIndex("CrowdFigure"), false, Stage::Scene, false};
-        std::vector<Instance>& list = passLists_[crowdKey];
+        size_t members = 0;
+        for (const CrowdSpan& span : crowdSpans_) members += span.count;
+        std::vector<Instance>& list = PassList(crowdKey, members);
         for (const CrowdSpan& span : crowdSpans_) {
             if (!frustum.Overlaps(span.center, span.radius)) continue;
             for (const Instance* member = span.first; member != span.first + span.count; ++member) {

@@ -170,6 +170,7 @@ private:
     // Culls the frame's items for a view, picks each figure part's detail, batches them and
     // uploads the pass's instances into a buffer of its own, so no draw waits on another's data.
     void PreparePass(const PassView& view);
+    std::vector<Instance>& PassList(const BatchKey& key, size_t most);
     int MeshFor(const DrawItem& item, const PassView& view) const;
     // The frame's crowd blocks, from instances kept until a crowd's members change.
     void GatherCrowds();
