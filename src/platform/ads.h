@@ -2,6 +2,8 @@
 // The ad mediation operations the game needs. The shipped service is a simulation.
 #include <string>
 
+#include "platform/ui.h"
+
 namespace engine {
 
 // `Default` is whatever network the mediation service prefers.
@@ -10,6 +12,14 @@ enum class BannerPosition { Bottom, Top };
 enum class BannerSize { Smart, Standard };
 
 const char* AdNetworkName(AdNetwork network);
+
+// The bottom banner as drawn, in reference pixels: centred, just above the bottom edge. Layouts
+// that must stay clear of it (the table between deliveries) keep above `kBannerTop`.
+constexpr float kBannerWidth = 1080.0f, kBannerHeight = 96.0f, kBannerMargin = 8.0f;
+constexpr float kBannerTop = kReferenceHeight - kBannerHeight - kBannerMargin;
+inline Rect BannerRect(Vec2 screen) {
+    return {screen.x * 0.5f - kBannerWidth * 0.5f, screen.y - kBannerHeight - kBannerMargin, kBannerWidth, kBannerHeight};
+}
 
 // Placements known to the service.
 inline const std::string kDefaultPlacement = "DefaultPlacement";

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/ads.h"
 #include "render/font.h"
 #include "render/gl.h"
 #include "render/renderer.h"
@@ -171,8 +172,9 @@ void DrawAds(UiContext& ui, const AdsOverlay& ads, const FrameTarget& target) {
     const float w = static_cast<float>(target.width), h = static_cast<float>(target.height);
     if (ads.bannerVisible) {
         // Between the bottom corners, where the hit buttons and other corner controls sit.
-        float bh = ui.Px(96.0f);
-        Rect banner{w * 0.5f - ui.Px(540), h - bh - ui.Px(8), ui.Px(1080), bh};
+        const Rect place = engine::BannerRect({w / ui.view.scale, h / ui.view.scale});
+        const Rect banner{ui.Px(place.x), ui.Px(place.y), ui.Px(place.width), ui.Px(place.height)};
+        const float bh = banner.height;
         ui.painter.Box(banner, {0.97f, 0.97f, 0.99f, 0.96f}, ui.Px(12));
         ui.painter.Box({banner.x + ui.Px(16), banner.y + ui.Px(24), ui.Px(76), bh - ui.Px(48)}, {0.98f, 0.76f, 0.18f, 1},
                        ui.Px(8));

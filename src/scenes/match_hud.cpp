@@ -4,6 +4,7 @@
 
 #include "ads/ads_manager.h"
 #include "ads/ads_script.h"
+#include "platform/ads.h"
 #include "scenes/scene_kit.h"
 #include "ui/chase_info.h"
 #include "ui/game_ui_manager.h"
@@ -57,12 +58,13 @@ void Backdrop(Scene& scene, SceneObject* panel, Color boxColor, float dim, bool 
 }
 
 void BuildTable(Scene& scene, MatchHud& hud, bool challenge) {
-    // Below the two top panels, so the score stays in sight beside it. A challenge keeps no
-    // batting card: its table is only the footer, low on the screen, with the over count, the
-    // hint and the way out.
-    const float width = ColumnsWidth() + 40, rowHeight = 44.0f, rowGap = 4.0f, footerHeight = 124.0f;
-    const RectDef rect = challenge ? Anchored({0.5f, 1.0f}, {0, -24}, {width, footerHeight + 24})
-                                   : Anchored({0.5f, 0.0f}, {0, 268}, {width, 796});
+    // Below the two top panels, so the score stays in sight beside it, and above the bottom
+    // banner, so an ad never covers the hint or the way out. A challenge keeps no batting card:
+    // its table is only the footer, low on the screen, with the over count, the hint and the way out.
+    const float width = ColumnsWidth() + 40, rowHeight = 40.0f, rowGap = 1.0f, footerHeight = 124.0f;
+    const float bottom = kBannerTop - 8.0f, top = 268.0f;
+    const RectDef rect = challenge ? Anchored({0.5f, 1.0f}, {0, bottom - kReferenceHeight}, {width, footerHeight + 24})
+                                   : Anchored({0.5f, 0.0f}, {0, top}, {width, bottom - top});
     Image* table = Panel(scene, "Table", hud.canvas, rect, palette::kPanel);
     hud.table = &table->object();
     hud.tableTeamNameText = Label(scene, "TeamName", hud.table, Anchored({0.5f, 0.0f}, {0, 14}, {width - 40, 56}), "",
@@ -77,7 +79,7 @@ void BuildTable(Scene& scene, MatchHud& hud, bool challenge) {
     }
 
     for (int i = 0; i < 11; ++i) {
-        RectDef r = Anchored({0.5f, 0.0f}, {0, 120 + i * (rowHeight + rowGap)}, {width - 40, rowHeight});
+        RectDef r = Anchored({0.5f, 0.0f}, {0, 116 + i * (rowHeight + rowGap)}, {width - 40, rowHeight});
         Image* row = Panel(scene, "Player" + std::to_string(i + 1), hud.table, r, i < 2 ? kAtCrease : kWaiting);
         float cx = 0;
         for (const Column& c : kColumns) {
@@ -98,7 +100,7 @@ void BuildTable(Scene& scene, MatchHud& hud, bool challenge) {
     // beside the over count, and clear of where the left hit button shows on a 16:9 screen, so no
     // press meant for it ever lands on a hit.
     SceneObject* footer =
-        UiNode(scene, "Footer", hud.table, Anchored({0.5f, 1.0f}, {0, -12}, {width - 24, footerHeight}));
+        UiNode(scene, "Footer", hud.table, Anchored({0.5f, 1.0f}, {0, -4}, {width - 24, footerHeight}));
     Label(scene, "OversCaption", footer, Anchored({0, 0.5f}, {4, 0}, {120, 50}), "OVERS", kSmallest, palette::kMuted,
           TextAlign::Left);
     Label(scene, "OverNum", footer, Anchored({0, 0.5f}, {126, 0}, {110, 50}), "0.0", 40, palette::kText,

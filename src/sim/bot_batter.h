@@ -14,7 +14,8 @@ namespace engine {
 class Engine;
 }
 
-// Taps here start a delivery: empty space, below the table, where no control lies on any screen.
+// Taps here start a delivery: below the table, where only the ad banner is drawn (it takes no
+// presses) and no control lies on any screen.
 constexpr engine::Vec2 kNeutralTap{960.0f, 1040.0f};
 
 class BotBatter {

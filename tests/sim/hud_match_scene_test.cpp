@@ -14,6 +14,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui_system_impl.h"
 #include "modes/quick_match_manager.h"
+#include "platform/ads.h"
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "scenes/match_hud.h"
@@ -25,7 +26,8 @@ using namespace engine;
 
 namespace {
 
-// A tap below the table and the panels, away from every control on every screen.
+// A tap below the table and the panels, on the ad banner's spot (it takes no presses), away from
+// every control on every screen.
 constexpr Vec2 kOpenSpace{960.0f, 1040.0f};
 
 class HudMatchSceneTest : public ::testing::Test {
@@ -318,6 +320,42 @@ TEST(ChallengeHudSceneTest, TheTableBetweenDeliveriesShowsNoEmptyBattingCard) {
     for (SceneObject* panel : {ui->topLeftUI, ui->topRightUI}) {
         const Rect r = panel->GetComponent<RectTransform>()->ScreenRect();
         EXPECT_GT(table.y, r.y + r.height) << panel->name();
+    }
+}
+
+// The bottom ad banner never covers the table between deliveries, its hint or its way out, in
+// the windows players use: a quick match's batting card and a challenge's footer alike.
+TEST(MatchTableBannerTest, TheTableAndItsControlsKeepClearOfTheBanner) {
+    const Vec2 windows[] = {{1280, 720}, {1920, 1080}, {2340, 1080}, {844, 390}};
+    const auto overlap = [](const Rect& a, const Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    for (const char* sceneName : {"Game", "Challenges"}) {
+        SCOPED_TRACE(sceneName);
+        StaticManager::ResetToDefaults();
+        StaticManager::selectedTeam = "Bayside Comets";
+        StaticManager::selectedChallengeIndex = 0;
+        testing_support::TempDir dir;
+        HeadlessApp app{EngineConfig{dir.path(), 5, false}};
+        scenes::RegisterGameScenes(app.engine().runtime());
+        app.LoadScene(sceneName);
+        app.Step();
+        GameUIManager* ui = StaticManager::gameUIManager;
+        ASSERT_NE(ui, nullptr);
+        ASSERT_TRUE(ui->table->activeInHierarchy());
+        for (const Vec2& w : windows) {
+            SCOPED_TRACE(std::to_string(int(w.x)) + "x" + std::to_string(int(w.y)));
+            WindowInput router{WindowInputConfig{}};
+            router.FitWindow(w.x, w.y, app.engine().ui());
+            const Rect banner = BannerRect(router.viewport().screen);
+            for (const char* part : {"", "Footer/Hint", "Footer/QuitButton", "Footer/OverNum"}) {
+                SceneObject* object = *part ? ui->table->Find(part) : ui->table;
+                ASSERT_NE(object, nullptr) << part;
+                const Rect r = object->GetComponent<RectTransform>()->ScreenRect();
+                EXPECT_FALSE(overlap(r, banner)) << (*part ? part : "Table") << " bottom " << r.y + r.height
+                                                 << ", banner top " << banner.y;
+            }
+        }
     }
 }
 
