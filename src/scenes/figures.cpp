@@ -310,13 +310,60 @@ std::shared_ptr<const AnimatorController> KeeperController() {
     return c;
 }
 
+// Seconds of the walk in: three strides, then the settle into the ready stance, well inside the
+// second the bowler waits plus his approach to the release.
+constexpr float kStride = 0.35f;
+constexpr float kSettledAt = 1.4f;
+// How far behind his place the walk starts (1.75 m).
+constexpr float kWalkInDistance = 7.0f;
+
+// Three strides in toward the bat that end in the ready stance on the fielder's place. Only the
+// hips move: the figure's own object, which the play and the return throw read, stays put.
+AnimationClip WalkIn() {
+    const float hip = kFigure.HipHeight();
+    const float s = kStride;
+    const float stepsEnd = 3 * s;
+    const float d = kWalkInDistance;
+    AnimationClip walk;
+    walk.name = "WalkIn";
+    walk.length = kSettledAt;
+    // Up over the standing leg mid-stride, down as the front foot lands; slowing into the crouch.
+    walk.tracks = {
+        Position(HumanoidFigure::kHips,
+                 {K(0, {0, hip - 0.08f, -d}), K(0.5f * s, {0, hip, -0.85f * d}), K(s, {0, hip - 0.08f, -0.6f * d}),
+                  K(1.5f * s, {0, hip, -0.45f * d}), K(2 * s, {0, hip - 0.08f, -0.27f * d}),
+                  K(2.5f * s, {0, hip, -0.12f * d}), K(stepsEnd, {0, hip - 0.12f, -0.04f * d}),
+                  K(kSettledAt, {0, hip - 0.3f, 0})}),
+        Rotation(HumanoidFigure::kSpine, {K(0, {6, 0, 0}), K(stepsEnd, {8, 0, 0}), K(kSettledAt, {15, 0, 0})}),
+        Rotation(HumanoidFigure::kChest, {K(0, {0, 0, 0}), K(kSettledAt, {0, 0, 0})}),
+        // Legs: each thigh swings through while the other carries; the swinging knee bends.
+        Rotation(HumanoidFigure::kLeftThigh, {K(0, {-25, 0, -3}), K(s, {20, 0, -3}), K(2 * s, {-25, 0, -3}),
+                                              K(stepsEnd, {8, 0, -5}), K(kSettledAt, {-15, 0, -8})}),
+        Rotation(HumanoidFigure::kRightThigh, {K(0, {20, 0, 3}), K(s, {-25, 0, 3}), K(2 * s, {20, 0, 3}),
+                                               K(stepsEnd, {-22, 0, 5}), K(kSettledAt, {-15, 0, 8})}),
+        Rotation(HumanoidFigure::kLeftShin, {K(0, {5, 0, 0}), K(s, {8, 0, 0}), K(1.5f * s, {45, 0, 0}),
+                                             K(2 * s, {5, 0, 0}), K(stepsEnd, {12, 0, 0}), K(kSettledAt, {25, 0, 0})}),
+        Rotation(HumanoidFigure::kRightShin, {K(0, {8, 0, 0}), K(0.5f * s, {45, 0, 0}), K(s, {5, 0, 0}),
+                                              K(2 * s, {8, 0, 0}), K(2.5f * s, {45, 0, 0}), K(stepsEnd, {10, 0, 0}),
+                                              K(kSettledAt, {25, 0, 0})}),
+        // Arms swing against the legs, and come in front for the ready stance.
+        Rotation(HumanoidFigure::kLeftUpperArm, {K(0, {15, 0, -8}), K(s, {-30, 0, -8}), K(2 * s, {15, 0, -8}),
+                                                 K(stepsEnd, {-25, 0, -10}), K(kSettledAt, {-20, 0, -12})}),
+        Rotation(HumanoidFigure::kRightUpperArm, {K(0, {-30, 0, 8}), K(s, {15, 0, 8}), K(2 * s, {-30, 0, 8}),
+                                                  K(stepsEnd, {5, 0, 10}), K(kSettledAt, {-20, 0, 12})}),
+        Rotation(HumanoidFigure::kLeftForearm, {K(0, {-20, 0, 0}), K(stepsEnd, {-25, 0, 0}), K(kSettledAt, {-35, 0, 0})}),
+        Rotation(HumanoidFigure::kRightForearm, {K(0, {-20, 0, 0}), K(stepsEnd, {-25, 0, 0}), K(kSettledAt, {-35, 0, 0})}),
+    };
+    return walk;
+}
+
 // Standing ready in the deep; "isThrow" throws: the arm back, over the top (the ball leaves the
 // hand as the return's camera change comes) and down through.
 std::shared_ptr<const AnimatorController> FielderController() {
     const float hip = kFigure.HipHeight();
     constexpr float r = BallThrowControl::kWait;
     auto c = std::make_shared<AnimatorController>();
-    c->parameters = {{"isThrow", ParameterType::Trigger, 0}};
+    c->parameters = {{"isThrow", ParameterType::Trigger, 0}, {"WalkIn", ParameterType::Trigger, 0}};
     AnimationClip ready;
     ready.name = "Ready";
     ready.length = 2.0f;
@@ -361,12 +408,16 @@ std::shared_ptr<const AnimatorController> FielderController() {
         Rotation(HumanoidFigure::kLeftShin, {K(0, {25, 0, 0}), K(r, {35, 0, 0}), K(0.8f, {25, 0, 0})}),
         Rotation(HumanoidFigure::kRightShin, {K(0, {25, 0, 0}), K(r, {15, 0, 0}), K(0.8f, {25, 0, 0})}),
     };
-    c->clips = {ready, toss};
-    c->states = {{"Fielder_Idle", "Ready", 1.0f, ""}, {"Throw", "Throw", 1.0f, ""}};
-    c->defaultState = "Fielder_Idle";
-    // No blend into the throw: its release pose comes on time.
+    c->clips = {ready, toss, WalkIn()};
+    c->states = {{"Fielder_Idle", "Ready", 1.0f, ""}, {"Throw", "Throw", 1.0f, ""}, {"WalkIn", "WalkIn", 1.0f, ""}};
+    c->defaultState = "WalkIn";
+    // No blend into the throw: its release pose comes on time. A new delivery cuts a return short.
     c->transitions = {OnTrigger("Fielder_Idle", "Throw", "isThrow", 0.0f),
-                      AtEnd("Throw", "Fielder_Idle", 0.4f)};
+                      AtEnd("Throw", "Fielder_Idle", 0.4f),
+                      OnTrigger("Fielder_Idle", "WalkIn", "WalkIn", 0.1f),
+                      OnTrigger("Throw", "WalkIn", "WalkIn", 0.1f),
+                      OnTrigger("WalkIn", "WalkIn", "WalkIn", 0.0f),
+                      AtEnd("WalkIn", "Fielder_Idle", 0.1f)};
     return c;
 }
 

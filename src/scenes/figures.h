@@ -40,8 +40,9 @@ Figure BuildBowler(engine::Scene& scene, engine::Vec3 position, engine::Vec3 eul
 // take, which calls "CatchBall" on the keeper's behaviours as the gloves close.
 Figure BuildKeeper(engine::Scene& scene, engine::Vec3 position, engine::Vec3 eulerAngles);
 
-// A fielder's action on a figure of BuildHumanoidFigure: states "Fielder_Idle" and "Throw";
-// trigger "isThrow" throws, letting go of the ball as a scripted throw's camera change comes.
+// A fielder's action on a figure of BuildHumanoidFigure: states "WalkIn", "Fielder_Idle" and "Throw";
+// trigger "isThrow" throws, letting go of the ball as a scripted throw's camera change comes;
+// trigger "WalkIn" walks a few steps in to the ready stance (the first delivery starts with it).
 engine::Animator* AddFielderAction(engine::SceneObject& fielder);
 
 // Normalised time of the release within the throw.

@@ -4,6 +4,7 @@
 #include <array>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "camera/ball_launcher.h"
 #include "camera/ball_throw_control.h"
@@ -19,6 +20,7 @@
 #include "platform/render.h"
 #include "scenes/figures.h"
 #include "scenes/match_layout.h"
+#include "scenes/scene_kit.h"
 #include "scenes/throw_rig.h"
 #include "ui/game_ui_manager.h"
 
@@ -31,7 +33,7 @@ namespace {
 // The fielders' return of a scoring hit to the keeper, on grounds that have fielders and a keeper;
 // the controller that watches it sits on the match camera, off until the throw. Nothing here has
 // a body or a collider: the match ball's flight and every result stay as they were.
-CameraController* AddReturnThrow(Scene& scene, SceneObject& cameraObj, Ball& ball) {
+CameraController* AddReturnThrow(Scene& scene, SceneObject& cameraObj, Ball& ball, SceneObject& bowler) {
     SceneObject* side = scene.FindByName(layout::kFieldersName);
     SceneObject* gloves = scene.FindByName(layout::kKeeperGlovesName);
     if (!side || side->childCount() == 0 || !gloves) return nullptr;
@@ -50,6 +52,15 @@ CameraController* AddReturnThrow(Scene& scene, SceneObject& cameraObj, Ball& bal
         ret->fielders.push_back(side->Child(i));
         AddFielderAction(*side->Child(i));
     }
+    // The fielders walk in as each delivery starts, with the bowler back at his mark; his idle's
+    // later passes are no new delivery.
+    Animator* bowlerAnim = bowler.GetComponent<Animator>();
+    std::vector<Animator*> walkers;
+    for (int i = 0; i < side->childCount(); ++i) walkers.push_back(side->Child(i)->GetComponent<Animator>());
+    bowler.AddComponent<EventBinding>()->Bind("InitialCamera", [bowlerAnim, walkers] {
+        if (bowlerAnim && bowlerAnim->normalizedTime() >= 0.5f) return;
+        for (Animator* a : walkers) a->SetTrigger("WalkIn");
+    });
     ret->keeperGloves = gloves;
     ret->throwCamera = rig.view;
     return rig.view;
@@ -99,7 +110,7 @@ MatchScene WireMatch(Scene& scene, const MatchGround& ground, const MatchSceneDe
         hitFollow->follow = chase;
         hitFollow->groundCenter = layout::kGroundCenter;
         hitFollow->ropeRadius = layout::kRopeRadius;
-        hitFollow->throwCamera = AddReturnThrow(scene, cameraObj, *m.ball);
+        hitFollow->throwCamera = AddReturnThrow(scene, cameraObj, *m.ball, *ground.bowler);
         if (SceneObject* side = scene.FindByName(layout::kFieldersName))
             for (int i = 0; i < side->childCount(); ++i) hitFollow->fielders.push_back(side->Child(i));
         hitFollow->restAnchor = scene.FindByName(layout::kCameraAnchorName);
