@@ -1,11 +1,14 @@
 #include "scenes/figures.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "camera/ball_throw_control.h"
 #include "platform/figure.h"
 #include "platform/render.h"
+#include "platform/time.h"
 
 using namespace engine;
 
@@ -49,23 +52,139 @@ JointTrack Position(const std::string& joint, std::vector<Keyframe> keys) {
     return t;
 }
 
-// The bowler's ball carrier: an undrawn twin of the right arm on the same shoulder.
-const std::string kCarrierUpperArm = std::string(HumanoidFigure::kChest) + "/BallCarrier";
+// The bowler's ball carrier: an undrawn twin of the hips, spine, chest and right arm, beside the
+// drawn skeleton rather than inside it, so the run-up can move the drawn body without moving the
+// ball it holds.
+const std::string kCarrierHips = "BallCarrierHips";
+const std::string kCarrierChest = kCarrierHips + "/Spine/Chest";
+const std::string kCarrierUpperArm = kCarrierChest + "/BallCarrier";
 const std::string kCarrierForearm = kCarrierUpperArm + "/Forearm";
 const std::string kPalm = std::string(HumanoidFigure::kRightHand) + "/Palm";
 
-// The carrier moves exactly as the clip moves the drawn right arm, so the ball it holds travels
-// as if the hand held it, and the hand is free to reach for it.
+// The carrier's joint for a drawn joint the clips move, or empty for one it has no twin of.
+std::string CarrierTwin(const std::string& joint) {
+    if (joint == HumanoidFigure::kRightUpperArm) return kCarrierUpperArm;
+    if (joint == HumanoidFigure::kRightForearm) return kCarrierForearm;
+    if (joint == HumanoidFigure::kHips) return kCarrierHips;
+    if (joint == HumanoidFigure::kSpine) return kCarrierHips + "/Spine";
+    if (joint == HumanoidFigure::kChest) return kCarrierChest;
+    return {};
+}
+
+// The carrier moves exactly as the clip moves the drawn body and right arm, so the ball it holds
+// travels as if the hand held it, and the hand is free to reach for it.
 void CarryBallLikeTheRightArm(AnimationClip& clip) {
     std::vector<JointTrack> twins;
     for (const JointTrack& t : clip.tracks) {
-        const bool upper = t.joint == HumanoidFigure::kRightUpperArm;
-        if (!upper && t.joint != HumanoidFigure::kRightForearm) continue;
+        std::string twin = CarrierTwin(t.joint);
+        if (twin.empty()) continue;
         twins.push_back(t);
-        twins.back().joint = upper ? kCarrierUpperArm : kCarrierForearm;
+        twins.back().joint = std::move(twin);
     }
     clip.tracks.insert(clip.tracks.end(), twins.begin(), twins.end());
 }
+
+// The run-up: for the first kSeconds of each delivery in "Bowler_Idle" the drawn bowler runs in
+// from kLength behind his mark and arrives in the standing pose the gather starts from. Only
+// drawn joints move, after the animator has posed them, and they are put back before it poses
+// them again; the ball, held by the carrier, stays where the bowling action has it, and a drawn
+// twin of it rides in the hand meanwhile.
+class RunUp : public Behaviour {
+public:
+    static constexpr float kSeconds = 0.9f;
+    static constexpr float kLength = 11.0f;
+    // Strides over the run-up; a whole number ends it on both feet.
+    static constexpr float kStrides = 3.0f;
+
+    SceneObject* grip = nullptr;
+    SceneObject* handBall = nullptr;
+
+    void Start() override {
+        anim_ = object().GetComponent<Animator>();
+        if (!grip->children().empty()) ball_ = grip->children().front();
+        if (auto* drawn = handBall->GetComponent<MeshRenderer>(); drawn && Drawn(ball_)) {
+            drawn->material().color = Drawn(ball_)->material().color;
+            drawn->SetSize(Drawn(ball_)->size());
+        }
+        const char* const paths[kJoints] = {HumanoidFigure::kHips,       HumanoidFigure::kLeftThigh,
+                                            HumanoidFigure::kRightThigh, HumanoidFigure::kLeftShin,
+                                            HumanoidFigure::kRightShin,  HumanoidFigure::kLeftUpperArm};
+        for (int i = 0; i < kJoints; ++i) joints_[i] = object().Find(paths[i]);
+    }
+
+    void Update() override { Restore(); }
+
+    void LateUpdate() override {
+        // A delivery starts on entering the idle, or on entering it again ("Init" from the idle);
+        // the first starts with the scene.
+        const bool idle = anim_->currentState() == "Bowler_Idle";
+        const float seconds = anim_->normalizedTime() * kIdleSeconds;
+        if (idle && (!wasIdle_ || seconds < lastSeconds_)) started_ = true;
+        if (!idle) started_ = false;
+        wasIdle_ = idle;
+        lastSeconds_ = seconds;
+        const bool running = started_ && seconds < kSeconds && anim_->enabled();
+        ShowHandBall(running);
+        if (!running) return;
+        const float u = seconds / kSeconds;
+        // Full pace early, the last stride shortened into the gather.
+        const float left = (1.0f - u) * (1.0f - u * 0.35f);
+        const float phase = u * kStrides * 6.2831853f;
+        const float swing = std::sin(phase) * (1.0f - u * u);
+        const float bounce = std::fabs(std::sin(phase)) * (1.0f - u);
+        for (int i = 0; i < kJoints; ++i) saved_[i] = {joints_[i]->localPosition(), joints_[i]->localRotation()};
+        saved_ok_ = true;
+        // The figure faces down the pitch along its local +z: behind the mark is -z. Only a
+        // shift, so the hand the IK put on the ball stays on the ball's drawn twin.
+        const Vec3 shift(0.0f, 0.25f * bounce - 0.2f * (1.0f - u), -kLength * left);
+        joints_[0]->SetLocalPosition(saved_[0].position + shift);
+        Turn(1, {-45.0f * swing, 0, 0});
+        Turn(2, {45.0f * swing, 0, 0});
+        Turn(3, {50.0f * std::max(0.0f, swing) + 15.0f * (1.0f - u), 0, 0});
+        Turn(4, {50.0f * std::max(0.0f, -swing) + 15.0f * (1.0f - u), 0, 0});
+        Turn(5, {40.0f * swing, 0, 0});
+        if (ball_) handBall->SetPosition(ball_->position() + object().rotation() * shift);
+    }
+
+private:
+    static constexpr int kJoints = 6;
+    // The length of the idle clip.
+    static constexpr float kIdleSeconds = 2.0f;
+    struct Pose {
+        Vec3 position;
+        Quat rotation;
+    };
+
+    static MeshRenderer* Drawn(SceneObject* o) { return o ? o->GetComponent<MeshRenderer>() : nullptr; }
+
+    void Turn(int i, Vec3 degrees) {
+        joints_[i]->SetLocalRotation(saved_[i].rotation * Quat(glm::radians(degrees)));
+    }
+
+    void Restore() {
+        if (!saved_ok_) return;
+        for (int i = 0; i < kJoints; ++i) {
+            joints_[i]->SetLocalPosition(saved_[i].position);
+            joints_[i]->SetLocalRotation(saved_[i].rotation);
+        }
+        saved_ok_ = false;
+    }
+
+    void ShowHandBall(bool running) {
+        if (running == handBall->activeSelf()) return;
+        handBall->SetActive(running);
+        if (MeshRenderer* drawn = Drawn(ball_)) drawn->SetEnabled(!running);
+    }
+
+    Animator* anim_ = nullptr;
+    SceneObject* ball_ = nullptr;
+    SceneObject* joints_[kJoints] = {};
+    Pose saved_[kJoints];
+    bool saved_ok_ = false;
+    bool wasIdle_ = true;
+    bool started_ = true;
+    float lastSeconds_ = 0.0f;
+};
 
 TransitionDef OnTrigger(const std::string& from, const std::string& to, const std::string& trigger,
                         float duration = 0.1f) {
@@ -445,17 +564,33 @@ Figure BuildKeeper(Scene& scene, Vec3 position, Vec3 eulerAngles) {
 
 Figure BuildBowler(Scene& scene, Vec3 position, Vec3 eulerAngles) {
     Figure f = BuildSkeleton(scene, "Bowler", position, eulerAngles, {0.2f, 0.35f, 0.75f, 1});
-    // The twin copies the arm's joints, so the same keys pose it to the same bits.
-    SceneObject* upper = scene.CreateObject("BallCarrier", f.root->Find(HumanoidFigure::kChest));
+    // The twin copies the joints it stands for, so the same keys pose it to the same bits.
+    SceneObject* twinParent = f.root;
+    for (const char* joint : {HumanoidFigure::kHips, HumanoidFigure::kSpine, HumanoidFigure::kChest}) {
+        const SceneObject* drawn = f.root->Find(joint);
+        SceneObject* twin =
+            scene.CreateObject(twinParent == f.root ? kCarrierHips : drawn->name(), twinParent);
+        twin->SetLocalPosition(drawn->localPosition());
+        twin->SetLocalRotation(drawn->localRotation());
+        twinParent = twin;
+    }
+    SceneObject* upper = scene.CreateObject("BallCarrier", twinParent);
     upper->SetLocalPosition(f.root->Find(HumanoidFigure::kRightUpperArm)->localPosition());
     SceneObject* lower = scene.CreateObject("Forearm", upper);
     lower->SetLocalPosition(f.root->Find(HumanoidFigure::kRightForearm)->localPosition());
     f.ballGrip = scene.CreateObject("Grip", lower);
     f.ballGrip->SetLocalPosition(f.rightHand->localPosition());
-    scene.CreateObject("Palm", f.rightHand)->SetLocalPosition(kBallInHand);
+    SceneObject* palm = scene.CreateObject("Palm", f.rightHand);
+    palm->SetLocalPosition(kBallInHand);
+    SceneObject* handBall = scene.CreateObject("RunUpBall", f.root);
+    handBall->AddComponent<MeshRenderer>(MeshRendererDef{MeshKind::Sphere, Vec3(0.3f), {0.75f, 0.08f, 0.1f, 1}});
+    handBall->SetActive(false);
     f.animator = f.root->AddComponent<Animator>(BowlerController());
     f.animator->SetIKChain(IKGoal::RightHand,
                            {HumanoidFigure::kRightUpperArm, HumanoidFigure::kRightForearm, kPalm});
+    auto* runUp = f.root->AddComponent<RunUp>();
+    runUp->grip = f.ballGrip;
+    runUp->handBall = handBall;
     return f;
 }
 

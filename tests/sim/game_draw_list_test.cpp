@@ -189,8 +189,11 @@ TEST(GameDrawListTest, FrameListsTheStadiumFiguresBallSunCameraAndHud) {
         }
     }
 
-    // The ball, the bat and the three stumps of the striker's wicket are among the meshes.
-    EXPECT_TRUE(Has(list.meshes, ball));
+    // The ball (in the run-up its drawn twin, in the running bowler's hand instead), the bat and
+    // the three stumps of the striker's wicket are among the meshes.
+    const SceneObject* runUpBall = scene.FindPath("Bowler/RunUpBall");
+    ASSERT_TRUE(runUpBall);
+    EXPECT_NE(Has(list.meshes, ball), Has(list.meshes, runUpBall));
     EXPECT_TRUE(Has(list.meshes, bat));
     EXPECT_GE(list.CountMeshes(MeshKind::Cylinder), 3);
     EXPECT_GT(list.CountMeshes(MeshKind::Box), 50);

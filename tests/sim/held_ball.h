@@ -14,6 +14,7 @@ struct HeldBall {
     std::vector<float> palmGap;
     std::vector<size_t> trailPoints;  // left empty where the trail is not watched
     size_t releaseFrame = 0;
+    size_t runUpFrames = 0;  // frames the drawn bowler ran in for, where watched
 };
 
 // The hand reaches the ball before the release, never moves it (bit for bit, since the same seed

@@ -153,16 +153,22 @@ HeldBall WatchTheHeldBall(bool reach) {
     GameRun run;
     run.Find("Bowler").GetComponent<IKControl>()->SetEnabled(reach);
     SceneObject& grip =
-        run.Find("Bowler/" + std::string(HumanoidFigure::kChest) + "/BallCarrier/Forearm/Grip");
+        run.Find("Bowler/BallCarrierHips/Spine/Chest/BallCarrier/Forearm/Grip");
     grip.SetLocalPosition(grip.localPosition() + Vec3(0.5f, 0.1f, 0.4f));
     SceneObject& palm = run.Find("Bowler/" + std::string(HumanoidFigure::kRightHand) + "/Palm");
+    // In the run-up the drawn bowler is behind the ball, carrying its drawn twin instead.
+    SceneObject& runUpBall = run.Find("Bowler/RunUpBall");
     HeldBall seen;
     run.app.Tap(kOpenSpace);
     for (int frame = 0; frame < 300 && (!seen.releaseFrame || frame < int(seen.releaseFrame) + 10); ++frame) {
         run.app.Step();
         if (!seen.releaseFrame && run.Released()) seen.releaseFrame = seen.path.size();
         seen.path.push_back(run.ball().object().position());
-        seen.palmGap.push_back(glm::distance(palm.position(), run.ball().object().position()));
+        const bool drawn = run.ball().object().GetComponent<MeshRenderer>()->enabled();
+        EXPECT_NE(drawn, runUpBall.activeSelf());
+        if (runUpBall.activeSelf()) ++seen.runUpFrames;
+        seen.palmGap.push_back(
+            glm::distance(palm.position(), (drawn ? run.ball().object() : runUpBall).position()));
     }
     return seen;
 }
@@ -172,6 +178,9 @@ TEST(MatchGroundTest, BowlersHandReachesForTheHeldBallUntilTheReleaseAndNeverMov
     const HeldBall free = WatchTheHeldBall(false);
     // The run-up takes the whole wait before the throw and most of the bowling stride.
     ASSERT_GT(reached.releaseFrame, 60u);
+    // Running in over most of the wait, standing still for the gather.
+    EXPECT_GT(reached.runUpFrames, 40u);
+    EXPECT_LT(reached.runUpFrames, 60u);
     ExpectTheHandHoldsTheBallWithoutMovingIt(reached, free);
     // Let go at the release: the ball flies on and the hand goes with the follow-through.
     EXPECT_GT(reached.palmGap.back(), 3.0f);

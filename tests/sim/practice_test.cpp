@@ -100,10 +100,10 @@ HeldBall WatchThePitchersBall(bool reach) {
     scene.FindPath("Bowler")->GetComponent<IKControl>()->SetEnabled(reach);
     // The action holds the ball away from where the drawn hand's own keys put it, so only the IK
     // brings the hand there.
-    SceneObject& grip = *scene.FindPath("Bowler/" + std::string(HumanoidFigure::kChest) + "/BallCarrier/Forearm/Grip");
+    SceneObject& grip = *scene.FindPath("Bowler/BallCarrierHips/Spine/Chest/BallCarrier/Forearm/Grip");
     grip.SetLocalPosition(grip.localPosition() + Vec3(0.5f, 0.1f, 0.4f));
     SceneObject& palm = *scene.FindPath("Bowler/" + std::string(HumanoidFigure::kRightHand) + "/Palm");
-    SceneObject& ball = *scene.FindPath("Bowler/" + std::string(HumanoidFigure::kChest) + "/BallCarrier/Forearm/Grip/Ball");
+    SceneObject& ball = *scene.FindPath("Bowler/BallCarrierHips/Spine/Chest/BallCarrier/Forearm/Grip/Ball");
     auto& trail = *ball.GetComponent<TrailRenderer>();
     app.Step();
     EXPECT_TRUE(app.Click(std::string(scenes::kPracticeColoursPath) + scenes::kPracticeColours[0]));
