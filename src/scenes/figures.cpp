@@ -84,6 +84,9 @@ void CarryBallLikeTheRightArm(AnimationClip& clip) {
     clip.tracks.insert(clip.tracks.end(), twins.begin(), twins.end());
 }
 
+// One pass of the bowler's idle clip, which the run-up times itself by.
+constexpr float kBowlerIdleSeconds = 2.0f;
+
 // The run-up: for the first kSeconds of each delivery in "Bowler_Idle" the drawn bowler runs in
 // from kLength behind his mark and arrives in the standing pose the gather starts from. Only
 // drawn joints move, after the animator has posed them, and they are put back before it poses
@@ -118,7 +121,7 @@ public:
         // A delivery starts on entering the idle, or on entering it again ("Init" from the idle);
         // the first starts with the scene.
         const bool idle = anim_->currentState() == "Bowler_Idle";
-        const float seconds = anim_->normalizedTime() * kIdleSeconds;
+        const float seconds = anim_->normalizedTime() * kBowlerIdleSeconds;
         if (idle && (!wasIdle_ || seconds < lastSeconds_)) started_ = true;
         if (!idle) started_ = false;
         wasIdle_ = idle;
@@ -148,8 +151,6 @@ public:
 
 private:
     static constexpr int kJoints = 6;
-    // The length of the idle clip.
-    static constexpr float kIdleSeconds = 2.0f;
     struct Pose {
         Vec3 position;
         Quat rotation;
@@ -327,7 +328,7 @@ std::shared_ptr<const AnimatorController> BowlerController() {
 
     AnimationClip idle;
     idle.name = "BowlerIdle";
-    idle.length = 2.0f;
+    idle.length = kBowlerIdleSeconds;
     idle.loop = true;
     // Back at the start of a delivery: the match camera returns to its opening offsets.
     idle.events = {{0.0f, "InitialCamera"}};
