@@ -64,6 +64,8 @@ public:
     virtual void SetMasterVolume(float volume) = 0;
     // The clips started most recently, in order.
     virtual const RecentHistory<PlayRecord>& played() const = 0;
+    // False for a system that only keeps time and records: clips need no samples for it.
+    virtual bool playsSamples() const { return true; }
 
     // Called by AudioSource.
     virtual void Start(AudioSource& source, const AudioClipPtr& clip, float volume, bool oneShot) = 0;

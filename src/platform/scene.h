@@ -281,6 +281,8 @@ public:
 
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
+    // The services of the engine the scene is loaded in, for its builder.
+    Context& context() const { return *context_; }
 
     SceneObject* CreateObject(const std::string& name, SceneObject* parent = nullptr);
     // Gone at once, with its children: from now on no hook, event, timed call or routine of

@@ -181,7 +181,7 @@ void BuildBattingEnd(Scene& scene, SceneObject* ballObj) {
 }  // namespace
 
 MatchGround BuildMatchGround(Scene& scene) {
-    const SoundBank& sounds = Sounds();
+    const SoundBank& sounds = Sounds(*scene.context().audio);
     MatchGround g;
     BuildStadium(scene);
     // A high afternoon sun from behind the batter's end, to the left as the match camera looks,

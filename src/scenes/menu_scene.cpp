@@ -80,7 +80,7 @@ void BuildMenuGround(Scene& scene) {
 }
 
 SoundManagerController* BuildSoundBoard(Scene& scene) {
-    const SoundBank& bank = Sounds();
+    const SoundBank& bank = Sounds(*scene.context().audio);
     SceneObject* boardObj = scene.CreateObject("SoundBoard");
     auto* board = boardObj->AddComponent<SoundManagerController>();
     auto source = [&](const char* name, const AudioClipPtr& clip, bool loop) {
@@ -329,7 +329,7 @@ void BuildMenuScene(Scene& scene) {
     SoundManagerController* sounds = BuildSoundBoard(scene);
     SceneObject* managers = scene.CreateObject("Managers");
     auto* ui = managers->AddComponent<UIController>();
-    ui->musicPlayer = managers->AddComponent<AudioSource>(Sounds().menuTheme, 1.0f, true);
+    ui->musicPlayer = managers->AddComponent<AudioSource>(Sounds(*scene.context().audio).menuTheme, 1.0f, true);
     ui->musicPlayer->Play();
     auto* menu = managers->AddComponent<MenuManager>();
     menu->goldenStar = kGoldenStarSprite;

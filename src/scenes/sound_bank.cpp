@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -25,56 +24,87 @@ struct Noise {
     }
 };
 
-engine::AudioClipPtr Make(const std::string& name, float seconds, const std::function<float(float, Noise&)>& wave) {
+using Wave = float (*)(float t, Noise& n);
+
+struct ClipDef {
+    engine::AudioClipPtr SoundBank::*slot;
+    const char* name;
+    float seconds;
+    Wave wave;
+};
+
+// Every clip of the bank, once: the synthesised bank and the silent one are made from this list,
+// so both hold the same names and lengths.
+const ClipDef kClips[] = {
+    {&SoundBank::bounce, "Bounce", 0.12f,
+     [](float t, Noise& n) {
+         return std::exp(-t * 60.0f) * (0.6f * std::sin(2 * kPi * 180 * t) + 0.4f * n.Next());
+     }},
+    {&SoundBank::batHit, "BatHit", 0.25f,
+     [](float t, Noise& n) {
+         float body = std::sin(2 * kPi * 900 * t) + 0.5f * std::sin(2 * kPi * 1750 * t);
+         return std::exp(-t * 35.0f) * (0.55f * body + 0.35f * n.Next());
+     }},
+    {&SoundBank::stumpsDown, "StumpsDown", 0.6f,
+     [](float t, Noise& n) {
+         float knocks = std::sin(2 * kPi * 620 * t) * std::exp(-std::fmod(t, 0.11f) * 45.0f);
+         return std::exp(-t * 6.0f) * (0.5f * knocks + 0.3f * n.Next());
+     }},
+    {&SoundBank::cheer, "Cheer", 2.2f,
+     [](float t, Noise& n) {
+         float swell = std::sin(kPi * t / 2.2f);
+         return 0.45f * swell * (n.Next() * (0.7f + 0.3f * std::sin(2 * kPi * 3 * t)));
+     }},
+    {&SoundBank::groan, "Groan", 1.6f,
+     [](float t, Noise& n) {
+         float pitch = 220.0f - 60.0f * t;
+         float fade = std::sin(kPi * t / 1.6f);
+         return 0.35f * fade * (0.5f * std::sin(2 * kPi * pitch * t) + 0.5f * n.Next());
+     }},
+    {&SoundBank::crowdLoop, "CrowdLoop", 3.0f,
+     [](float t, Noise& n) { return 0.12f * n.Next() * (0.8f + 0.2f * std::sin(2 * kPi * 0.5f * t)); }},
+    {&SoundBank::click, "Click", 0.05f,
+     [](float t, Noise& n) {
+         return std::exp(-t * 120.0f) * (0.5f * std::sin(2 * kPi * 2400 * t) + 0.2f * n.Next());
+     }},
+    // Four bars of a plucked arpeggio over a soft fifth.
+    {&SoundBank::menuTheme, "MenuTheme", 8.0f,
+     [](float t, Noise&) {
+         static const float kNotes[] = {261.6f, 329.6f, 392.0f, 523.3f, 392.0f, 329.6f, 293.7f, 349.2f};
+         const float beat = 0.25f;
+         const int step = static_cast<int>(t / beat) % 32;
+         const float since = std::fmod(t, beat);
+         float pluck = std::exp(-since * 9.0f) * std::sin(2 * kPi * kNotes[step % 8] * t);
+         float pad = 0.3f * (std::sin(2 * kPi * 130.8f * t) + std::sin(2 * kPi * 196.0f * t));
+         return 0.18f * pluck + 0.05f * pad;
+     }},
+};
+
+std::shared_ptr<engine::AudioClip> Blank(const ClipDef& def) {
     auto clip = std::make_shared<engine::AudioClip>();
-    clip->name = name;
-    clip->length = seconds;
+    clip->name = def.name;
+    clip->length = def.seconds;
     clip->sampleRate = kRate;
-    const int n = static_cast<int>(seconds * kRate);
-    clip->samples.resize(static_cast<size_t>(n));
-    Noise noise;
-    for (int i = 0; i < n; ++i) clip->samples[static_cast<size_t>(i)] = wave(static_cast<float>(i) / kRate, noise);
     return clip;
 }
 
 SoundBank Build() {
     SoundBank s;
-    s.bounce = Make("Bounce", 0.12f, [](float t, Noise& n) {
-        return std::exp(-t * 60.0f) * (0.6f * std::sin(2 * kPi * 180 * t) + 0.4f * n.Next());
-    });
-    s.batHit = Make("BatHit", 0.25f, [](float t, Noise& n) {
-        float body = std::sin(2 * kPi * 900 * t) + 0.5f * std::sin(2 * kPi * 1750 * t);
-        return std::exp(-t * 35.0f) * (0.55f * body + 0.35f * n.Next());
-    });
-    s.stumpsDown = Make("StumpsDown", 0.6f, [](float t, Noise& n) {
-        float knocks = std::sin(2 * kPi * 620 * t) * std::exp(-std::fmod(t, 0.11f) * 45.0f);
-        return std::exp(-t * 6.0f) * (0.5f * knocks + 0.3f * n.Next());
-    });
-    s.cheer = Make("Cheer", 2.2f, [](float t, Noise& n) {
-        float swell = std::sin(kPi * t / 2.2f);
-        return 0.45f * swell * (n.Next() * (0.7f + 0.3f * std::sin(2 * kPi * 3 * t)));
-    });
-    s.groan = Make("Groan", 1.6f, [](float t, Noise& n) {
-        float pitch = 220.0f - 60.0f * t;
-        float fade = std::sin(kPi * t / 1.6f);
-        return 0.35f * fade * (0.5f * std::sin(2 * kPi * pitch * t) + 0.5f * n.Next());
-    });
-    s.crowdLoop = Make("CrowdLoop", 3.0f, [](float t, Noise& n) {
-        return 0.12f * n.Next() * (0.8f + 0.2f * std::sin(2 * kPi * 0.5f * t));
-    });
-    s.click = Make("Click", 0.05f, [](float t, Noise& n) {
-        return std::exp(-t * 120.0f) * (0.5f * std::sin(2 * kPi * 2400 * t) + 0.2f * n.Next());
-    });
-    // Four bars of a plucked arpeggio over a soft fifth.
-    s.menuTheme = Make("MenuTheme", 8.0f, [](float t, Noise&) {
-        static const float kNotes[] = {261.6f, 329.6f, 392.0f, 523.3f, 392.0f, 329.6f, 293.7f, 349.2f};
-        const float beat = 0.25f;
-        const int step = static_cast<int>(t / beat) % 32;
-        const float since = std::fmod(t, beat);
-        float pluck = std::exp(-since * 9.0f) * std::sin(2 * kPi * kNotes[step % 8] * t);
-        float pad = 0.3f * (std::sin(2 * kPi * 130.8f * t) + std::sin(2 * kPi * 196.0f * t));
-        return 0.18f * pluck + 0.05f * pad;
-    });
+    for (const ClipDef& def : kClips) {
+        auto clip = Blank(def);
+        const int n = static_cast<int>(def.seconds * kRate);
+        clip->samples.resize(static_cast<size_t>(n));
+        Noise noise;
+        for (int i = 0; i < n; ++i)
+            clip->samples[static_cast<size_t>(i)] = def.wave(static_cast<float>(i) / kRate, noise);
+        s.*def.slot = std::move(clip);
+    }
+    return s;
+}
+
+SoundBank BuildSilent() {
+    SoundBank s;
+    for (const ClipDef& def : kClips) s.*def.slot = Blank(def);
     return s;
 }
 
@@ -88,6 +118,10 @@ const std::shared_future<SoundBank>& Synthesis() {
 
 void SynthesiseSoundsAhead() { Synthesis(); }
 
-const SoundBank& Sounds() { return Synthesis().get(); }
+const SoundBank& Sounds(const engine::AudioSystem& audio) {
+    if (audio.playsSamples()) return Synthesis().get();
+    static const SoundBank silent = BuildSilent();
+    return silent;
+}
 
 }  // namespace scenes

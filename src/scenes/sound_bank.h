@@ -1,5 +1,6 @@
 #pragma once
-// The game's sounds, synthesised once at first use (no sound files to ship or lose).
+// The game's sounds, synthesised once at first use (no sound files to ship or lose). An audio
+// system that plays no samples gets the same clips, names and lengths, without the synthesis.
 #include "platform/audio.h"
 
 namespace scenes {
@@ -15,8 +16,9 @@ struct SoundBank {
     engine::AudioClipPtr menuTheme;   // the menu's music, looped
 };
 
-// Waits for the synthesis if it is still running.
-const SoundBank& Sounds();
+// The bank for `audio`: synthesised if it plays samples (waiting for the synthesis if it is still
+// running), otherwise the same clips with no samples.
+const SoundBank& Sounds(const engine::AudioSystem& audio);
 // Starts the synthesis in the background, so it overlaps the window's start-up.
 void SynthesiseSoundsAhead();
 

@@ -16,6 +16,7 @@ class HeadlessAudio : public VoiceAudio<HeadlessVoice> {
 public:
     void Start(AudioSource& source, const AudioClipPtr& clip, float volume, bool oneShot) override;
     void Advance(double realDelta) override;
+    bool playsSamples() const override { return false; }
 
 private:
     double now_ = 0.0;
