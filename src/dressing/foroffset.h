@@ -4,6 +4,7 @@
 
 class Foroffset : public engine::Behaviour {
 public:
+    static constexpr bool kDrawnOnly = true;
     void Start() override;
     void Update() override;
 

@@ -4,6 +4,7 @@
 
 class MoveBox : public engine::Behaviour {
 public:
+    static constexpr bool kDrawnOnly = true;
     void Update() override;
 
     engine::SceneObject* one = nullptr;

@@ -7,6 +7,7 @@
 
 class OnDrawGismoss : public engine::Behaviour {
 public:
+    static constexpr bool kDrawnOnly = true;
     void LateUpdate() override;
 
     std::vector<engine::SceneObject*> transforms;

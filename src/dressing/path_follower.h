@@ -6,6 +6,7 @@
 
 class PathFollower : public engine::Behaviour {
 public:
+    static constexpr bool kDrawnOnly = true;
     void Update() override;
 
     float speed = 5.0f;

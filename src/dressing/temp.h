@@ -4,6 +4,7 @@
 
 class temp : public engine::Behaviour {
 public:
+    static constexpr bool kDrawnOnly = true;
     void Start() override;
     void Update() override;
 

@@ -49,6 +49,7 @@ Engine::Engine(EngineConfig config, Backend& backend) : backend_(backend), rando
     context_.ads = ads_.get();
     runtime_ = std::make_unique<Runtime>(&context_);
     runtime_->SetCatchHookErrors(config.hookErrors == EngineConfig::HookErrors::LogAndContinue);
+    runtime_->SetTickDrawnOnly(config.drawn);
     context_.runtime = runtime_.get();
     context_.scenes = runtime_.get();
 }

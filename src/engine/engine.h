@@ -41,6 +41,9 @@ struct EngineConfig {
     // logs it once, naming the behaviour and the hook, and goes on with the frame.
     enum class HookErrors { Rethrow, LogAndContinue };
     HookErrors hookErrors = HookErrors::Rethrow;
+    // False for a run whose frames nobody sees (the simulator): behaviours that only change what
+    // is drawn are not ticked.
+    bool drawn = true;
 };
 
 class Engine {

@@ -69,6 +69,8 @@ enum HookBits : unsigned {
     kHookCollision = 1u << 4,
     kHookAnimatorIK = 1u << 5,
     kHookRender = 1u << 6,
+    // Not a hook: the type only moves what is drawn (see Behaviour::kDrawnOnly).
+    kDrawnOnly = 1u << 7,
 };
 
 class Camera;
@@ -76,6 +78,11 @@ class Camera;
 // A component with lifecycle hooks, timed calls by name and waiting routines.
 class Behaviour : public Component {
 public:
+    // A type that only changes what is drawn (dressing, a head turned to the ball), read by
+    // nothing that plays, says so with its own `static constexpr bool kDrawnOnly = true;`: a run
+    // that draws nothing then leaves its frame hooks out.
+    static constexpr bool kDrawnOnly = false;
+
     // Created: the whole scene exists, nothing has started yet.
     virtual void Awake() {}
     // Before the first frame hook of this behaviour.
@@ -151,6 +158,7 @@ unsigned HookMask() {
     if (!std::is_same_v<decltype(&T::OnPreRender), void (Behaviour::*)(Camera&)> ||
         !std::is_same_v<decltype(&T::OnPostRender), void (Behaviour::*)(Camera&)>)
         m |= kHookRender;
+    if (T::kDrawnOnly) m |= kDrawnOnly;
     return m;
 }
 }  // namespace detail

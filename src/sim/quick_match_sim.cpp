@@ -41,6 +41,7 @@ std::optional<QuickMatchResult> RunQuickMatch(const QuickMatchOptions& options, 
 
     EngineConfig config = SimConfig(options.dataDir, options.echoLog, options.seed);
     if (options.logHookErrors) config.hookErrors = EngineConfig::HookErrors::LogAndContinue;
+    config.drawn = options.drawn;
     HeadlessApp app(config);
     PrepareGame(app);
     StaticManager::selectedTeam = options.team;

@@ -58,6 +58,8 @@ struct QuickMatchOptions {
     bool echoLog = false;
     // The shipped command logs a failing hook once and plays on; tests let the throw through.
     bool logHookErrors = false;
+    // Also tick what only changes the picture, as the window does; the match is the same.
+    bool drawn = false;
     // Called after every frame, for observers that follow the match (tests, benchmarks).
     std::function<void()> afterFrame;
 };

@@ -10,6 +10,7 @@ engine::EngineConfig SimConfig(const std::string& dataDir, bool echoLog, std::ui
     config.dataPath = dataDir;
     config.seed = seed;
     config.echoLog = echoLog;
+    config.drawn = false;
     return config;
 }
 

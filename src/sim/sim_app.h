@@ -9,7 +9,8 @@ namespace engine {
 class HeadlessApp;
 }
 
-// The engine settings of a run: where its saves live, its seed and whether the log echoes.
+// The engine settings of a run: where its saves live, its seed and whether the log echoes. Its
+// frames are drawn nowhere.
 engine::EngineConfig SimConfig(const std::string& dataDir, bool echoLog,
                                std::uint64_t seed = engine::EngineConfig{}.seed);
 

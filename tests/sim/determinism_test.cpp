@@ -42,6 +42,26 @@ TEST_P(DeterminismTest, MatchPlaysOutExactlyAsRecorded) {
                                           << " frames, " << result.total << "/" << result.wickets;
 }
 
+// The simulator leaves out what only changes the picture (dressing, the keeper's head turned to
+// the ball); the window ticks it. Playing it too must not move the ball or the stumps by a bit,
+// or the simulator no longer plays the window's match.
+TEST(DeterminismTest, TickingWhatIsOnlyDrawnChangesNothingThatPlays) {
+    for (const char* bot : {"random", "aim:1,2,3,4,6,late,early,none"}) {
+        SCOPED_TRACE(bot);
+        QuickMatchOptions options;
+        options.bot = bot;
+        options.seed = 3;
+        std::string error;
+        testing_support::TempDir skipped, ticked;
+        options.dataDir = skipped.path();
+        const std::string simulated = FingerprintQuickMatch(options, error);
+        ASSERT_FALSE(simulated.empty()) << error;
+        options.drawn = true;
+        options.dataDir = ticked.path();
+        EXPECT_EQ(FingerprintQuickMatch(options, error), simulated) << error;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Recorded, DeterminismTest,
     testing::Values(RecordedMatch{"random", 1, std::nullopt, "0605debe77dab721"},

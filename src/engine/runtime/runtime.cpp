@@ -153,8 +153,9 @@ void Runtime::OnAttached(Component* component, unsigned hookMask) {
     component->behaviour_ = b;
     if (!b) return;
     b->hooks_ = hookMask;
+    const bool ticked = tickDrawnOnly_ || !(hookMask & kDrawnOnly);
     for (unsigned bit : kTickedHooks)
-        if (hookMask & bit) hooked_[bit].push_back(b);
+        if (ticked && (hookMask & bit)) hooked_[bit].push_back(b);
     if (building_)
         pendingAwake_.push_back(b);
     else

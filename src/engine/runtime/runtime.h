@@ -34,6 +34,9 @@ public:
     // Whether a throw from a behaviour's hook is logged once and the frame goes on (the shipped
     // game) or passes on to the caller (tests).
     void SetCatchHookErrors(bool catchThem) { catchHookErrors_ = catchThem; }
+    // Whether behaviours that only change what is drawn get their frame hooks (a run that draws
+    // nothing skips them); for behaviours attached from then on.
+    void SetTickDrawnOnly(bool tick) { tickDrawnOnly_ = tick; }
     // Runs one hook of `behaviour` under that rule; `behaviour` is null for code that belongs to
     // none, such as a widget's binding. `method` names the method of a timed call or an event.
     template <class F>
@@ -143,6 +146,7 @@ private:
     // Storage for the walk over a deactivated subtree in OnActiveChanged.
     std::vector<SceneObject*> activeWalk_;
     bool catchHookErrors_ = false;
+    bool tickDrawnOnly_ = true;
     // Behaviour and hook of each failure already logged.
     std::set<std::string> reportedHookErrors_;
 };
