@@ -146,6 +146,48 @@ TEST_P(PhysicsTriggerSweep, FastBallEntersAndLeavesThinVolumes) {
     }
 }
 
+struct ThinWallCase {
+    const char* name;
+    // Null for a static wall.
+    const RigidbodyDef* body;
+    Vec3 wallEuler;
+};
+
+void PrintTo(const ThinWallCase& c, std::ostream* os) { *os << c.name; }
+
+class PhysicsThinWall : public PhysicsTest, public ::testing::WithParamInterface<ThinWallCase> {};
+
+// Far from everything the continuous sweeps are left out; close to the wall they must be made,
+// or the ball jumps through it between two substeps.
+TEST_P(PhysicsThinWall, FastBallNeverPassesThroughIt) {
+    const ThinWallCase& c = GetParam();
+    Built ball{}, wall{};
+    Load([&](Scene& s) {
+        RigidbodyDef fast = Floating();
+        fast.continuous = true;
+        // 120 units/s covers 0.6 per substep: substeps end at x = -0.2 and 0.4, where neither
+        // the ball nor its 0.1 radius overlaps a wall 0.1 thick.
+        ball = Make(s, "Ball", Vec3(-6.2f, 0.0f, 0.0f), Sphere(0.1f), &fast);
+        wall = Make(s, "Wall", Vec3(0.0f), Box(Vec3(0.05f, 2.0f, 2.0f)), c.body);
+        wall.object->SetEulerAngles(c.wallEuler);
+        ball.body->SetVelocity(Vec3(120.0f, 0.0f, 0.0f));
+    });
+    app.Step(12);
+    // On the near side, in the wall's own frame, wherever the wall sent it.
+    Vec3 local = glm::inverse(wall.object->rotation()) * (ball.object->position() - wall.object->position());
+    EXPECT_LT(local.x, 0.0f);
+    EXPECT_EQ(ball.log->Count("hit Wall"), 1);
+}
+
+const RigidbodyDef kKinematicWall = Floating(true);
+
+INSTANTIATE_TEST_SUITE_P(
+    PhysicsWalls, PhysicsThinWall,
+    ::testing::Values(ThinWallCase{"Static", nullptr, Vec3(0.0f)},
+                      ThinWallCase{"TurnedStatic", nullptr, Vec3(0.0f, 30.0f, 20.0f)},
+                      ThinWallCase{"Kinematic", &kKinematicWall, Vec3(0.0f)}),
+    [](const ::testing::TestParamInfo<ThinWallCase>& info) { return std::string(info.param.name); });
+
 ColliderDef TriggerShape(ShapeType shape, Vec3 halfExtents, float radius, float height) {
     ColliderDef def;
     def.shape = shape;

@@ -25,6 +25,12 @@ constexpr float kMinMass = 1e-4f;
 // How far beyond its path a body's list of nearby trigger volumes reaches: the list is made
 // again once the body leaves that box, every few substeps for the fastest ball.
 constexpr float kNearMargin = 1.5f;
+// How much wider than Bullet's own a body's swept box is when telling that its continuous sweep
+// would meet nothing.
+constexpr float kSweepSlack = 0.01f;
+// How much a sphere's box grows, in radii, for a turn of 0.01: sqrt(3), its bounding sphere's
+// radius, times the angle, and a little over for rounding.
+constexpr float kTurnAllowance = 0.02f;
 
 // Two surfaces bounce and grip by the average of their settings, so a bouncy ball still bounces
 // on a dead ground (Bullet's own rule, the product, would give nothing).
@@ -182,6 +188,99 @@ void DynamicsWorld::saveKinematicState(btScalar timeStep) {
             last.timeStep = timeStep;
             last.linear = body->getLinearVelocity();
             last.angular = body->getAngularVelocity();
+        }
+    }
+}
+
+bool DynamicsWorld::NothingNear(const btCollisionObject& body, const btVector3& lo, const btVector3& hi) const {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        const btCollisionObject* other = m_collisionObjects[i];
+        if (other == &body) continue;
+        auto* proxy = static_cast<const btDbvtProxy*>(other->getBroadphaseHandle());
+        if (!proxy || !proxy->leaf) return false;
+        const btDbvtVolume& box = proxy->leaf->volume;
+        // Written so that a box that is not a number is never found apart.
+        bool apart = lo.x() > box.Maxs().x() || lo.y() > box.Maxs().y() || lo.z() > box.Maxs().z() ||
+                     hi.x() < box.Mins().x() || hi.y() < box.Mins().y() || hi.z() < box.Mins().z();
+        if (!apart) return false;
+    }
+    return true;
+}
+
+namespace {
+// Whether the basis is a rotation to within a hundred thousandth in every entry of B * B^T.
+bool NearlyOrthonormal(const btMatrix3x3& b) {
+    auto near = [](btScalar value, btScalar expected) { return std::fabs(value - expected) <= 1e-5f; };
+    return near(b[0].dot(b[0]), 1.0f) && near(b[1].dot(b[1]), 1.0f) && near(b[2].dot(b[2]), 1.0f) &&
+           near(b[0].dot(b[1]), 0.0f) && near(b[0].dot(b[2]), 0.0f) && near(b[1].dot(b[2]), 0.0f);
+}
+}  // namespace
+
+bool DynamicsWorld::SweepFindsNothing(btRigidBody& body, btScalar timeStep, btTransform& predicted) const {
+    // Bullet's tests for making the sweep, on the same predicted transform.
+    if (!body.isActive() || body.isStaticOrKinematicObject() || !getDispatchInfo().m_useContinuous ||
+        !body.getCcdSquareMotionThreshold() || !body.getCollisionShape()->isConvex())
+        return false;
+    body.predictIntegratedTransform(timeStep, predicted);
+    const btTransform& from = body.getWorldTransform();
+    btScalar squareMotion = (predicted.getOrigin() - from.getOrigin()).length2();
+    if (!(body.getCcdSquareMotionThreshold() < squareMotion)) return false;
+    // Bullet sweeps a sphere from `from` to `predicted` turned back to `from`'s basis. The
+    // broadphase's ray test looks at an object only if the sphere's box, somewhere on that path,
+    // meets the object's box; a centimetre more here covers the rounding in that test.
+    btVector3 lo = from.getOrigin();
+    btVector3 hi = lo;
+    lo.setMin(predicted.getOrigin());
+    hi.setMax(predicted.getOrigin());
+    const btScalar radius = body.getCcdSweptSphereRadius();
+    // btCollisionWorld::convexSweepTest grows the sphere's box by the turn between the two
+    // bases, which are the same: for a rotation it finds a turn of rounding noise, far under
+    // 0.01 (any angle below that moves the sphere's box less than 0.02 of its radius).
+    const btScalar reach = radius * (1.0f + kTurnAllowance) + kSweepSlack;
+    const btVector3 grow(reach, reach, reach);
+    if (!NothingNear(body, lo - grow, hi + grow)) return false;
+    if (NearlyOrthonormal(from.getBasis())) return true;
+    // Any other basis: the sphere's box as convexSweepTest works it out.
+    btTransform to = predicted;
+    to.setBasis(from.getBasis());
+    btVector3 linear, angular;
+    btTransformUtil::calculateVelocity(from, to, 1.0f, linear, angular);
+    btTransform turn;
+    turn.setIdentity();
+    turn.setRotation(from.getRotation());
+    btSphereShape sphere(radius);
+    btVector3 shapeLo, shapeHi;
+    sphere.calculateTemporalAabb(turn, btVector3(0.0f, 0.0f, 0.0f), angular, 1.0f, shapeLo, shapeHi);
+    const btVector3 slack(kSweepSlack, kSweepSlack, kSweepSlack);
+    return NothingNear(body, lo + shapeLo - slack, hi + shapeHi + slack);
+}
+
+void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
+    ReleasePredictiveContacts();
+    btTransform predicted;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (SweepFindsNothing(*body, timeStep, predicted))
+            body->setHitFraction(1.0f);
+        else
+            createPredictiveContactsInternal(&body, 1, timeStep);
+    }
+}
+
+void DynamicsWorld::integrateTransforms(btScalar timeStep) {
+    // Bullet's speculative restitution pass, off unless asked for, only comes with its own walk.
+    if (m_applySpeculativeContactRestitution) {
+        btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+        return;
+    }
+    btTransform predicted;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (SweepFindsNothing(*body, timeStep, predicted)) {
+            body->setHitFraction(1.0f);
+            body->proceedToTransform(predicted);
+        } else {
+            integrateTransformsInternal(&body, 1, timeStep);
         }
     }
 }

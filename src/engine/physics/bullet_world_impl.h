@@ -26,13 +26,11 @@ public:
     void saveKinematicState(btScalar timeStep) override;
 
     // Bullet's own, releasing last step's predictive contacts the way ReleasePredictiveContacts
-    // does.
-    void createPredictiveContacts(btScalar timeStep) override {
-        ReleasePredictiveContacts();
-        if (m_nonStaticRigidBodies.size() > 0)
-            createPredictiveContactsInternal(&m_nonStaticRigidBodies[0], m_nonStaticRigidBodies.size(),
-                                             timeStep);
-    }
+    // does, and leaving out a body's sweep where SweepFindsNothing.
+    void createPredictiveContacts(btScalar timeStep) override;
+    // Bullet's own, body by body, leaving out a body's sweep where SweepFindsNothing: the body
+    // then moves the whole substep, as Bullet would move it after an empty sweep.
+    void integrateTransforms(btScalar timeStep) override;
     // releasePredictiveContacts, except that the list keeps its storage: Bullet's clear() frees
     // it, so every substep of a ball in flight would allocate it again.
     void ReleasePredictiveContacts() {
@@ -40,6 +38,14 @@ public:
             m_dispatcher1->releaseManifold(m_predictiveManifolds[i]);
         m_predictiveManifolds.resize(0);
     }
+
+    // Whether Bullet's continuous sweep of the body over the substep, were it made, would meet
+    // no other object: it sweeps a sphere from the body's transform to `predicted` and looks only
+    // at objects whose broadphase box the sphere's path crosses; none of those boxes is near.
+    // False whenever Bullet would make no sweep at all, so its own code runs.
+    bool SweepFindsNothing(btRigidBody& body, btScalar timeStep, btTransform& predicted) const;
+    // Whether no object but `body` has a broadphase box meeting [lo, hi].
+    bool NothingNear(const btCollisionObject& body, const btVector3& lo, const btVector3& hi) const;
 
     // The kinematic bodies in the world, the only ones that pass needs: each is worked out on
     // its own, so the order does not matter.
