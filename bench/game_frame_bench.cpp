@@ -1,6 +1,7 @@
 // Frames of the real match scenes during play, "Game", "Challenges" and "Practice": the CPU time
 // of each frame (median and 99th percentile), the heap allocations made in frames of steady play,
-// and whether a save file (preferences, challenge progress) was written in any frame of play.
+// and whether a save file (preferences, challenge progress) was handed to the writer in any frame
+// of play.
 // Either fails the run: an allocation is a possible hitch, and on a real disk a write can take
 // milliseconds.
 #include <benchmark/benchmark.h>
@@ -64,6 +65,11 @@ public:
     }
 
     void Step(bool inPlay, bool steady) {
+        // Saves are written by the background writer while frames go on: it is let finish before
+        // and after the frame (outside the figures), so a file that changed was handed over in
+        // this frame, and the writer's own work never counts as the frame's.
+        Files& files = app_.engine().files();
+        files.WaitForSaves(Files::kSaveWaitSeconds);
         std::array<FileIdentity, 2> before;
         for (size_t i = 0; i < watched_.size(); ++i) before[i] = Identify(watched_[i]);
         bench::TraceAllocations(inPlay && steady);
@@ -76,6 +82,7 @@ public:
         const std::size_t bulletServed = BulletPoolUse().requests - bulletBefore;
         bench::TraceAllocations(false);
         if (!inPlay) return;
+        files.WaitForSaves(Files::kSaveWaitSeconds);
         // The warm-up frames too: a save is never due in play.
         for (size_t i = 0; i < watched_.size(); ++i)
             if (Identify(watched_[i]) != before[i]) ++savingFrames_;

@@ -65,7 +65,9 @@ Engine::~Engine() {
 void Engine::Shutdown() {
     // The same teardown as a scene load, so shared state never keeps a freed behaviour.
     if (runtime_) runtime_->UnloadScene();
-    if (prefs_) prefs_->Save();
+    // Nothing handed to the background writer is lost at exit: the wait is bounded, and a
+    // failure is logged, not tried again.
+    if (prefs_) prefs_->Finish();
 }
 
 bool Engine::RunFrame() {
@@ -146,10 +148,14 @@ void Engine::RenderPhase() {
 void Engine::EndFrame() {
     bool sceneChanges = runtime_->loadPending();
     runtime_->EndFrame();
-    // Preference changes wait for a quiet moment, so the disk never stalls a frame in play: a
-    // frame that began with time stopped, not the one that stops it (which shows a delivery's
-    // result), or a scene change.
-    if (sceneChanges || frozenFrame_) prefs_->Save();
+    // Preference changes wait for a quiet moment, and the disk work is the background writer's,
+    // so the disk never stalls a frame in play: a frame that began with time stopped, not the one
+    // that stops it (which shows a delivery's result), or a scene change, which also waits until
+    // what the old scene saved is on disk.
+    if (sceneChanges)
+        prefs_->Finish();
+    else if (frozenFrame_)
+        prefs_->Save();
 }
 
 }  // namespace engine

@@ -60,10 +60,12 @@ public:
     // One frame of `realDelta` seconds. The update phase: input, fixed steps, frame hooks, timed
     // calls and routines, animators, after-update hooks. The render phase, for each active
     // camera in rising depth: its pre-render hooks, the renderer's pass, its post-render hooks.
-    // Then the end of the frame: destruction, a pending scene load, saving preferences.
+    // Then the end of the frame: destruction, a pending scene load, saving preferences (handed to
+    // the background writer).
     void Frame(double realDelta);
     // Tears the scene down (every behaviour gets OnDestroy), then saves what must survive
-    // (preferences). The destructor calls it; no frame runs after it.
+    // (preferences) and waits for the saves to reach the disk. The destructor calls it; no frame
+    // runs after it.
     void Shutdown();
 
     Context& context() { return context_; }

@@ -13,21 +13,29 @@ using namespace engine;
 
 ChallengeManager::ChallengeManager() : currentChallenge(challengeDb.challenges.front()) {}
 
-void ChallengeManager::Awake() { StaticManager::challengeManager = this; }
+void ChallengeManager::Awake() {
+    StaticManager::challengeManager = this;
+    progress_.emplace(SaveSystem::ProgressSaver(files()));
+}
 
 void ChallengeManager::OnDestroy() {
-    if (progressUnsaved_) SaveProgress();
+    if (progress_) {
+        if (progressUnsaved_ || progress_->failed()) SaveProgress();
+        progress_->Finish(log());
+    }
     StaticManager::ClearSlot(StaticManager::challengeManager, this);
 }
 
 void ChallengeManager::Update() {
-    if (progressUnsaved_ && time().timeScale() == 0.0f) SaveProgress();
+    if (time().timeScale() != 0.0f) return;
+    progress_->Settle(log());
+    if (progressUnsaved_ || progress_->failed()) SaveProgress();
 }
 
 void ChallengeManager::SaveProgress() {
     progressUnsaved_ = false;
-    // A failed save is logged by the store; the challenge still ends as won.
-    SaveSystem::SaveChallengeIndex(files(), log());
+    // A failed save is logged by the saver; the challenge still ends as won.
+    SaveSystem::SaveChallengeIndex(*progress_);
 }
 
 void ChallengeManager::Start() {

@@ -1,11 +1,14 @@
 #pragma once
 // The challenge mode: one over of the catalogue's chosen challenge. The delivery cycle reports
 // every result here; after the last delivery the goal is judged, and a win is recorded at once
-// and stored in the next frame, which begins with time stopped, or at the scene's end.
+// and handed to the background writer in the next frame, which begins with time stopped, or at
+// the scene's end, which waits until it is on disk.
+#include <optional>
 #include <vector>
 
 #include "modes/challenge.h"
 #include "modes/challenge_db.h"
+#include "platform/file_saver.h"
 #include "platform/scene.h"
 
 class ChallengeManager : public engine::Behaviour {
@@ -18,9 +21,9 @@ public:
     void Awake() override;
     // Takes the chosen challenge, shows its text and waits for the first tap.
     void Start() override;
-    // Stores a win, once time stands still.
+    // Stores a win, once time stands still; a save that failed is tried again then.
     void Update() override;
-    // Stores a win not stored yet: a scene change or the game's exit.
+    // Stores a win not stored yet and waits for it: a scene change or the game's exit.
     void OnDestroy() override;
 
     // A scoring delivery worth 1, 2, 3, 4 or 6 runs.
@@ -45,4 +48,6 @@ private:
     void SaveProgress();
     // Set by a win: the frame that shows it is one of play, so the disk waits for the next.
     bool progressUnsaved_ = false;
+    // Made in Awake, when the data directory is known.
+    std::optional<engine::FileSaver> progress_;
 };

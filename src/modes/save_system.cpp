@@ -33,15 +33,14 @@ std::string KeepAside(const engine::Files& files, const std::string& path,
 
 std::string SaveSystem::Path(const engine::Files& files) { return files.dataPath() + kFileName; }
 
-bool SaveSystem::SaveChallengeIndex(const engine::Files& files, engine::Log& log) {
+engine::FileSaver SaveSystem::ProgressSaver(engine::Files& files) {
+    return engine::FileSaver(files, Path(files), "progress");
+}
+
+void SaveSystem::SaveChallengeIndex(engine::FileSaver& progress) {
     const GoldenIndexList empty;
     const GoldenIndexList& list = StaticManager::goldenIndexes ? *StaticManager::goldenIndexes : empty;
-    const std::string path = Path(files);
-    std::string error;
-    if (files.WriteFileAtomically(path, progress_format::Write(list), &error)) return true;
-    log.Error("progress: could not save " + path + " (" + error +
-              "); the last completed challenge is not stored");
-    return false;
+    progress.Save(progress_format::Write(list));
 }
 
 void SaveSystem::LoadChallengeIndex(const engine::Files& files, engine::Log& log) {

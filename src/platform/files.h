@@ -1,6 +1,8 @@
 #pragma once
 // Files under the one storage root, the data directory. Its path ends with a separator, so a
 // name appended to it lands inside it.
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,11 +10,27 @@
 
 namespace engine {
 
+// What became of a save handed to the background writer.
+struct SaveOutcome {
+    // The save's number; 0 when none of that file has finished yet.
+    std::uint64_t number = 0;
+    bool ok = false;
+    std::string error;
+};
+
 class Files {
 public:
+    // How long the game's exit and a scene change wait for saves still being written.
+    static constexpr double kSaveWaitSeconds = 5.0;
+
     // An empty path means there is no data directory: then nothing is read or written by a
     // relative name, which would land in whatever folder the game was started from.
     explicit Files(std::string dataPath);
+    // Waits for the saves still being written, as long as kSaveWaitSeconds.
+    ~Files();
+    // One background writer per data directory.
+    Files(const Files&) = delete;
+    Files& operator=(const Files&) = delete;
     const std::string& dataPath() const { return dataPath_; }
     bool hasDataPath() const { return !dataPath_.empty(); }
     // A regular file is there.
@@ -26,6 +44,17 @@ public:
     // new one. On failure the old file is untouched and `error` (if given) says what failed.
     bool WriteFileAtomically(const std::string& path, std::string_view bytes,
                              std::string* error = nullptr) const;
+    // Hands a replacement of `path` to the background writer, which writes it as
+    // WriteFileAtomically does while the frames go on (the browser build has no threads: there
+    // it is written at once). Saves of one file are written in the order given, and one not yet
+    // begun when a newer one of the same file arrives is dropped: the newest always wins.
+    // Returns the save's number, rising from 1.
+    std::uint64_t SaveInBackground(const std::string& path, std::string bytes);
+    // The newest finished save of `path`; never waits for the disk.
+    SaveOutcome LastSave(const std::string& path) const;
+    // Waits until every save handed over has been written or has failed, at most `seconds`;
+    // false when one is still being written.
+    bool WaitForSaves(double seconds) const;
     // Removes what replacements killed mid-write left in the data directory: files named
     // "<file>.tmp-<pid>-<n>" whose process no longer runs. Called at start-up, before this
     // process writes anything, so one under this process's own id was left by a dead process
@@ -45,6 +74,9 @@ private:
     // A relative name with no data directory to hold it.
     bool Outside(const std::string& path) const;
     std::string dataPath_;
+    // The background writer's queue and results, shared with its thread.
+    struct Writer;
+    std::shared_ptr<Writer> writer_;
 };
 
 }  // namespace engine

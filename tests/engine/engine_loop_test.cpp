@@ -143,10 +143,15 @@ TEST(QuietSaveTest, TheFrameThatStopsTimeLeavesThePreferenceFileToTheNextOne) {
     app.context().prefs->SetInt("Gold", 7);
     // The frame that shows a result still moves things: a write there would stall it.
     stopper->stopNow = true;
-    app.Step();
-    EXPECT_EQ(testing_support::ReadAll(file), "marker") << "the frame that stopped time wrote the file";
+    // Each frame's saves are given time to reach the disk, so the file shows what it handed over.
+    auto stepAndWrite = [&] {
+        app.Step();
+        ASSERT_TRUE(app.engine().files().WaitForSaves(Files::kSaveWaitSeconds));
+    };
+    stepAndWrite();
+    EXPECT_EQ(testing_support::ReadAll(file), "marker") << "the frame that stopped time saved the file";
     // The next frame, with time standing still throughout, is the quiet moment.
-    app.Step();
+    stepAndWrite();
     EXPECT_NE(testing_support::ReadAll(file), "marker");
     EXPECT_NE(testing_support::ReadAll(file).find("Gold"), std::string::npos);
 }

@@ -21,6 +21,7 @@
 #include "test_support.h"
 
 using engine::Files;
+using engine::SaveOutcome;
 using testing_support::FileNames;
 
 namespace {
@@ -79,6 +80,37 @@ TEST(FilesTest, FailedReplacementKeepsTheOldFileAndSaysWhy) {
     EXPECT_TRUE(files.NameTaken(dir.path() + "taken"));
     EXPECT_FALSE(files.Exists(dir.path() + "taken"));
     EXPECT_FALSE(files.NameTaken(dir.path() + "nothing"));
+}
+
+TEST(FilesTest, BackgroundSavesLeaveTheNewestOfEachFileAndSayHowTheyWent) {
+    testing_support::TempDir dir;
+    Files files(dir.path());
+    std::filesystem::create_directory(dir.path() + "taken");
+    std::ofstream(dir.path() + "taken/inside") << "kept";
+    const std::string a = dir.path() + "a.json", b = dir.path() + "b.json", taken = dir.path() + "taken";
+    std::uint64_t lastA = 0;
+    // Quick saves in a row, big enough that later ones arrive while an earlier one is written.
+    for (int i = 1; i <= 40; ++i) lastA = files.SaveInBackground(a, Payload(static_cast<char>('a' + i % 26), 20000 * i));
+    const std::uint64_t lastB = files.SaveInBackground(b, "b");
+    const std::uint64_t failing = files.SaveInBackground(taken, "new");
+    ASSERT_TRUE(files.WaitForSaves(Files::kSaveWaitSeconds));
+    EXPECT_EQ(files.Read(a), Payload(static_cast<char>('a' + 40 % 26), 20000 * 40));
+    EXPECT_EQ(files.Read(b), "b");
+    const SaveOutcome outcomes[] = {files.LastSave(a), files.LastSave(b), files.LastSave(taken)};
+    EXPECT_TRUE(outcomes[0].ok && outcomes[0].number == lastA) << outcomes[0].number << " " << outcomes[0].error;
+    EXPECT_TRUE(outcomes[1].ok && outcomes[1].number == lastB) << outcomes[1].error;
+    EXPECT_FALSE(outcomes[2].ok);
+    EXPECT_EQ(outcomes[2].number, failing);
+    EXPECT_NE(outcomes[2].error.find("rename"), std::string::npos) << outcomes[2].error;
+    EXPECT_EQ(files.Read(dir.path() + "taken/inside"), "kept");
+    EXPECT_EQ(files.LastSave(dir.path() + "never.json").number, 0u);
+    EXPECT_EQ(FileNames(dir.path()), (std::vector<std::string>{"a.json", "b.json", "taken"}));
+    // Going away, as at the game's exit, waits for what is still being written.
+    {
+        Files leaving(dir.path());
+        leaving.SaveInBackground(b, Payload('z', 500000));
+    }
+    EXPECT_EQ(files.Read(b), Payload('z', 500000));
 }
 
 TEST(FilesTest, ProcessesSharingTheDirectoryNeverTearAFile) {

@@ -2,6 +2,7 @@
 #include "platform/prefs.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "engine/backends/headless/headless_app.h"
+#include "engine/prefs/prefs_store.h"
 #include "test_support.h"
 
 using namespace engine;
@@ -71,38 +73,43 @@ TEST_F(PrefsTest, ChangesReachTheDiskAtQuietMomentsAndNeverInAFrameInPlay) {
     struct Case {
         const char* point;
         std::function<void(HeadlessApp&)> reach;
-        bool restarts;  // the app is gone afterwards
+        bool restarts;     // the app is gone afterwards
+        bool engineWaits;  // the file is on disk when the moment is over, not only handed over
     };
     const Case cases[] = {
-        {"an explicit save", [](HeadlessApp& app) { app.context().prefs->Save(); }, false},
+        {"an explicit save", [](HeadlessApp& app) { app.context().prefs->Save(); }, false, false},
         {"a frame that ends frozen, as between deliveries",
          [](HeadlessApp& app) {
              app.engine().time().SetTimeScale(0.0f);
              app.Step();
              app.engine().time().SetTimeScale(1.0f);
          },
-         false},
+         false, false},
         {"a scene change",
          [](HeadlessApp& app) {
              app.context().scenes->LoadScene("Empty");
              app.Step();
          },
-         false},
-        {"shutdown", [](HeadlessApp&) {}, true},
+         false, true},
+        {"shutdown", [](HeadlessApp&) {}, true, true},
     };
     int gold = 100;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.point);
         auto app = Launch();
         Prefs& prefs = *app->context().prefs;
+        // What the background writer was handed is on disk afterwards.
+        auto written = [&] { ASSERT_TRUE(app->engine().files().WaitForSaves(Files::kSaveWaitSeconds)); };
         app->Step(3);
         // A marker on disk shows whether anything rewrote the file.
         WriteAll(PrefsPath(), "marker");
         prefs.SetInt("Gold", ++gold);
         app->Step(5);
-        EXPECT_EQ(ReadAll(PrefsPath()), "marker") << "a frame in play wrote the file";
+        written();
+        EXPECT_EQ(ReadAll(PrefsPath()), "marker") << "a frame in play saved the file";
         c.reach(*app);
         if (c.restarts) app.reset();
+        if (app && !c.engineWaits) written();
         std::string text = ReadAll(PrefsPath());
         ASSERT_NE(text, "marker");
         EXPECT_EQ(nlohmann::json::parse(text)["values"]["Gold"]["int"], gold);
@@ -112,32 +119,79 @@ TEST_F(PrefsTest, ChangesReachTheDiskAtQuietMomentsAndNeverInAFrameInPlay) {
         WriteAll(PrefsPath(), "marker");
         prefs.SetInt("Gold", gold);
         c.reach(*app);
+        written();
         EXPECT_EQ(ReadAll(PrefsPath()), "marker");
         std::filesystem::remove(PrefsPath());
     }
 }
 
 TEST_F(PrefsTest, AFailedSaveIsTriedAgainUntilTheValueIsOnDisk) {
-    auto app = Launch();
-    Prefs& prefs = *app->context().prefs;
-    // A folder where the file belongs: no save can replace it.
-    std::filesystem::create_directory(PrefsPath());
-    prefs.SetFloat("Music", 0.25f);
-    auto frozenFrame = [&] {
-        app->engine().time().SetTimeScale(0.0f);
-        app->Step();
+    const std::string data = dir.path() + "data/";
+    const std::string path = data + "prefs.json";
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* fault;
+        std::function<void()> make, clear;
+        bool keepsOldFile;
     };
-    for (int i = 0; i < 5; ++i) frozenFrame();
-    int errors = 0;
-    for (const LogEntry& e : app->engine().log().entries()) errors += e.level == LogLevel::Error;
-    EXPECT_EQ(errors, 1);
-    // The fault passes; no further change is needed for the value to be written.
-    std::filesystem::remove(PrefsPath());
-    frozenFrame();
-    std::string text = ReadAll(PrefsPath());
-    ASSERT_FALSE(text.empty());
-    EXPECT_EQ(nlohmann::json::parse(text)["values"]["Music"]["float"], 0.25f);
-    EXPECT_TRUE(app->engine().log().Contains("after all"));
+    std::vector<Case> cases = {
+        // No save can replace a folder.
+        {"a folder where the file belongs",
+         [&] {
+             fs::remove(path);
+             fs::create_directory(path);
+         },
+         [&] { fs::remove(path); }, false},
+        {"the data directory replaced by a file",
+         [&] {
+             fs::remove_all(data);
+             WriteAll(dir.path() + "data", "not a folder");
+         },
+         [&] { fs::remove(dir.path() + "data"); }, false},
+    };
+    // The owner of a folder may write in it whatever its mode says.
+    if (geteuid() != 0)
+        cases.push_back({"a read-only data directory",
+                         [&] { fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec); },
+                         [&] { fs::permissions(data, fs::perms::owner_all); }, true});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        fs::remove_all(data);
+        HeadlessApp app(EngineConfig{data, 1, false});
+        app.RegisterScene("Empty", [](Scene&) {});
+        app.LoadScene("Empty");
+        PrefsStore& prefs = app.engine().prefs();
+        prefs.SetFloat("Music", 0.5f);
+        prefs.Finish();
+        const std::string before = ReadAll(path);
+        c.make();
+        prefs.SetFloat("Music", 0.25f);
+        // Each quiet moment is given the time to finish its save.
+        auto frozenFrame = [&] {
+            app.engine().time().SetTimeScale(0.0f);
+            app.Step();
+            ASSERT_TRUE(app.engine().files().WaitForSaves(Files::kSaveWaitSeconds));
+        };
+        for (int i = 0; i < 5; ++i) frozenFrame();
+        int errors = 0;
+        for (const LogEntry& e : app.engine().log().entries()) errors += e.level == LogLevel::Error;
+        EXPECT_EQ(errors, 1);
+        EXPECT_TRUE(prefs.dirty()) << "a value not on disk counts as saved";
+        if (c.keepsOldFile) {
+            EXPECT_EQ(ReadAll(path), before);
+        }
+        // The fault passes; no further change is needed for the value to be written, and the
+        // quiet moment after that tells the log.
+        c.clear();
+        frozenFrame();
+        std::string text = ReadAll(path);
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(nlohmann::json::parse(text)["values"]["Music"]["float"], 0.25f);
+        frozenFrame();
+        EXPECT_TRUE(app.engine().log().Contains("prefs: saved " + path + " after all"));
+        EXPECT_FALSE(prefs.dirty());
+        EXPECT_EQ(FileNames(data), std::vector<std::string>{"prefs.json"});
+    }
 }
 
 TEST_F(PrefsTest, ValuesJsonCannotHoldNeverSpoilTheFile) {

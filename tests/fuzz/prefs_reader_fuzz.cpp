@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // Accepted, perhaps less a few bad values: what it kept must survive a save and a
             // new start without complaint.
             store.SetInt("lastBallUse_lowBits", -5);
-            store.Save();
+            store.Finish();
             engine::Log again;
             again.SetEcho(false);
             engine::PrefsStore reloaded(files, again);

@@ -244,22 +244,30 @@ TEST_F(ChallengeTest, AWinIsStoredInTheNextFrameBeforeAnyTapAndRepeatedWinsStore
         Play({1, 1, 1, 1, 1, 1});
         ASSERT_EQ(ResultShown(), "won");
         ASSERT_EQ(StaticManager::goldenIndexes->Count(), round);
-        // Not in the frame that shows the result, which still moves the ball: a write there could
-        // stall it. The next frame begins with time stopped, before the player can tap.
+        // Not in the frame that shows the result, which still moves the ball: a save there could
+        // stall it. The next frame begins with time stopped, before the player can tap, and hands
+        // it to the background writer.
+        ASSERT_TRUE(app.engine().files().WaitForSaves(Files::kSaveWaitSeconds));
         EXPECT_EQ(StoredIndexes(app.engine().files()), std::vector<int>(static_cast<std::size_t>(round - 1), 11));
         app.Step();
+        ASSERT_TRUE(app.engine().files().WaitForSaves(Files::kSaveWaitSeconds));
         EXPECT_EQ(StoredIndexes(app.engine().files()), std::vector<int>(static_cast<std::size_t>(round), 11));
     }
 }
 
-// A win stored in the next frame, at a scene change or at the game's exit is on the disk before
-// any later moment: a process killed right after each still has it.
+// A win stored in the next frame (once the writer is done with it), at a scene change or at the
+// game's exit is on the disk before any later moment: a process killed right after each still
+// has it.
 TEST_F(ChallengeTest, AWinSurvivesAKillRightAfterTheNextFrameASceneChangeOrTheExit) {
     const struct {
         const char* name;
         std::function<void(HeadlessApp&)> then;
     } cases[] = {
-        {"the next frame", [](HeadlessApp& a) { a.Step(); }},
+        {"the next frame",
+         [](HeadlessApp& a) {
+             a.Step();
+             a.engine().files().WaitForSaves(Files::kSaveWaitSeconds);
+         }},
         {"a scene change", [](HeadlessApp& a) { a.LoadScene("Menu"); }},
         {"the game's exit", [](HeadlessApp& a) { a.engine().Shutdown(); }},
     };
@@ -282,7 +290,7 @@ TEST_F(ChallengeTest, AWinSurvivesAKillRightAfterTheNextFrameASceneChangeOrTheEx
     }
 }
 
-TEST_F(ChallengeTest, AFailedSaveIsLoggedAndTheWinStillEnds) {
+TEST_F(ChallengeTest, AFailedSaveIsLoggedAndTheWinStillEndsAndIsStoredOnceTheFaultPasses) {
     // A directory where the file should be: the save cannot replace it.
     std::filesystem::create_directory(ProgressPath());
     std::filesystem::create_directory(ProgressPath() + "/keep");
@@ -293,8 +301,22 @@ TEST_F(ChallengeTest, AFailedSaveIsLoggedAndTheWinStillEnds) {
     EXPECT_EQ(StaticManager::isPaused, kMatchOver);
     EXPECT_EQ(app.engine().time().timeScale(), 0.0f);
     EXPECT_EQ(StaticManager::goldenIndexes->items(), std::vector<int>{13});
-    app.Step();
+    // The next frame hands the save over, and the one after learns how it went.
+    auto frameAndWrite = [&] {
+        app.Step();
+        ASSERT_TRUE(app.engine().files().WaitForSaves(Files::kSaveWaitSeconds));
+    };
+    for (int i = 0; i < 4; ++i) frameAndWrite();
+    int errors = 0;
+    for (const LogEntry& e : app.engine().log().entries()) errors += e.level == LogLevel::Error;
+    EXPECT_EQ(errors, 1);
     EXPECT_TRUE(app.engine().log().Contains("could not save " + ProgressPath()));
+    // The fault passes: the win is stored at the next quiet moments, with no new one needed.
+    std::filesystem::remove_all(ProgressPath());
+    frameAndWrite();
+    frameAndWrite();
+    EXPECT_EQ(StoredIndexes(app.engine().files()), std::vector<int>{13});
+    EXPECT_TRUE(app.engine().log().Contains("saved " + ProgressPath() + " after all"));
 }
 
 TEST_F(ChallengeTest, AnIndexOutsideTheCatalogueIsNeverPlayedOrStored) {

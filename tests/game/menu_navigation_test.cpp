@@ -42,7 +42,9 @@ protected:
     void StoreProgress(const std::vector<int>& completed) {
         StaticManager::goldenIndexes = std::make_unique<GoldenIndexList>();
         for (int i : completed) StaticManager::goldenIndexes->Add(i);
-        ASSERT_TRUE(SaveSystem::SaveChallengeIndex(app.engine().files(), app.engine().log()));
+        engine::FileSaver progress = SaveSystem::ProgressSaver(app.engine().files());
+        SaveSystem::SaveChallengeIndex(progress);
+        ASSERT_TRUE(progress.Finish(app.engine().log()));
         // A new run: nothing in memory until the menu loads it.
         StaticManager::goldenIndexes.reset();
     }

@@ -71,7 +71,9 @@ protected:
     std::string Path() const { return SaveSystem::Path(files); }
     void Win(int index) {
         StaticManager::goldenIndexes->Add(index);
-        ASSERT_TRUE(SaveSystem::SaveChallengeIndex(files, log));
+        engine::FileSaver progress = SaveSystem::ProgressSaver(files);
+        SaveSystem::SaveChallengeIndex(progress);
+        ASSERT_TRUE(progress.Finish(log));
     }
     void Load() { SaveSystem::LoadChallengeIndex(files, log); }
     std::vector<std::string> Backups() const {
@@ -205,7 +207,9 @@ TEST_F(ProgressStoreTest, TheFileNameIsAppendedToTheDataPathString) {
     EXPECT_EQ(SaveSystem::Path(nested), dir.path() + "data/challenges.cricket");
     StaticManager::goldenIndexes = std::make_unique<GoldenIndexList>();
     StaticManager::goldenIndexes->Add(2);
-    ASSERT_TRUE(SaveSystem::SaveChallengeIndex(nested, log));
+    engine::FileSaver progress = SaveSystem::ProgressSaver(nested);
+    SaveSystem::SaveChallengeIndex(progress);
+    ASSERT_TRUE(progress.Finish(log));
     EXPECT_EQ(ReadAll(dir.path() + "data/challenges.cricket"), ExpectedFile({2}, 4, 1));
     // Nothing but the file itself is left behind.
     std::vector<std::string> names;

@@ -1,5 +1,6 @@
 // Saves killed at random moments: a child process keeps winning and saving, the progress file and
-// the preference file in turn, while the test kills it with SIGKILL, a few hundred times. Each
+// the preference file through the background writer, while the test kills it with SIGKILL, a few
+// hundred times. Each
 // file must always read whole, as before the interrupted save or after it, and once written it
 // never goes missing.
 #include <gtest/gtest.h>
@@ -34,12 +35,15 @@ bool IsListOfLength(const GoldenIndexList& list, int n) {
     log.SetEcho(false);
     SaveSystem::LoadChallengeIndex(files, log);
     engine::PrefsStore prefs(files, log);
+    engine::FileSaver progress = SaveSystem::ProgressSaver(files);
     // Bounded, so a child the test failed to kill stops by itself.
     for (int i = 0; i < 20000; ++i) {
         StaticManager::goldenIndexes->Add(StaticManager::goldenIndexes->Count() % 36);
-        SaveSystem::SaveChallengeIndex(files, log);
+        SaveSystem::SaveChallengeIndex(progress);
         prefs.SetInt("saves", prefs.GetInt("saves") + 1);
         prefs.Save();
+        // Both are written while this thread goes on; the kill lands in either.
+        files.WaitForSaves(engine::Files::kSaveWaitSeconds);
     }
     _exit(0);
 }

@@ -84,7 +84,9 @@ TEST(ChallengeScreenTest, ALockedTileShakesAndSaysWhyAndAnOpenOneStillStarts) {
     StaticManager::goldenIndexes = std::make_unique<GoldenIndexList>();
     StaticManager::goldenIndexes->Add(0);
     StaticManager::goldenIndexes->Add(1);
-    ASSERT_TRUE(SaveSystem::SaveChallengeIndex(app.engine().files(), app.engine().log()));
+    engine::FileSaver progress = SaveSystem::ProgressSaver(app.engine().files());
+    SaveSystem::SaveChallengeIndex(progress);
+    ASSERT_TRUE(progress.Finish(app.engine().log()));
     app.LoadScene(scenes::kMenuScene);
     ASSERT_TRUE(app.Click(scenes::kChallengesButtonPath));
     app.Step();

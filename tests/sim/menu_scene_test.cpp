@@ -217,7 +217,9 @@ TEST_F(MenuSceneTest, ProgressFromEarlierWinsOpensAndStarsTiles) {
     StaticManager::goldenIndexes = std::make_unique<GoldenIndexList>();
     StaticManager::goldenIndexes->Add(2);
     StaticManager::goldenIndexes->Add(20);
-    ASSERT_TRUE(SaveSystem::SaveChallengeIndex(app.engine().files(), app.engine().log()));
+    engine::FileSaver progress = SaveSystem::ProgressSaver(app.engine().files());
+    SaveSystem::SaveChallengeIndex(progress);
+    ASSERT_TRUE(progress.Finish(app.engine().log()));
     StaticManager::goldenIndexes.reset();
     Load();
     for (int i = 0; i < 36; ++i) {

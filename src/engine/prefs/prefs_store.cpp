@@ -74,7 +74,7 @@ T GetOr(const std::map<std::string, std::variant<int, float, std::string>>& valu
 }  // namespace
 
 PrefsStore::PrefsStore(Files& files, Log& log, std::string fileName)
-    : files_(files), log_(log), path_(files.dataPath() + fileName) {
+    : files_(files), log_(log), path_(files.dataPath() + fileName), saver_(files, path_, "prefs") {
     Load();
 }
 
@@ -127,7 +127,10 @@ void PrefsStore::DeleteKey(const std::string& key) {
 }
 
 void PrefsStore::Save() {
-    if (!dirty_) return;
+    saver_.Settle(log_);
+    // A failed save leaves the previous file whole and is tried again here, at the next quiet
+    // moment, so a passing fault (a full disk) costs no setting.
+    if (!dirty_ && !saver_.failed()) return;
     if (keepOffDisk_) {
         dirty_ = false;
         return;
@@ -145,19 +148,15 @@ void PrefsStore::Save() {
     // Setters keep every value writable; should one slip through anyway, it is replaced rather
     // than letting the save throw out of the frame.
     std::string text = doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-    // A failed write leaves the previous file whole, and the store stays dirty: the next quiet
-    // moment tries again, so a passing fault (a full disk) costs no setting. Only the first
-    // failure of a run is logged.
-    std::string error;
-    if (files_.WriteFileAtomically(path_, text, &error)) {
-        dirty_ = false;
-        if (saveFailing_) log_.Info("prefs: saved " + path_ + " after all");
-        saveFailing_ = false;
-        return;
-    }
-    if (!saveFailing_)
-        log_.Error("prefs: could not save " + path_ + " (" + error + "); trying again at quiet moments");
-    saveFailing_ = true;
+    saver_.Save(std::move(text));
+    dirty_ = false;
+    // Without threads (the browser build) the write is done already.
+    saver_.Settle(log_);
+}
+
+void PrefsStore::Finish() {
+    Save();
+    saver_.Finish(log_);
 }
 
 void PrefsStore::Load() {

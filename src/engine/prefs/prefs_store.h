@@ -1,6 +1,7 @@
 #pragma once
 // Preferences in one JSON file in the data directory, replaced atomically on save. A change only
-// marks the store dirty; the engine writes it at quiet moments (see Prefs::Save). A file that is
+// marks the store dirty; the engine hands the file to the background writer at quiet moments (see
+// Prefs::Save) and waits for it at a scene change and at exit (Finish). A file that is
 // not a preference file at all is kept aside as a backup, logged, and the store starts on
 // defaults; a single bad value in a sound file is dropped and logged, and the rest is kept.
 #include <map>
@@ -9,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/file_saver.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -26,8 +28,12 @@ public:
     void SetString(const std::string& key, const std::string& value) override;
     bool HasKey(const std::string& key) const override;
     void DeleteKey(const std::string& key) override;
+    // Also learns how the last save went; one that failed is handed over again.
     void Save() override;
-    bool dirty() const { return dirty_; }
+    // Saves, and waits (a bounded time) until the file is on disk: a scene change, the exit.
+    void Finish();
+    // A change is not known to be on disk yet.
+    bool dirty() const { return dirty_ || saver_.unsaved(); }
     const std::string& path() const { return path_; }
 
 private:
@@ -43,12 +49,12 @@ private:
     Files& files_;
     Log& log_;
     std::string path_;
+    FileSaver saver_;
     std::map<std::string, Value> values_;
+    // Changed since the values were last handed to the saver.
     bool dirty_ = false;
     // Set when a damaged file could not be backed up: saving would destroy it.
     bool keepOffDisk_ = false;
-    // The last save failed; the store stays dirty until one succeeds.
-    bool saveFailing_ = false;
 };
 
 }  // namespace engine

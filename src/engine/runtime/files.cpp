@@ -5,14 +5,26 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <sstream>
+#include <system_error>
+#ifndef __EMSCRIPTEN__
+#include <thread>
+#endif
 
 namespace engine {
 
@@ -95,21 +107,20 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-}  // namespace
-
-bool Files::WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) const {
+// WriteFileAtomically's work, on whichever thread saves.
+bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* error) {
     std::string fault;
     auto fail = [&](std::string why) {
         if (error) *error = std::move(why);
         return false;
     };
-    if (Outside(path)) return fail("there is no data directory to hold " + path);
     fs::path target(path);
     std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
-    if (!EnsureDirectory(dir)) return fail("cannot create the directory " + dir);
+    if (!Files::EnsureDirectory(dir)) return fail("cannot create the directory " + dir);
 
     // Process id and a per-process count make the name unique among every writer of the directory.
-    static unsigned long writes = 0;
+    // Saved from the background writer and from the caller's thread alike.
+    static std::atomic<unsigned long> writes{0};
     std::string temp = TemporaryName(path, ::getpid(), ++writes);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return fail(Failure("cannot create", temp));
@@ -139,6 +150,124 @@ bool Files::WriteFileAtomically(const std::string& path, std::string_view bytes,
         ::close(dirFd);
     }
     return true;
+}
+
+}  // namespace
+
+bool Files::WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) const {
+    if (Outside(path)) {
+        if (error) *error = "there is no data directory to hold " + path;
+        return false;
+    }
+    return ReplaceFile(path, bytes, error);
+}
+
+struct Files::Writer {
+    struct Job {
+        std::string path;
+        std::string bytes;
+        std::uint64_t number;
+    };
+
+    // Writes what is queued, then ends: a thread runs only while there is work, so none is left
+    // idle for the life of the game, and a process forked while no save is being written (as the
+    // tests do) starts a writer of its own.
+    static void Run(const std::shared_ptr<Writer>& self) {
+        std::unique_lock<std::mutex> lock(self->mutex);
+        while (!self->queue.empty() && !self->abandoned) {
+            Job job = std::move(self->queue.front());
+            self->queue.pop_front();
+            lock.unlock();
+            std::string error;
+            const bool ok = ReplaceFile(job.path, job.bytes, &error);
+            lock.lock();
+            self->finished[job.path] = SaveOutcome{job.number, ok, std::move(error)};
+        }
+        self->running = false;
+        self->idle.notify_all();
+    }
+
+    std::mutex mutex;
+    // Told each time the writer runs out of work.
+    std::condition_variable idle;
+    // At most one save per file: a newer one takes the place of one still waiting.
+    std::deque<Job> queue;
+    std::map<std::string, SaveOutcome, std::less<>> finished;
+    std::uint64_t saves = 0;
+    // A thread is writing the queue.
+    bool running = false;
+    // The Files went away while a save was still being written: the rest of the queue is dropped.
+    bool abandoned = false;
+#ifndef __EMSCRIPTEN__
+    std::thread thread;
+#endif
+};
+
+Files::~Files() {
+    if (!writer_) return;
+    const bool done = WaitForSaves(kSaveWaitSeconds);
+#ifndef __EMSCRIPTEN__
+    std::lock_guard<std::mutex> lock(writer_->mutex);
+    if (!writer_->thread.joinable()) return;
+    // The thread that has run out of work only returns now; one stuck on a dead disk keeps the
+    // writer's state alive until it comes back, and the game does not wait for it.
+    if (done) {
+        writer_->thread.join();
+    } else {
+        writer_->abandoned = true;
+        writer_->thread.detach();
+    }
+#else
+    (void)done;
+#endif
+}
+
+std::uint64_t Files::SaveInBackground(const std::string& path, std::string bytes) {
+    if (!writer_) writer_ = std::make_shared<Writer>();
+    Writer& writer = *writer_;
+    std::unique_lock<std::mutex> lock(writer.mutex);
+    const std::uint64_t number = ++writer.saves;
+    if (Outside(path)) {
+        writer.finished[path] = SaveOutcome{number, false, "there is no data directory to hold " + path};
+        return number;
+    }
+    auto queued = std::find_if(writer.queue.begin(), writer.queue.end(),
+                               [&](const Writer::Job& job) { return job.path == path; });
+    if (queued != writer.queue.end()) {
+        queued->bytes = std::move(bytes);
+        queued->number = number;
+    } else {
+        writer.queue.push_back(Writer::Job{path, std::move(bytes), number});
+    }
+    if (writer.running) return number;
+    writer.running = true;
+#ifndef __EMSCRIPTEN__
+    try {
+        // The last thread has set `running` back and only has to return.
+        if (writer.thread.joinable()) writer.thread.join();
+        writer.thread = std::thread(&Writer::Run, writer_);
+        return number;
+    } catch (const std::system_error&) {
+        // No thread to be had: the save is written now, as in the browser build.
+    }
+#endif
+    lock.unlock();
+    Writer::Run(writer_);
+    return number;
+}
+
+SaveOutcome Files::LastSave(const std::string& path) const {
+    if (!writer_) return {};
+    std::lock_guard<std::mutex> lock(writer_->mutex);
+    auto found = writer_->finished.find(path);
+    return found == writer_->finished.end() ? SaveOutcome{} : found->second;
+}
+
+bool Files::WaitForSaves(double seconds) const {
+    if (!writer_) return true;
+    std::unique_lock<std::mutex> lock(writer_->mutex);
+    return writer_->idle.wait_for(lock, std::chrono::duration<double>(seconds),
+                                  [&] { return !writer_->running; });
 }
 
 std::vector<std::string> Files::RemoveStaleTemporaries() const {
