@@ -5,6 +5,8 @@
 
 class CameraController : public engine::Behaviour {
 public:
+    // It moves only the camera, which nothing in play reads.
+    static constexpr bool kDrawnOnly = true;
     void Start() override;
     void Update() override;
 

@@ -4,6 +4,8 @@
 
 class CameraFollow : public engine::Behaviour {
 public:
+    // On the match camera only, which nothing in play reads.
+    static constexpr bool kDrawnOnly = true;
     void FixedUpdate() override;
 
     engine::SceneObject* target = nullptr;

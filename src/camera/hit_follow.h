@@ -15,6 +15,8 @@ class CameraFollow;
 
 class HitFollow : public engine::Behaviour {
 public:
+    // It moves and switches only the camera's behaviours, which nothing in play reads.
+    static constexpr bool kDrawnOnly = true;
     void LateUpdate() override;
 
     Ball* ball = nullptr;

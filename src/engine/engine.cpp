@@ -50,6 +50,7 @@ Engine::Engine(EngineConfig config, Backend& backend) : backend_(backend), rando
     runtime_ = std::make_unique<Runtime>(&context_);
     runtime_->SetCatchHookErrors(config.hookErrors == EngineConfig::HookErrors::LogAndContinue);
     runtime_->SetTickDrawnOnly(config.drawn);
+    drawn_ = config.drawn;
     context_.runtime = runtime_.get();
     context_.scenes = runtime_.get();
 }
@@ -122,6 +123,8 @@ void Engine::UpdatePhase() {
     animation_->Advance(time_.deltaTime());
     runtime_->TickLateUpdate();
 
+    // Trails are only drawn.
+    if (!drawn_) return;
     // From the registry: a walk over the scene's objects and their components cost more than
     // all the rest of the frame but physics.
     for (TrailRenderer* trail : render_.trails())
@@ -129,6 +132,7 @@ void Engine::UpdatePhase() {
 }
 
 void Engine::RenderPhase() {
+    if (!drawn_) return;
     // A copy, as hooks may add or remove cameras; kept between frames so it needs no allocation.
     // Cameras are few: an insertion sort keeps equal depths in their order without a buffer.
     cameraOrder_.assign(render_.cameras().begin(), render_.cameras().end());

@@ -42,7 +42,7 @@ struct EngineConfig {
     enum class HookErrors { Rethrow, LogAndContinue };
     HookErrors hookErrors = HookErrors::Rethrow;
     // False for a run whose frames nobody sees (the simulator): behaviours that only change what
-    // is drawn are not ticked.
+    // is drawn are not ticked, trails not sampled and no camera renders.
     bool drawn = true;
 };
 
@@ -113,6 +113,8 @@ private:
     std::unique_ptr<Runtime> runtime_;
     double fixedAccumulator_ = 0.0;
     bool frameClampLogged_ = false;
+    // Whether anyone sees the frames: EngineConfig::drawn.
+    bool drawn_ = true;
     // Whether time stood still as this frame began, so nothing in it moves: a quiet moment.
     bool frozenFrame_ = false;
     std::vector<Camera*> cameraOrder_;

@@ -94,6 +94,7 @@ constexpr float kBowlerIdleSeconds = 2.0f;
 // twin of it rides in the hand meanwhile.
 class RunUp : public Behaviour {
 public:
+    static constexpr bool kDrawnOnly = true;
     static constexpr float kSeconds = 0.9f;
     static constexpr float kLength = 11.0f;
     // Strides over the run-up; a whole number ends it on both feet.

@@ -1,5 +1,6 @@
 // The match camera in the scene "Game": a hit ball is chased no further than the rope, a
 // fielder's return throw takes the camera, and the next delivery opens on the delivery view again.
+// The matches here are drawn (options.drawn): the simulator leaves the camera still.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,6 +33,7 @@ namespace {
 TEST(MatchCameraTest, ChasesAHitBallAndReturnsToTheDeliveryViewForTheNextBall) {
     QuickMatchOptions options;
     options.bot = "aim:6";
+    options.drawn = true;
     bool started = false, hit = false, checkedReturn = false;
     Vec3 deliveryView{0.0f}, cameraAtHit{0.0f};
     float distanceAtHit = 0.0f, halfSecondOn = 0.0f, farthestTravel = 0.0f;
@@ -91,6 +93,7 @@ TEST(MatchCameraTest, TheChaseStopsAtTheRopeWhenTheBallGoesOver) {
         SCOPED_TRACE(c.bot);
         QuickMatchOptions options;
         options.bot = c.bot;
+            options.drawn = true;
         bool hit = false, done = false, lookedDown = false;
         float farthestBall = 0.0f, farthestCamera = 0.0f, highestOverRope = 0.0f;
         options.afterFrame = [&] {
@@ -157,6 +160,7 @@ ThrowWatch WatchFirstReturn(const std::string& bot) {
     ThrowWatch w;
     QuickMatchOptions options;
     options.bot = bot;
+    options.drawn = true;
     bool reported = false, checkedReset = false;
     options.afterFrame = [&] {
         if (checkedReset) return;
@@ -297,6 +301,7 @@ TEST(MatchCameraTest, ARunIsChasedWithTheBallTheFielderWhoReturnsItAndTheStandsI
         SCOPED_TRACE(bot);
         QuickMatchOptions options;
         options.bot = bot;
+            options.drawn = true;
         int framesOffBat = 0, checkedThrows = 0;
         // The chase's pictures of this delivery, once settled, with where the ball was.
         std::vector<std::pair<Mat4, Vec3>> pictures;
@@ -350,6 +355,7 @@ TEST(MatchCameraTest, TheResultPopUpNeverHidesTheBallTheKeeperOrTheBatter) {
         SCOPED_TRACE(bot);
         QuickMatchOptions options;
         options.bot = bot;
+            options.drawn = true;
         int shownFrames = 0, deliveries = 0;
         bool wasShown = false;
         std::string covered;
