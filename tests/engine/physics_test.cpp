@@ -188,6 +188,67 @@ INSTANTIATE_TEST_SUITE_P(
                       ThinWallCase{"Kinematic", &kKinematicWall, Vec3(0.0f)}),
     [](const ::testing::TestParamInfo<ThinWallCase>& info) { return std::string(info.param.name); });
 
+ColliderDef Cylinder(float radius, float halfHeight) {
+    ColliderDef def;
+    def.shape = ShapeType::Cylinder;
+    def.halfExtents = Vec3(radius, halfHeight, radius);
+    return def;
+}
+
+struct LandingCase {
+    const char* name;
+    ColliderDef support;
+    Vec3 supportEuler;
+    ColliderDef falling;
+    Vec3 fallingEuler;
+    // The height of the falling body's centre once it rests on the support, whose centre is at
+    // the origin.
+    float restY;
+};
+
+void PrintTo(const LandingCase& c, std::ostream* os) { *os << c.name; }
+
+class PhysicsLanding : public PhysicsTest, public ::testing::WithParamInterface<LandingCase> {};
+
+// Contact tests between shapes shown to be apart are left out; a body falling onto another must
+// still meet it, in every pose, and neither sink into it nor pass through.
+TEST_P(PhysicsLanding, FallingBodyComesToRestOnTheSupport) {
+    const LandingCase& c = GetParam();
+    Built support{}, falling{};
+    Load([&](Scene& s) {
+        support = Make(s, "Support", Vec3(0.0f), c.support, nullptr);
+        support.object->SetEulerAngles(c.supportEuler);
+        RigidbodyDef body;
+        falling = Make(s, "Falling", Vec3(0.0f, c.restY + 0.4f, 0.0f), c.falling, &body);
+        falling.object->SetEulerAngles(c.fallingEuler);
+    });
+    float lowest = falling.object->position().y;
+    for (int frame = 0; frame < 40; ++frame) {
+        app.Step(1);
+        lowest = std::min(lowest, falling.object->position().y);
+    }
+    EXPECT_EQ(falling.log->Count("hit Support"), 1);
+    EXPECT_GT(lowest, c.restY - 0.02f);
+    EXPECT_NEAR(falling.object->position().y, c.restY, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PhysicsShapes, PhysicsLanding,
+    ::testing::Values(
+        LandingCase{"StandingCylinderOnBox", Box(Vec3(3.0f, 0.5f, 3.0f)), Vec3(0.0f), Cylinder(0.1f, 0.5f),
+                    Vec3(0.0f), 1.0f},
+        LandingCase{"LyingCylinderOnBox", Box(Vec3(3.0f, 0.5f, 3.0f)), Vec3(0.0f), Cylinder(0.1f, 0.5f),
+                    Vec3(0.0f, 30.0f, 90.0f), 0.6f},
+        // A box turned about its up axis: its faces are not the world's.
+        LandingCase{"LyingCylinderOnTurnedBox", Box(Vec3(3.0f, 0.5f, 0.6f)), Vec3(0.0f, 50.0f, 0.0f),
+                    Cylinder(0.1f, 0.5f), Vec3(90.0f, 0.0f, 0.0f), 0.6f},
+        LandingCase{"BoxOnLyingCylinder", Cylinder(0.5f, 3.0f), Vec3(90.0f, 0.0f, 0.0f), Box(Vec3(1.0f, 0.1f, 1.0f)),
+                    Vec3(0.0f), 0.6f},
+        // Crosswise, the two cylinders touch at one point, on the line square to both axes.
+        LandingCase{"CylinderAcrossLyingCylinder", Cylinder(0.5f, 3.0f), Vec3(90.0f, 0.0f, 0.0f),
+                    Cylinder(0.1f, 2.0f), Vec3(0.0f, 0.0f, 90.0f), 0.6f}),
+    [](const ::testing::TestParamInfo<LandingCase>& info) { return std::string(info.param.name); });
+
 ColliderDef TriggerShape(ShapeType shape, Vec3 halfExtents, float radius, float height) {
     ColliderDef def;
     def.shape = shape;

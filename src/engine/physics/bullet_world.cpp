@@ -1,5 +1,6 @@
 #include "engine/physics/bullet_world.h"
 
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
 #include <algorithm>
@@ -9,9 +10,11 @@
 #include <limits>
 #include <stdexcept>
 #include <tuple>
+#include <typeinfo>
 
 #include "engine/physics/bullet_memory.h"
 #include "engine/physics/bullet_world_impl.h"
+#include "engine/physics/convex_gap.h"
 #include "engine/physics/trigger_volume.h"
 
 namespace engine {
@@ -31,6 +34,9 @@ constexpr float kSweepSlack = 0.01f;
 // How much a sphere's box grows, in radii, for a turn of 0.01: sqrt(3), its bounding sphere's
 // radius, times the angle, and a little over for rounding.
 constexpr float kTurnAllowance = 0.02f;
+// How much farther apart than a contact can form two shapes must be proven before their contact
+// test is left out.
+constexpr float kGapSlack = 0.01f;
 
 // Two surfaces bounce and grip by the average of their settings, so a bouncy ball still bounces
 // on a dead ground (Bullet's own rule, the product, would give nothing).
@@ -80,6 +86,29 @@ bool SameBits(const btTransform& a, const btTransform& b) { return std::memcmp(&
 
 bool SameCentres(const std::vector<Vec3>& a, const std::vector<Vec3>& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Vec3)) == 0;
+}
+
+// Whether Bullet's contact test for the pair would add no contact point and change nothing: a
+// GJK test (one shape at least a cylinder: the others have tests of their own) whose contact list
+// is made and empty, for shapes proven farther apart than a point is ever kept at. GJK's distance
+// is that of two points of the shapes, never less than the true one.
+bool ProvenApart(btCollisionAlgorithm* algorithm, const btCollisionObject& a, const btCollisionObject& b) {
+    const int typeA = a.getCollisionShape()->getShapeType();
+    const int typeB = b.getCollisionShape()->getShapeType();
+    if (typeA != CYLINDER_SHAPE_PROXYTYPE && typeB != CYLINDER_SHAPE_PROXYTYPE) return false;
+    if (typeid(*algorithm) != typeid(btConvexConvexAlgorithm)) return false;
+    const btPersistentManifold* manifold = static_cast<btConvexConvexAlgorithm*>(algorithm)->getManifold();
+    if (!manifold || manifold->getNumContacts() != 0) return false;
+    return ConvexApartBy(a, b, manifold->getContactBreakingThreshold() + kGapSlack);
+}
+
+// Bullet's narrowphase for one broadphase pair, leaving out the pairs ProvenApart.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    if (pair.m_algorithm && info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE &&
+        ProvenApart(pair.m_algorithm, *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject),
+                    *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject)))
+        return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
 // btDbvtBroadphase::setAabb. A proxy in the dynamic set whose new box lies inside its leaf
@@ -290,6 +319,7 @@ BulletWorld::Impl::Impl(Context* context) : context(context) {
     // Only bodies that can move have their bounds refreshed every substep; the others get theirs
     // when they are placed.
     world_.setForceUpdateAllAabbs(false);
+    dispatcher_.setNearCallback(&NearCallback);
     btContactSolverInfo& info = world_.getSolverInfo();
     info.m_splitImpulse = 1;
     // Any penetration is resolved by the split impulse, so it never adds bounce energy.
