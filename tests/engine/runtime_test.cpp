@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -230,6 +232,32 @@ TEST(MathsTest, EulerRoundTripAndRotationHelpers) {
     float v = 0.0f, x = 0.0f;
     for (int i = 0; i < 600; ++i) x = SmoothDamp(x, 10.0f, v, 0.3f, 1.0f / 60.0f);
     EXPECT_NEAR(x, 10.0f, 1e-3f);
+}
+
+// Poses and saved transforms depend on every bit of the rotation, so EulerToQuat's shortcuts
+// must give exactly glm's product of angle-axis turns, the signs of zeros included.
+TEST(MathsTest, EulerToQuatMatchesTheAngleAxisProductBitForBit) {
+    auto reference = [](Vec3 degrees) {
+        Vec3 r = glm::radians(degrees);
+        return glm::normalize(glm::angleAxis(r.y, kUp) * glm::angleAxis(r.x, kRight) *
+                              glm::angleAxis(r.z, kForward));
+    };
+    const float denormal = std::numeric_limits<float>::denorm_min();
+    const float specials[] = {0.0f, -0.0f, denormal, -denormal, 90.0f, -180.0f, 360.0f, 1e-30f, 45.5f};
+    std::vector<Vec3> angles;
+    for (float x : specials)
+        for (float y : specials)
+            for (float z : specials) angles.push_back({x, y, z});
+    std::uint32_t state = 12345u;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / 16777216.0f * 720.0f - 360.0f;
+    };
+    for (int i = 0; i < 3000; ++i) angles.push_back({next(), i % 3 ? next() : 0.0f, i % 5 ? next() : -0.0f});
+    for (Vec3 a : angles) {
+        const Quat got = EulerToQuat(a), want = reference(a);
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << a.x << "," << a.y << "," << a.z;
+    }
 }
 
 }  // namespace

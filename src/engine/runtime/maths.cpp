@@ -12,13 +12,21 @@ float Wrap360(float degrees) {
     // fmod can return 360 - epsilon rounding to 360.
     return d >= 360.0f ? 0.0f : d;
 }
+
+// glm::angleAxis to the bit, without the sine and cosine of a zero half angle: sin(+-0) is +-0
+// and cos(+-0) is 1. Clips hold many zero angles. Inlined: as a call it cost more than it saved.
+inline __attribute__((always_inline)) Quat AngleAxis(float radians, Vec3 axis) {
+    const float half = radians * 0.5f;
+    if (half == 0.0f) return Quat(1.0f, axis * half);
+    return Quat(std::cos(half), axis * std::sin(half));
+}
 }  // namespace
 
 Quat EulerToQuat(Vec3 degrees) {
     Vec3 r = glm::radians(degrees);
-    Quat qx = glm::angleAxis(r.x, kRight);
-    Quat qy = glm::angleAxis(r.y, kUp);
-    Quat qz = glm::angleAxis(r.z, kForward);
+    Quat qx = AngleAxis(r.x, kRight);
+    Quat qy = AngleAxis(r.y, kUp);
+    Quat qz = AngleAxis(r.z, kForward);
     return glm::normalize(qy * qx * qz);
 }
 
