@@ -4,6 +4,8 @@
 
 class IKControl : public engine::Behaviour {
 public:
+    // It moves only the drawn hand: the ball rides on the bowler's carrier, not in the hand.
+    static constexpr bool kDrawnOnly = true;
     void Start() override;
     void OnAnimatorIK(int layer) override;
 

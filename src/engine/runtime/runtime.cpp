@@ -314,7 +314,7 @@ void Runtime::SendAnimatorIK(SceneObject& target, int layer) {
     for (size_t i = 0; i < n; ++i) {
         auto* b = target.components_[i]->behaviour_;
         // The hook bit first: it is one load, and most behaviours have no IK pass.
-        if (b && (b->hooks_ & kHookAnimatorIK) && Live(b))
+        if (b && (b->hooks_ & kHookAnimatorIK) && (tickDrawnOnly_ || !(b->hooks_ & kDrawnOnly)) && Live(b))
             RunHook(b, "OnAnimatorIK", [b, layer] { b->OnAnimatorIK(layer); });
     }
 }

@@ -34,8 +34,8 @@ public:
     // Whether a throw from a behaviour's hook is logged once and the frame goes on (the shipped
     // game) or passes on to the caller (tests).
     void SetCatchHookErrors(bool catchThem) { catchHookErrors_ = catchThem; }
-    // Whether behaviours that only change what is drawn get their frame hooks (a run that draws
-    // nothing skips them); for behaviours attached from then on.
+    // Whether behaviours that only change what is drawn get their frame hooks and IK passes (a
+    // run that draws nothing skips them); for frame hooks, of behaviours attached from then on.
     void SetTickDrawnOnly(bool tick) { tickDrawnOnly_ = tick; }
     // Runs one hook of `behaviour` under that rule; `behaviour` is null for code that belongs to
     // none, such as a widget's binding. `method` names the method of a timed call or an event.
