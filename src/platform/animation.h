@@ -94,7 +94,10 @@ struct IKChain {
 struct AnimatorState;
 class AnimationSystem;
 
-class Animator : public Component {
+// Advancing an animator moves its clock, state machine, events and IK at once; the joints it poses
+// are written when something first reads or writes a transform below its object (a behaviour,
+// physics, the renderer), to the same bits as if written at once (see DeferredPose).
+class Animator : public Component, public DeferredPose {
 public:
     explicit Animator(std::shared_ptr<const AnimatorController> controller);
     ~Animator() override;
@@ -128,8 +131,13 @@ protected:
 
 private:
     friend class AnimationSystem;
-    // Advances by `deltaTime` scaled seconds: transitions, pose, events, IK.
-    void Advance(float deltaTime);
+    // Advances by `deltaTime` scaled seconds: transitions, pose, events, IK. The pose waits for
+    // its first reader when `deferPose` allows.
+    void Advance(float deltaTime, bool deferPose);
+    void WritePendingPose() override;
+    void SubtreeLeft() override;
+    // Writes the pose now if it waits: before anything the pose is worked out from changes.
+    void SettleOwnPose();
 
     std::unique_ptr<AnimatorState> state_;
 };

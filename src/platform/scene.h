@@ -75,6 +75,25 @@ enum HookBits : unsigned {
 
 class Camera;
 
+// Writes the local transforms of joints below its object when something first needs them, so a
+// pose nothing reads costs nothing. SceneObject asks every source above an object before any
+// read or write of that object's transform.
+class DeferredPose {
+public:
+    bool posePending() const { return posePending_; }
+
+protected:
+    virtual ~DeferredPose() = default;
+    // Writes the pending pose; called with posePending() already cleared.
+    virtual void WritePendingPose() = 0;
+    // An object left this source's subtree, so its joints may no longer all be below it.
+    virtual void SubtreeLeft() = 0;
+    bool posePending_ = false;
+
+private:
+    friend class SceneObject;
+};
+
 // A component with lifecycle hooks, timed calls by name and waiting routines.
 class Behaviour : public Component {
 public:
@@ -178,9 +197,15 @@ public:
 
     // Transform. World values are cached and recomputed only after this object or one of its
     // parents moved, so reading them is cheap.
-    Vec3 localPosition() const { return localPosition_; }
+    Vec3 localPosition() const {
+        SettlePose();
+        return localPosition_;
+    }
     void SetLocalPosition(Vec3 p);
-    Quat localRotation() const { return localRotation_; }
+    Quat localRotation() const {
+        SettlePose();
+        return localRotation_;
+    }
     void SetLocalRotation(Quat q);
     Vec3 localEulerAngles() const;
     void SetLocalEulerAngles(Vec3 degrees);
@@ -247,6 +272,11 @@ public:
 
     Scene& scene() const { return *scene_; }
     Context& context() const { return *context_; }
+
+    // The deferred pose that moves this object's subtree (an animator on it), or null.
+    DeferredPose* deferredPose() const { return ownPose_; }
+    void SetDeferredPose(DeferredPose* pose);
+
     // Destroyed this frame or earlier: gone for the engine, freed at the end of the frame.
     bool destroyed() const { return destroyed_; }
 
@@ -259,6 +289,14 @@ private:
     // Marks cached world values stale: `own` on this object, `below` on every descendant.
     void InvalidateWorld(unsigned own, unsigned below);
     void InvalidateWorldBelow(unsigned bits);
+    // Writes every pending pose of the sources above this object, so its transform is current:
+    // the first thing each transform read or write does.
+    void SettlePose() const {
+        if (posedBy_) SettlePoseAbove();
+    }
+    void SettlePoseAbove() const;
+    // Works out posedBy_ for this object and everything below it.
+    void FindPosedBy();
 
     Scene* scene_;
     Context* context_;
@@ -274,6 +312,9 @@ private:
     mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable Mat4 localToWorld_{1.0f};
     mutable unsigned staleWorld_ = ~0u;
+    // The nearest ancestor with a deferred pose, and this object's own.
+    SceneObject* posedBy_ = nullptr;
+    DeferredPose* ownPose_ = nullptr;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

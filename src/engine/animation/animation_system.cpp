@@ -19,7 +19,7 @@ void AnimationSystem::Advance(float deltaTime) {
     const size_t count = animators_.size();
     for (size_t i = 0; i < count; ++i) {
         Animator* animator = animators_[i];
-        if (animator && animator->IsActiveAndEnabled()) animator->Advance(deltaTime);
+        if (animator && animator->IsActiveAndEnabled()) animator->Advance(deltaTime, deferPoses_);
     }
     animators_.erase(std::remove(animators_.begin(), animators_.end(), nullptr), animators_.end());
 }

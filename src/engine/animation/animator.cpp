@@ -151,7 +151,8 @@ struct AnimatorState {
         return false;
     }
 
-    void TakeTransition(const SceneObject& owner) {
+    // The transition to take now, its triggers consumed; null for none.
+    const ControllerGraph::TransitionRef* NextTransition() {
         for (const ControllerGraph::TransitionRef& t : graph.transitions()) {
             if (t.from >= 0 && t.from != current.state) continue;
             // From any state into the one playing: only a fresh trigger restarts it.
@@ -161,13 +162,13 @@ struct AnimatorState {
                 continue;
             for (const ControllerGraph::ConditionRef& c : t.conditions)
                 if (c.mode == ConditionMode::Trigger) Value(c.parameter) = 0.0f;
-            Enter(owner, t.to, 0.0, t.duration);
-            return;
+            return &t;
         }
+        return nullptr;
     }
 
     // Writes the current state's pose, blended over the state being left while fading.
-    void Pose(const SceneObject& owner, float weight) {
+    void Pose(const SceneObject& owner, float weight, bool fading) {
         const AnimationClip& clip = ClipOf(current);
         ClipBinding& binding = Bind(clip, owner);
         const float seconds = ClipSeconds(clip, current.normalizedTime);
@@ -357,6 +358,21 @@ struct AnimatorState {
     float speed = 1.0f;
     bool applyRootMotion = false;
     IKSlot ik[1];
+    // The pose the last advance worked out and left for the first reader: its fade weight and
+    // whether it blended. Playback, fade and bindings hold still until it is written or replaced.
+    float pendingWeight = 1.0f;
+    bool pendingFading = false;
+    // Off when this animator must write its pose at once: a second one on its object, or joints
+    // it poses that left its subtree (where reading them would not find it).
+    bool defers = true;
+    bool subtreeChanged = false;
+
+    bool JointsBelow(const SceneObject& owner) const {
+        for (const ClipBinding& b : bindings)
+            for (const SceneObject* joint : b.joints)
+                if (joint && !Below(joint, &owner)) return false;
+        return true;
+    }
 };
 
 Animator::Animator(std::shared_ptr<const AnimatorController> controller)
@@ -393,11 +409,27 @@ Animator::~Animator() = default;
 
 void Animator::OnAttach() {
     if (context().animation) context().animation->Add(this);
+    if (!object().deferredPose())
+        object().SetDeferredPose(this);
+    else
+        state_->defers = false;
 }
 
 void Animator::OnDetach() {
     if (context().animation) context().animation->Remove(this);
+    // Written on the way out, for whatever reads the joints after.
+    if (object().deferredPose() == this) object().SetDeferredPose(nullptr);
 }
+
+void Animator::SettleOwnPose() {
+    if (!posePending_) return;
+    posePending_ = false;
+    WritePendingPose();
+}
+
+void Animator::WritePendingPose() { state_->Pose(object(), state_->pendingWeight, state_->pendingFading); }
+
+void Animator::SubtreeLeft() { state_->subtreeChanged = true; }
 
 void Animator::SetTrigger(const std::string& name) {
     state_->Value(state_->graph.ParameterIndex(name, ParameterType::Trigger)) = 1.0f;
@@ -424,7 +456,9 @@ bool Animator::GetBool(const std::string& name) const {
 }
 
 void Animator::Play(const std::string& state, float normalizedTime) {
-    state_->Enter(object(), state_->graph.StateIndex(state), normalizedTime, 0.0f);
+    const int index = state_->graph.StateIndex(state);
+    SettleOwnPose();
+    state_->Enter(object(), index, normalizedTime, 0.0f);
 }
 
 float Animator::speed() const { return state_->speed; }
@@ -460,12 +494,17 @@ void Animator::SetIKPositionWeight(IKGoal goal, float weight) {
     state_->Slot(goal).weight = std::clamp(weight, 0.0f, 1.0f);
 }
 
-void Animator::Advance(float deltaTime) {
+void Animator::Advance(float deltaTime, bool deferPose) {
     AnimatorState& s = *state_;
     SceneObject& self = object();
 
     s.RestoreIKPose();
-    s.TakeTransition(self);
+    if (const ControllerGraph::TransitionRef* t = s.NextTransition()) {
+        // The pose left waiting is the one a fade starts from, and a new clip may not cover
+        // every joint the old one posed.
+        SettleOwnPose();
+        s.Enter(self, t->to, 0.0, t->duration);
+    }
 
     const double currentFrom = s.current.normalizedTime;
     const double previousFrom = s.previous.normalizedTime;
@@ -479,7 +518,22 @@ void Animator::Advance(float deltaTime) {
     const bool atEntry = s.entered;
     s.entered = false;
 
-    s.Pose(self, weight);
+    if (s.subtreeChanged) {
+        s.subtreeChanged = false;
+        if (!s.JointsBelow(self)) s.defers = false;
+    }
+    // A pose still waiting from the last advance is replaced: the same clip poses the same joints.
+    s.pendingWeight = weight;
+    s.pendingFading = s.fading;
+    if (s.defers && deferPose) {
+        // Bound now, so the joints found are those there are now, and so are any errors.
+        s.Bind(s.ClipOf(s.current), self);
+        if (s.fading) s.Bind(s.ClipOf(s.previous), self);
+        posePending_ = true;
+    } else {
+        posePending_ = false;
+        s.Pose(self, weight, s.fading);
+    }
     if (s.applyRootMotion) s.MoveRoot(self, currentFrom, previousFrom, weight);
     if (weight >= 1.0f) s.fading = false;
 

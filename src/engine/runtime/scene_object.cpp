@@ -44,25 +44,53 @@ void SceneObject::InvalidateWorldBelow(unsigned bits) {
     for (SceneObject* c : children_) c->InvalidateWorldBelow(bits);
 }
 
+void SceneObject::SetDeferredPose(DeferredPose* pose) {
+    // A pose still waiting is written while its source still moves the joints.
+    if (ownPose_ && ownPose_->posePending_) {
+        ownPose_->posePending_ = false;
+        ownPose_->WritePendingPose();
+    }
+    ownPose_ = pose;
+    for (SceneObject* c : children_) c->FindPosedBy();
+}
+
+void SceneObject::FindPosedBy() {
+    posedBy_ = !parent_ ? nullptr : parent_->ownPose_ ? parent_ : parent_->posedBy_;
+    for (SceneObject* c : children_) c->FindPosedBy();
+}
+
+void SceneObject::SettlePoseAbove() const {
+    for (const SceneObject* o = posedBy_; o; o = o->posedBy_) {
+        DeferredPose* pose = o->ownPose_;
+        if (!pose->posePending_) continue;
+        pose->posePending_ = false;
+        pose->WritePendingPose();
+    }
+}
+
 void SceneObject::SetLocalPosition(Vec3 p) {
+    SettlePose();
     localPosition_ = p;
     InvalidateWorld(kStalePosition | kStaleMatrix, kStalePosition | kStaleMatrix);
 }
 
 void SceneObject::SetLocalRotation(Quat q) {
+    SettlePose();
     localRotation_ = glm::normalize(q);
     // Turning an object moves its children but not its own origin.
     InvalidateWorld(kStaleRotation | kStaleMatrix, kStaleAll);
 }
 
-Vec3 SceneObject::localEulerAngles() const { return QuatToEuler(localRotation_); }
+Vec3 SceneObject::localEulerAngles() const { return QuatToEuler(localRotation()); }
 
 void SceneObject::SetLocalEulerAngles(Vec3 degrees) {
+    SettlePose();
     localRotation_ = EulerToQuat(degrees);
     InvalidateWorld(kStaleRotation | kStaleMatrix, kStaleAll);
 }
 
 Vec3 SceneObject::position() const {
+    SettlePose();
     if (staleWorld_ & kStalePosition) {
         worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
         staleWorld_ &= ~kStalePosition;
@@ -71,10 +99,12 @@ Vec3 SceneObject::position() const {
 }
 
 void SceneObject::SetPosition(Vec3 world) {
+    SettlePose();
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 Quat SceneObject::rotation() const {
+    SettlePose();
     if (staleWorld_ & kStaleRotation) {
         worldRotation_ = parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
         staleWorld_ &= ~kStaleRotation;
@@ -83,6 +113,7 @@ Quat SceneObject::rotation() const {
 }
 
 void SceneObject::SetRotation(Quat world) {
+    SettlePose();
     world = glm::normalize(world);
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
     InvalidateWorld(kStaleRotation | kStaleMatrix, kStaleAll);
@@ -92,6 +123,7 @@ Vec3 SceneObject::eulerAngles() const { return QuatToEuler(rotation()); }
 void SceneObject::SetEulerAngles(Vec3 degrees) { SetRotation(EulerToQuat(degrees)); }
 
 Mat4 SceneObject::localToWorld() const {
+    SettlePose();
     if (staleWorld_ & kStaleMatrix) {
         Mat4 local = glm::mat4_cast(localRotation_);
         local[3] = Vec4(localPosition_, 1.0f);
@@ -118,6 +150,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     for (SceneObject* p = parent; p; p = p->parent_)
         if (p == this) throw std::logic_error("SetParent would make " + name_ + " its own ancestor");
     bool was = activeInHierarchy();
+    SettlePose();
+    SceneObject* const oldPosedBy = posedBy_;
     Vec3 worldPos = position();
     Quat worldRot = rotation();
     if (parent_) {
@@ -131,6 +165,14 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     InvalidateWorld(kStaleAll, kStaleAll);
+    FindPosedBy();
+    // The deferred poses this object left (the old parent's chain is unchanged by the move):
+    // their joints may have gone with it.
+    for (SceneObject* o = oldPosedBy; o; o = o->posedBy_) {
+        bool stays = false;
+        for (SceneObject* n = posedBy_; n && !stays; n = n->posedBy_) stays = n == o;
+        if (!stays) o->ownPose_->SubtreeLeft();
+    }
     if (keepWorld) {
         SetPosition(worldPos);
         SetRotation(worldRot);
