@@ -452,6 +452,7 @@ void BulletWorld::Impl::Rebuild(PhysicsObject& po) {
     po.shapes.clear();
     po.solids.clear();
     po.previousCentres.clear();
+    po.previousAreChecked = false;
     po.checkedPoseKnown = false;
     po.boundsKnown = false;
     po.solidRadii.clear();
@@ -684,6 +685,7 @@ void BulletWorld::Impl::SyncTransforms() {
         if (po.body && (jump || po.previousCentres.size() != po.solids.size())) {
             po.previousCentres.clear();
             for (Collider* solid : po.solids) po.previousCentres.push_back(SolidCentre(po, solid));
+            po.previousAreChecked = false;
         }
     }
 }
@@ -808,8 +810,8 @@ void BulletWorld::Impl::DetectTriggers() {
         // At rest where it was last checked, with every trigger where it was: the same answers
         // as last time, so nothing enters or leaves. At the checked transform the centres are the
         // checked ones, bit for bit, and they are where the last substep ended when those are too.
-        if (po.checkedEpoch == triggerEpoch_ && po.checkedPoseKnown && SameBits(pose, po.checkedPose) &&
-            SameCentres(po.previousCentres, po.checkedCentres))
+        if (po.checkedEpoch == triggerEpoch_ && po.checkedPoseKnown && po.previousAreChecked &&
+            SameBits(pose, po.checkedPose))
             continue;
         centres_.clear();
         for (const Collider* solid : po.solids) centres_.push_back(SolidCentre(po, solid));
@@ -817,6 +819,8 @@ void BulletWorld::Impl::DetectTriggers() {
                          centres_ == po.checkedCentres;
         if (unchanged) {
             po.previousCentres.assign(centres_.begin(), centres_.end());
+            // Equal as numbers, which -0 and 0 are, but perhaps not bit for bit.
+            po.previousAreChecked = SameCentres(po.previousCentres, po.checkedCentres);
             continue;
         }
         // Each solid's path through the substep, boxed once for every volume, and all of them
@@ -869,6 +873,7 @@ void BulletWorld::Impl::DetectTriggers() {
         po.checkedPose = pose;
         po.checkedPoseKnown = std::all_of(centres_.begin(), centres_.end(), [](Vec3 c) { return Comparable(c); });
         po.previousCentres.assign(centres_.begin(), centres_.end());
+        po.previousAreChecked = true;
     }
 }
 

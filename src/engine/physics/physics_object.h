@@ -45,6 +45,8 @@ struct PhysicsObject {
     // Where the solids were when the triggers were last checked against them, at which trigger
     // epoch: a body still there, with the triggers unchanged, is skipped.
     std::vector<Vec3> checkedCentres;
+    // Whether previousCentres holds checkedCentres, bit for bit: set where both are written.
+    bool previousAreChecked = false;
     unsigned checkedEpoch = 0;
     // The Bullet body's transform at that check, once its centres were numbers: the same bits
     // give the same centres without working them out.
