@@ -70,7 +70,7 @@ enum HookBits : unsigned {
     kHookAnimatorIK = 1u << 5,
     kHookRender = 1u << 6,
     // Not a hook: the type only moves what is drawn (see Behaviour::kDrawnOnly).
-    kDrawnOnly = 1u << 7,
+    kDrawnOnlyBit = 1u << 7,
 };
 
 class Camera;
@@ -177,7 +177,7 @@ unsigned HookMask() {
     if (!std::is_same_v<decltype(&T::OnPreRender), void (Behaviour::*)(Camera&)> ||
         !std::is_same_v<decltype(&T::OnPostRender), void (Behaviour::*)(Camera&)>)
         m |= kHookRender;
-    if (T::kDrawnOnly) m |= kDrawnOnly;
+    if (T::kDrawnOnly) m |= kDrawnOnlyBit;
     return m;
 }
 }  // namespace detail

@@ -153,7 +153,7 @@ void Runtime::OnAttached(Component* component, unsigned hookMask) {
     component->behaviour_ = b;
     if (!b) return;
     b->hooks_ = hookMask;
-    const bool ticked = tickDrawnOnly_ || !(hookMask & kDrawnOnly);
+    const bool ticked = tickDrawnOnly_ || !(hookMask & kDrawnOnlyBit);
     for (unsigned bit : kTickedHooks)
         if (ticked && (hookMask & bit)) hooked_[bit].push_back(b);
     if (building_)
@@ -314,7 +314,7 @@ void Runtime::SendAnimatorIK(SceneObject& target, int layer) {
     for (size_t i = 0; i < n; ++i) {
         auto* b = target.components_[i]->behaviour_;
         // The hook bit first: it is one load, and most behaviours have no IK pass.
-        if (b && (b->hooks_ & kHookAnimatorIK) && (tickDrawnOnly_ || !(b->hooks_ & kDrawnOnly)) && Live(b))
+        if (b && (b->hooks_ & kHookAnimatorIK) && (tickDrawnOnly_ || !(b->hooks_ & kDrawnOnlyBit)) && Live(b))
             RunHook(b, "OnAnimatorIK", [b, layer] { b->OnAnimatorIK(layer); });
     }
 }
