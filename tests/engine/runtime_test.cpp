@@ -243,11 +243,11 @@ TEST(MathsTest, EulerToQuatMatchesTheAngleAxisProductBitForBit) {
                               glm::angleAxis(r.z, kForward));
     };
     const float denormal = std::numeric_limits<float>::denorm_min();
-    const float specials[] = {0.0f, -0.0f, denormal, -denormal, 90.0f, -180.0f, 360.0f, 1e-30f, 45.5f};
+    const float edges[] = {0.0f, -0.0f, denormal, -denormal, 90.0f, -180.0f, 360.0f, 1e-30f, 45.5f};
     std::vector<Vec3> angles;
-    for (float x : specials)
-        for (float y : specials)
-            for (float z : specials) angles.push_back({x, y, z});
+    for (float x : edges)
+        for (float y : edges)
+            for (float z : edges) angles.push_back({x, y, z});
     std::uint32_t state = 12345u;
     auto next = [&state] {
         state = state * 1664525u + 1013904223u;
