@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/animation/animation_system.h"
@@ -62,7 +63,11 @@ struct AnimatorState {
 
     const ControllerGraph::StateRef& StateAt(int index) const { return graph.states()[static_cast<size_t>(index)]; }
     const AnimationClip& ClipOf(const Playback& p) const { return *StateAt(p.state).clip; }
-    float& Value(int parameter) { return values[static_cast<size_t>(parameter)]; }
+    // For writing: a parameter changed may open a transition.
+    float& Value(int parameter) {
+        transitionsSettled = false;
+        return values[static_cast<size_t>(parameter)];
+    }
 
     // Normalised time per second of the state.
     double Rate(int stateIndex) const {
@@ -78,9 +83,12 @@ struct AnimatorState {
         if (!clip.loop && p.normalizedTime < 0.0) p.normalizedTime = 0.0;
     }
 
-    ClipBinding& Bind(const AnimationClip& clip, const SceneObject& owner) {
-        ClipBinding& b = bindings[static_cast<size_t>(graph.ClipIndex(&clip))];
+    // The joints of a state's clip.
+    ClipBinding& Bind(int stateIndex, const SceneObject& owner) {
+        const ControllerGraph::StateRef& state = StateAt(stateIndex);
+        ClipBinding& b = bindings[static_cast<size_t>(state.clipIndex)];
         if (b.resolved) return b;
+        const AnimationClip& clip = *state.clip;
         b.joints.clear();
         b.rootTrack = -1;
         for (size_t i = 0; i < clip.tracks.size(); ++i) {
@@ -116,10 +124,9 @@ struct AnimatorState {
             previous = current;
             fadeElapsed = 0.0f;
             fadeDuration = fade;
-            const AnimationClip& oldClip = ClipOf(previous);
             const AnimationClip& newClip = *StateAt(stateIndex).clip;
-            const ClipBinding& oldBinding = Bind(oldClip, owner);
-            const ClipBinding& newBinding = Bind(newClip, owner);
+            const ClipBinding& oldBinding = Bind(previous.state, owner);
+            const ClipBinding& newBinding = Bind(stateIndex, owner);
             size_t n = newClip.tracks.size();
             fadeFromPosition.assign(n, Vec3(0.0f));
             fadeFromRotation.assign(n, Quat(1.0f, 0.0f, 0.0f, 0.0f));
@@ -135,6 +142,7 @@ struct AnimatorState {
             }
         }
         current = {stateIndex, normalizedTime};
+        transitionsSettled = false;
         entered = true;
         ++entries;
     }
@@ -151,26 +159,34 @@ struct AnimatorState {
         return false;
     }
 
-    // The transition to take now, its triggers consumed; null for none.
+    // The transition to take now, its triggers consumed; null for none. A look that finds none
+    // holds until a parameter or the state changes, or playback reaches an exit time it waited on.
     const ControllerGraph::TransitionRef* NextTransition() {
-        for (const ControllerGraph::TransitionRef& t : graph.transitions()) {
-            if (t.from >= 0 && t.from != current.state) continue;
+        if (transitionsSettled && current.normalizedTime < noTransitionBefore) return nullptr;
+        double waitsUntil = std::numeric_limits<double>::infinity();
+        for (int index : graph.TransitionsFrom(current.state)) {
+            const ControllerGraph::TransitionRef& t = graph.transitions()[static_cast<size_t>(index)];
             // From any state into the one playing: only a fresh trigger restarts it.
             if (t.from < 0 && t.to == current.state && !t.usesTrigger) continue;
-            if (t.hasExitTime && current.normalizedTime < t.exitTime) continue;
+            if (t.hasExitTime && current.normalizedTime < t.exitTime) {
+                waitsUntil = std::min(waitsUntil, static_cast<double>(t.exitTime));
+                continue;
+            }
             if (!std::all_of(t.conditions.begin(), t.conditions.end(), [this](auto& c) { return Holds(c); }))
                 continue;
             for (const ControllerGraph::ConditionRef& c : t.conditions)
                 if (c.mode == ConditionMode::Trigger) Value(c.parameter) = 0.0f;
             return &t;
         }
+        transitionsSettled = true;
+        noTransitionBefore = waitsUntil;
         return nullptr;
     }
 
     // Writes the current state's pose, blended over the state being left while fading.
     void Pose(const SceneObject& owner, float weight, bool fading) {
         const AnimationClip& clip = ClipOf(current);
-        ClipBinding& binding = Bind(clip, owner);
+        ClipBinding& binding = Bind(current.state, owner);
         const float seconds = ClipSeconds(clip, current.normalizedTime);
         if (!fading) {
             PoseClip(clip, binding, seconds);
@@ -244,7 +260,7 @@ struct AnimatorState {
 
     RootMotionDelta RootDelta(const SceneObject& owner, const Playback& p, double from) {
         const AnimationClip& clip = ClipOf(p);
-        const ClipBinding& binding = Bind(clip, owner);
+        const ClipBinding& binding = Bind(p.state, owner);
         if (binding.rootTrack < 0) return {};
         return RootMotionBetween(clip, clip.tracks[static_cast<size_t>(binding.rootTrack)], from, p.normalizedTime);
     }
@@ -339,6 +355,10 @@ struct AnimatorState {
     std::vector<float> values;
     std::vector<ClipBinding> bindings;
     Playback current;
+    // No transition can be taken before playback reaches noTransitionBefore, while settled
+    // (no parameter or state changed since the last look).
+    bool transitionsSettled = false;
+    double noTransitionBefore = 0.0;
     // Whether the current state was just entered, so events at the entry position fire.
     bool entered = true;
     // Counts state entries: a receiver that plays a state ends the events of the old one.
@@ -389,7 +409,7 @@ Animator::Animator(std::shared_ptr<const AnimatorController> controller)
     size_t maxTracks = 0, maxEvents = 0;
     for (const ControllerGraph::StateRef& state : s.graph.states()) {
         const AnimationClip& clip = *state.clip;
-        AnimatorState::ClipBinding& b = s.bindings[static_cast<size_t>(s.graph.ClipIndex(&clip))];
+        AnimatorState::ClipBinding& b = s.bindings[static_cast<size_t>(state.clipIndex)];
         b.joints.reserve(clip.tracks.size());
         b.sampledAngles.reserve(clip.tracks.size());
         b.sampledRotation.reserve(clip.tracks.size());
@@ -527,8 +547,8 @@ void Animator::Advance(float deltaTime, bool deferPose) {
     s.pendingFading = s.fading;
     if (s.defers && deferPose) {
         // Bound now, so the joints found are those there are now, and so are any errors.
-        s.Bind(s.ClipOf(s.current), self);
-        if (s.fading) s.Bind(s.ClipOf(s.previous), self);
+        s.Bind(s.current.state, self);
+        if (s.fading) s.Bind(s.previous.state, self);
         posePending_ = true;
     } else {
         posePending_ = false;

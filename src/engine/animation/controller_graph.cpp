@@ -71,7 +71,7 @@ ControllerGraph::ControllerGraph(std::shared_ptr<const AnimatorController> contr
             clip = it->second;
         }
         int speedParameter = s.speedParameter.empty() ? -1 : ParameterIndex(s.speedParameter, ParameterType::Float);
-        states_.push_back({&s, clip, speedParameter});
+        states_.push_back({&s, clip, speedParameter, ClipIndex(clip)});
     }
     defaultState_ = c.defaultState.empty() ? 0 : StateIndex(c.defaultState);
 
@@ -84,6 +84,11 @@ ControllerGraph::ControllerGraph(std::shared_ptr<const AnimatorController> contr
         }
         transitions_.push_back(std::move(ref));
     }
+    transitionsFrom_.resize(states_.size());
+    for (size_t s = 0; s < states_.size(); ++s)
+        for (size_t t = 0; t < transitions_.size(); ++t)
+            if (transitions_[t].from < 0 || transitions_[t].from == static_cast<int>(s))
+                transitionsFrom_[s].push_back(static_cast<int>(t));
 }
 
 int ControllerGraph::ParameterIndex(const std::string& name) const {
