@@ -83,12 +83,13 @@ struct AnimatorState {
         if (!clip.loop && p.normalizedTime < 0.0) p.normalizedTime = 0.0;
     }
 
-    // The joints of a state's clip.
+    // The joints of a state's clip; found once, so the check is kept apart for inlining.
     ClipBinding& Bind(int stateIndex, const SceneObject& owner) {
-        const ControllerGraph::StateRef& state = StateAt(stateIndex);
-        ClipBinding& b = bindings[static_cast<size_t>(state.clipIndex)];
-        if (b.resolved) return b;
-        const AnimationClip& clip = *state.clip;
+        ClipBinding& b = bindings[static_cast<size_t>(StateAt(stateIndex).clipIndex)];
+        return b.resolved ? b : Resolve(b, *StateAt(stateIndex).clip, owner);
+    }
+
+    ClipBinding& Resolve(ClipBinding& b, const AnimationClip& clip, const SceneObject& owner) {
         b.joints.clear();
         b.rootTrack = -1;
         for (size_t i = 0; i < clip.tracks.size(); ++i) {
@@ -295,7 +296,10 @@ struct AnimatorState {
 
     // Events passed on the way from `from` to `to`; with `atEntry` also those exactly at `from`.
     void FireEvents(SceneObject& owner, const AnimationClip& clip, double from, double to, bool atEntry) {
-        if (clip.events.empty() || to < from) return;
+        if (!clip.events.empty() && !(to < from)) FireDueEvents(owner, clip, from, to, atEntry);
+    }
+
+    void FireDueEvents(SceneObject& owner, const AnimationClip& clip, double from, double to, bool atEntry) {
         // The list is kept between frames; a receiver that comes back in here finds it taken and
         // makes its own.
         std::vector<std::pair<double, size_t>> due;
