@@ -93,7 +93,7 @@ TEST(MatchCameraTest, TheChaseStopsAtTheRopeWhenTheBallGoesOver) {
         SCOPED_TRACE(c.bot);
         QuickMatchOptions options;
         options.bot = c.bot;
-            options.drawn = true;
+        options.drawn = true;
         bool hit = false, done = false, lookedDown = false;
         float farthestBall = 0.0f, farthestCamera = 0.0f, highestOverRope = 0.0f;
         options.afterFrame = [&] {
@@ -301,7 +301,7 @@ TEST(MatchCameraTest, ARunIsChasedWithTheBallTheFielderWhoReturnsItAndTheStandsI
         SCOPED_TRACE(bot);
         QuickMatchOptions options;
         options.bot = bot;
-            options.drawn = true;
+        options.drawn = true;
         int framesOffBat = 0, checkedThrows = 0;
         // The chase's pictures of this delivery, once settled, with where the ball was.
         std::vector<std::pair<Mat4, Vec3>> pictures;
@@ -355,7 +355,7 @@ TEST(MatchCameraTest, TheResultPopUpNeverHidesTheBallTheKeeperOrTheBatter) {
         SCOPED_TRACE(bot);
         QuickMatchOptions options;
         options.bot = bot;
-            options.drawn = true;
+        options.drawn = true;
         int shownFrames = 0, deliveries = 0;
         bool wasShown = false;
         std::string covered;
