@@ -558,6 +558,23 @@ Figure BuildBatter(Scene& scene, Vec3 position, Vec3 eulerAngles) {
     return f;
 }
 
+void HideNearCamera::Start() {
+    head_ = object().Find(HumanoidFigure::kHead);
+    chest_ = object().Find(HumanoidFigure::kChest);
+    if (auto* skin = object().GetComponent<SkinnedMeshRenderer>()) drawn_.push_back(skin);
+    if (SceneObject* face = head_ ? head_->Find("Face") : nullptr)
+        if (auto* mesh = face->GetComponent<MeshRenderer>()) drawn_.push_back(mesh);
+}
+
+void HideNearCamera::LateUpdate() {
+    if (!camera || !head_ || !chest_) return;
+    const Vec3 eye = camera->position();
+    const float nearest = std::min(glm::distance(eye, head_->position()), glm::distance(eye, chest_->position()));
+    const bool show = nearest >= distance;
+    for (Component* c : drawn_)
+        if (c->enabled() != show) c->SetEnabled(show);
+}
+
 Figure BuildKeeper(Scene& scene, Vec3 position, Vec3 eulerAngles) {
     Figure f = BuildSkeleton(scene, "Keeper", position, eulerAngles, {0.85f, 0.8f, 0.3f, 1});
     f.animator = f.root->AddComponent<Animator>(KeeperController());

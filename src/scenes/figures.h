@@ -1,6 +1,7 @@
 #pragma once
 // The two figures of a match, with their joint hierarchies and animation controllers.
 #include <memory>
+#include <vector>
 
 #include "platform/animation.h"
 #include "platform/scene.h"
@@ -35,6 +36,24 @@ Figure BuildBatter(engine::Scene& scene, engine::Vec3 position, engine::Vec3 eul
 // release; entering "Bowler_Idle" calls "InitialCamera". Its right-hand IK chain ends in the
 // palm, for a behaviour that keeps the hand on the ball held at `ballGrip`.
 Figure BuildBowler(engine::Scene& scene, engine::Vec3 position, engine::Vec3 eulerAngles);
+
+// Hides a figure's drawn body (its skin and face) while the camera is within `distance` of its
+// head or chest: the delivery camera follows the ball down the pitch and would otherwise pass
+// through the bowler's follow-through, filling the picture with the inside of his head.
+class HideNearCamera : public engine::Behaviour {
+public:
+    static constexpr bool kDrawnOnly = true;
+    engine::SceneObject* camera = nullptr;
+    float distance = 6.0f;
+
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    engine::SceneObject* head_ = nullptr;
+    engine::SceneObject* chest_ = nullptr;
+    std::vector<engine::Component*> drawn_;
+};
 
 // The wicketkeeper: states "Keeper_Idle" (crouched) and "Take"; trigger "isHitting" starts the
 // take, which calls "CatchBall" on the keeper's behaviours as the gloves close.

@@ -119,6 +119,7 @@ void BuildMatchCamera(Scene& scene, MatchGround& g, const Figure& bowler, SceneO
     SceneObject* anchor = Marker(scene, layout::kCameraAnchorName, nullptr, ballObj->position());
     cameraObj->SetPosition(anchor->position() + layout::kCameraOffset);
     cameraObj->LookAt(ballObj->position());
+    bowler.root->AddComponent<HideNearCamera>()->camera = cameraObj;
     g.camera = cameraObj->AddComponent<CameraController>();
     g.camera->target = anchor;
     g.camera->targetBall = ballObj;

@@ -393,4 +393,34 @@ TEST(MatchCameraTest, TheResultPopUpNeverHidesTheBallTheKeeperOrTheBatter) {
     }
 }
 
+// After the release the delivery camera follows the ball down the pitch past the bowler's
+// follow-through: wherever it comes close enough to look into his head, his body is not drawn.
+TEST(MatchCameraTest, TheDeliveryCameraNeverLooksIntoTheBowler) {
+    QuickMatchOptions options;
+    options.bot = "random";
+    options.drawn = true;
+    float nearest = FLT_MAX, nearestDrawn = FLT_MAX;
+    int frames = 0;
+    options.afterFrame = [&] {
+        if (++frames > 3000) return;
+        Scene& scene = StaticManager::gameManager->ball->object().scene();
+        SceneObject* camera = scene.FindPath("MatchCamera");
+        SceneObject* bowler = scene.FindPath("Bowler");
+        ASSERT_NE(camera, nullptr);
+        ASSERT_NE(bowler, nullptr);
+        const Vec3 eye = camera->position();
+        float d = FLT_MAX;
+        for (const char* joint : {HumanoidFigure::kHead, HumanoidFigure::kChest, HumanoidFigure::kHips})
+            d = std::min(d, glm::length(bowler->Find(joint)->position() - eye));
+        nearest = std::min(nearest, d);
+        if (bowler->GetComponent<SkinnedMeshRenderer>()->enabled()) nearestDrawn = std::min(nearestDrawn, d);
+    };
+    std::string error;
+    ASSERT_TRUE(RunQuickMatch(options, error)) << error;
+    // The camera does pass close by him, so the check below has something to catch.
+    EXPECT_LT(nearest, 4.0f);
+    // Figures are 7.2 units tall: drawn nearer than this, his head fills the picture.
+    EXPECT_GT(nearestDrawn, 5.0f);
+}
+
 }  // namespace
