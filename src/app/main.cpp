@@ -8,6 +8,7 @@
 #include "app/mode_commands.h"
 #include "app/number_checks.h"
 #include "app/window_app.h"
+#include "app/window_handoff.h"
 #include "sim/practice_sim.h"
 #include "sim/quick_match_sim.h"
 
@@ -141,6 +142,10 @@ int main(int argc, char** argv) {
         std::cerr << "cricket: --quality and --press go with --screenshot (the window's quality is in its settings)\n";
         return 2;
     }
+#ifndef CRICKET_WINDOW_PROGRAM
+    // Checked here, so a mistyped option is told without starting the window's libraries.
+    return HandOffToWindow(argv);
+#else
     if (!shot.file.empty()) {
         shot.seed = window.seed;
         shot.dataDir = window.dataDir;
@@ -150,4 +155,5 @@ int main(int argc, char** argv) {
         return RunScreenshot(shot);
     }
     return RunWindow(window);
+#endif
 }

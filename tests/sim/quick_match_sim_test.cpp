@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -164,8 +166,8 @@ TEST(QuickMatchSimTest, TextReportSizesItsColumnsFromTheirContent) {
 }
 
 // Runs the command; returns its exit code and fills `out` with what it printed.
-int RunCommand(const std::string& args, std::string& out) {
-    std::string cmd = std::string(CRICKET_BINARY) + " " + args;
+int RunCommand(const std::string& args, std::string& out, const std::string& env = "") {
+    std::string cmd = env + CRICKET_BINARY + " " + args;
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return -1;
     char buf[4096];
@@ -226,6 +228,29 @@ TEST(CricketCommandTest, BadOptionsGetOneShortLineAndExitCodeTwo) {
         EXPECT_NE(out.find(c.says), std::string::npos) << c.args << ": " << out;
         EXPECT_LE(out.size(), 160u) << c.args << ": " << out;
     }
+}
+
+
+// The headless program starts and plays with every window library the loader could find replaced
+// by a file that is no library: it never asks for one. The windowed program, which does, is
+// refused the same way, so the broken libraries really are what the loader sees first.
+TEST(CricketCommandTest, SimAndHelpRunWithTheWindowLibrariesHidden) {
+    testing_support::TempDir hidden;
+    for (const char* name : {"libSDL2-2.0.so.0", "libGL.so.1", "libGLX.so.0", "libEGL.so.1", "libOpenGL.so.0",
+                             "libX11.so.6", "libxcb.so.1", "libwayland-client.so.0", "libasound.so.2",
+                             "libpulse.so.0", "libdrm.so.2", "libgbm.so.1"})
+        std::ofstream(hidden.path() + name) << "not a library\n";
+    const std::string env = "LD_LIBRARY_PATH=" + hidden.path() + " ";
+    testing_support::TempDir data;
+    const std::string match = " sim quick --seed 7 --bot random --json --data-dir " + data.path();
+
+    EXPECT_NE(std::system((env + CRICKET_WINDOW_BINARY " --help >/dev/null 2>&1").c_str()), 0);
+    std::string seen, played, help;
+    ASSERT_EQ(RunCommand(match, seen), 0);
+    EXPECT_EQ(RunCommand("--help", help, env), 0) << help;
+    EXPECT_NE(help.find("sim"), std::string::npos) << help;
+    ASSERT_EQ(RunCommand(match + " 2>&1", played, env), 0) << played;
+    EXPECT_EQ(played, seen);
 }
 
 }  // namespace
