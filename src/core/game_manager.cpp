@@ -4,8 +4,6 @@
 #include "core/batter.h"
 #include "core/static_manager.h"
 #include "core/thrower.h"
-#include "modes/challenge_manager.h"
-#include "modes/quick_match_manager.h"
 #include "platform/ads.h"
 #include "platform/animation.h"
 #include "platform/random.h"
@@ -73,6 +71,7 @@ void GameManager::Initialize() {
     CancelInvoke("ShowPoint");
     CancelInvoke("pushPoint");
     resultReported = false;
+    pressTime_ = -1.0;
     // Back in the hand, whose swing the trail would draw, until the release lets it go again.
     if (auto* trail = ballObject.GetComponent<TrailRenderer>()) {
         trail->Clear();
@@ -109,6 +108,7 @@ void GameManager::ThrowInvoke() { thrower->object().GetComponent<Animator>()->Se
 void GameManager::Hit(const std::string& /*dir*/) {
     ball->isHit = true;
     StaticManager::isPressed = true;
+    pressTime_ = time().timeAsDouble();
     leftHitButton->SetInteractable(false);
     rightHitButton->SetInteractable(false);
     // A batter who already swung at the "Trigger" volume does not swing again.
@@ -127,16 +127,19 @@ void GameManager::pushPoint() { ReportResult(ball->point); }
 void GameManager::ReportResult(Point point) {
     if (resultReported) return;
     resultReported = true;
-    if (onReport) onReport(point);
-    switch (StaticManager::gameMode) {
-        case 0:
-            if (point == Point::Zero) StaticManager::quickMatchManager->OutPlayer(0);
-            else StaticManager::quickMatchManager->HitPlayer(RunsOf(point));
-            break;
-        case 2:
-            if (point == Point::Zero) StaticManager::challengeManager->OutPlayer();
-            else StaticManager::challengeManager->HitPlayer(RunsOf(point));
-            break;
-        default: break;
-    }
+    DeliveryResult result;
+    result.zone = point;
+    result.runs = RunsOf(point);
+    result.out = point == Point::Zero;
+    result.pressTime = pressTime_;
+    if (result.out) result.cause = result.pressed() ? OutCause::Mistimed : OutCause::Unplayed;
+    // Reports run on timed calls, which wait while time stands still: this is the delivery's pace.
+    result.timeScale = time().timeScale();
+    // The mode counts this delivery once it has the result.
+    const int counted = StaticManager::numOfPlayedBalls;
+    result.over = counted / 6;
+    result.ballInOver = counted % 6 + 1;
+    result.delivery = counted + 1;
+    result.mode = StaticManager::gameMode;
+    results.Publish(result);
 }

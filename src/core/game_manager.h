@@ -1,10 +1,10 @@
 #pragma once
 // The delivery cycle of a match scene: resets the figures, stumps and ball for each delivery,
 // starts the throw, takes the player's hit and reports the result to the running mode.
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/match_results.h"
 #include "core/point.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
@@ -29,8 +29,8 @@ public:
     void Hit(const std::string& dir);
     void ShowPoint();
     void pushPoint();
-    // Hands the delivery's result to the running mode, once per delivery: the hit and the ball's
-    // own out both end up here, and only the first of them counts.
+    // Makes the delivery's DeliveryResult and publishes it to `results`, once per delivery: the
+    // hit and the ball's own out both end up here, and only the first of them counts.
     void ReportResult(Point point);
 
     engine::Button* leftHitButton = nullptr;
@@ -61,9 +61,11 @@ public:
     // Scaled seconds of play after which the next reset tries an interstitial again.
     static constexpr float kAdsInterval = 90.0f;
 
-    // Told of each delivery's result once, as it is reported and before the mode sees it.
-    std::function<void(Point)> onReport;
+    // The match's observers: the mode's manager, the scorecard, and whatever watches.
+    MatchResults results;
 
 private:
     bool resultReported = false;
+    // Scaled game time of this delivery's press; negative until a button is pressed.
+    double pressTime_ = -1.0;
 };

@@ -11,7 +11,7 @@ float StaticManager::timeScale = 1.0f;
 std::string StaticManager::selectedTeam;
 int StaticManager::selectedChallengeIndex = 0;
 int StaticManager::isPaused = 0;
-int StaticManager::gameMode = 0;
+GameMode StaticManager::gameMode = kQuickMatch;
 int StaticManager::numOfPlayedBalls = 0;
 std::unique_ptr<GoldenIndexList> StaticManager::goldenIndexes;
 
@@ -27,7 +27,7 @@ void StaticManager::ResetToDefaults() {
     selectedTeam.clear();
     selectedChallengeIndex = 0;
     isPaused = 0;
-    gameMode = 0;
+    gameMode = kQuickMatch;
     numOfPlayedBalls = 0;
     goldenIndexes.reset();
 }

@@ -15,6 +15,10 @@ class ChallengeManager;
 // Match-flow states held in StaticManager::isPaused.
 enum MatchFlow : int { kRunning = 0, kWaitingForTap = 1, kPausedByPlayer = 2, kMatchOver = 3 };
 
+// The running match's mode, held in StaticManager::gameMode. No other value is ever set; with one,
+// a delivery's result would reach no mode.
+enum GameMode : int { kQuickMatch = 0, kChallenge = 2 };
+
 struct StaticManager {
     // Registry slots. Each manager stores itself on creation and clears its slot when it is
     // destroyed, so no slot outlives its scene.
@@ -31,7 +35,7 @@ struct StaticManager {
     static std::string selectedTeam;
     static int selectedChallengeIndex;
     static int isPaused;
-    static int gameMode;
+    static GameMode gameMode;
     static int numOfPlayedBalls;
     // Null until the challenge progress has been loaded.
     static std::unique_ptr<GoldenIndexList> goldenIndexes;

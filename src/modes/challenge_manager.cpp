@@ -19,6 +19,7 @@ void ChallengeManager::Awake() {
 }
 
 void ChallengeManager::OnDestroy() {
+    results_.End();
     if (progress_) {
         if (progressUnsaved_ || progress_->failed()) SaveProgress();
         progress_->Finish(log());
@@ -39,7 +40,7 @@ void ChallengeManager::SaveProgress() {
 }
 
 void ChallengeManager::Start() {
-    StaticManager::gameMode = 2;
+    StaticManager::gameMode = kChallenge;
     if (!ChallengeDb::IsIndex(StaticManager::selectedChallengeIndex)) {
         // Playing and storing an index outside the catalogue would leave an unreadable record.
         log().Warning("there is no challenge " + std::to_string(StaticManager::selectedChallengeIndex) +
@@ -57,6 +58,13 @@ void ChallengeManager::Start() {
     StaticManager::numOfPlayedBalls = 0;
     StaticManager::isPaused = kWaitingForTap;
     time().SetTimeScale(0.0f);
+    results_.Start(ResultStage::Mode, [this](const DeliveryResult& r) { TakeResult(r); });
+}
+
+void ChallengeManager::TakeResult(const DeliveryResult& result) {
+    if (result.mode != kChallenge) return;
+    if (result.out) OutPlayer();
+    else HitPlayer(result.runs);
 }
 
 void ChallengeManager::HitPlayer(int runPoint) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/match_results.h"
 #include "modes/challenge.h"
 #include "modes/challenge_db.h"
 #include "platform/file_saver.h"
@@ -19,13 +20,16 @@ public:
 
     ChallengeManager();
     void Awake() override;
-    // Takes the chosen challenge, shows its text and waits for the first tap.
+    // Takes the chosen challenge, shows its text and waits for the first tap; from then on it
+    // takes the match's delivery results, first of all their observers.
     void Start() override;
     // Stores a win, once time stands still; a save that failed is tried again then.
     void Update() override;
     // Stores a win not stored yet and waits for it: a scene change or the game's exit.
     void OnDestroy() override;
 
+    // A challenge's result: the runs to HitPlayer, an out to OutPlayer.
+    void TakeResult(const DeliveryResult& result);
     // A scoring delivery worth 1, 2, 3, 4 or 6 runs.
     void HitPlayer(int runPoint);
     void OutPlayer();
@@ -50,4 +54,5 @@ private:
     bool progressUnsaved_ = false;
     // Made in Awake, when the data directory is known.
     std::optional<engine::FileSaver> progress_;
+    MatchResults::Subscription results_;
 };

@@ -39,10 +39,13 @@ void QuickMatchManager::Awake() {
     caption_.reserve(kCaptionCapacity);
 }
 
-void QuickMatchManager::OnDestroy() { StaticManager::ClearSlot(StaticManager::quickMatchManager, this); }
+void QuickMatchManager::OnDestroy() {
+    results_.End();
+    StaticManager::ClearSlot(StaticManager::quickMatchManager, this);
+}
 
 void QuickMatchManager::Start() {
-    StaticManager::gameMode = 0;
+    StaticManager::gameMode = kQuickMatch;
     StaticManager::numOfPlayedBalls = 0;
 
     // An empty name is part of every name but names no side.
@@ -68,6 +71,13 @@ void QuickMatchManager::Start() {
 
     StaticManager::isPaused = kWaitingForTap;
     time().SetTimeScale(0.0f);
+    results_.Start(ResultStage::Mode, [this](const DeliveryResult& r) { TakeResult(r); });
+}
+
+void QuickMatchManager::TakeResult(const DeliveryResult& result) {
+    if (result.mode != kQuickMatch) return;
+    if (result.out) OutPlayer(0);
+    else HitPlayer(result.runs);
 }
 
 void QuickMatchManager::HitPlayer(int runPoint) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "core/match_results.h"
 #include "modes/team.h"
 #include "modes/team_db.h"
 #include "platform/scene.h"
@@ -12,9 +13,13 @@
 class QuickMatchManager : public engine::Behaviour {
 public:
     void Awake() override;
-    // Picks the sides and the target, fills the scoreboard and waits for the first tap.
+    // Picks the sides and the target, fills the scoreboard and waits for the first tap; from then
+    // on it takes the match's delivery results, first of all their observers.
     void Start() override;
     void OnDestroy() override;
+
+    // A quick match's result: the runs to HitPlayer, an out to OutPlayer.
+    void TakeResult(const DeliveryResult& result);
 
     // A scoring delivery worth 1, 2, 3, 4 or 6 runs.
     void HitPlayer(int runPoint);
@@ -41,6 +46,7 @@ public:
 
 private:
     void OverEnd();
+    MatchResults::Subscription results_;
     // Room for any roster bowler's caption, set aside at load rather than at an out.
     static constexpr std::size_t kCaptionCapacity = 64;
     std::string caption_;

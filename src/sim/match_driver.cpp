@@ -28,15 +28,15 @@ bool PlayMatch(HeadlessApp& app, GameManager& game, Bot& bot, const std::functio
     bool deliveryOpen = false;
     SimDelivery current;
     bool pressQueued = false;
-    game.onReport = [&](Point point) {
-        current.runs = point == Point::Zero ? 0 : RunsOf(point);
-        current.out = point == Point::Zero;
-        current.zone = PointName(point);
+    const MatchResults::Id watch = game.results.Add(ResultStage::Watch, [&](const DeliveryResult& result) {
+        current.runs = result.runs;
+        current.out = result.out;
+        current.zone = PointName(result.zone);
         current.zoneEntries = probe->entries;
         play.deliveries.push_back(current);
         ++play.reports;
         deliveryOpen = false;
-    };
+    });
     auto step = [&] {
         app.Step();
         ++play.frames;
@@ -84,6 +84,6 @@ bool PlayMatch(HeadlessApp& app, GameManager& game, Bot& bot, const std::functio
             break;
         }
     }
-    game.onReport = nullptr;
+    game.results.Remove(watch);
     return finished;
 }

@@ -55,7 +55,7 @@ TEST(BowlingDelivery, EveryDeliveryFollowsTheSameTwoLegsWithOneSpotEach) {
     EXPECT_EQ(t.m.ball->object().parent(), nullptr);
     EXPECT_LT(glm::length(first.bounce - match_fixture::kPitchSpot), 1.0f);
     EXPECT_LT(first.closestToAim, 0.5f);
-    EXPECT_EQ(t.m.results.back(), std::make_pair(0, true));
+    EXPECT_EQ(match_fixture::RunsOut(t.m.results.back()), std::make_pair(0, true));
 
     Legs second = BowlOne(t);
     EXPECT_LT(glm::length(second.bounce - first.bounce), 1e-3f);

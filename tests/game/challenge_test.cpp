@@ -100,7 +100,7 @@ TEST_F(ChallengeTest, SetUpShowsTheChallengeAndWaitsForTheFirstTap) {
     StaticManager::numOfPlayedBalls = 17;
     Load(8);
     EXPECT_EQ(StaticManager::challengeManager, manager);
-    EXPECT_EQ(StaticManager::gameMode, 2);
+    EXPECT_EQ(StaticManager::gameMode, kChallenge);
     EXPECT_EQ(StaticManager::numOfPlayedBalls, 0);
     EXPECT_EQ(StaticManager::isPaused, kWaitingForTap);
     EXPECT_EQ(app.engine().time().timeScale(), 0.0f);

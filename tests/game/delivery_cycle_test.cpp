@@ -19,6 +19,7 @@
 
 using namespace engine;
 using match_fixture::MatchApp;
+using match_fixture::RunsOut;
 
 namespace {
 
@@ -30,6 +31,7 @@ struct ZoneCase {
     Press press;
     Point zone;  // the zone to press in, for Press::InZone
     int runs;    // 0 for an out
+    OutCause cause;
 };
 
 void PrintTo(const ZoneCase& c, std::ostream* os) { *os << c.name; }
@@ -43,18 +45,23 @@ TEST_P(CoreBallZones, LastZoneBeforeThePressDecidesTheResult) {
     t.TapToStart();
     t.Drive();
     Ball* ball = t.m.ball;
+    double pressedAt = -1.0;
+    const Time& time = t.app.engine().time();
     switch (c.press) {
         case Press::InZone:
             ASSERT_TRUE(t.StepUntil([&] { return ball->point == c.zone; }));
+            pressedAt = time.timeAsDouble();
             t.m.game->Hit("left");
             break;
         case Press::BeforeAnyZone:
+            pressedAt = time.timeAsDouble();
             t.m.game->Hit("right");
             break;
         case Press::InPoint0:
             // Well inside the zero zone, after the ball has been through every scoring zone.
             ASSERT_TRUE(t.StepUntil([&] { return t.BallZ() < 3.0f; }));
             ASSERT_EQ(ball->point, Point::Zero);
+            pressedAt = time.timeAsDouble();
             t.m.game->Hit("left");
             break;
         case Press::Never: break;
@@ -80,7 +87,18 @@ TEST_P(CoreBallZones, LastZoneBeforeThePressDecidesTheResult) {
     }
 
     ASSERT_TRUE(t.StepUntil([&] { return !t.m.results.empty(); }));
-    EXPECT_EQ(t.m.results.front(), std::make_pair(c.runs, c.runs == 0));
+    ASSERT_EQ(t.m.results.size(), 1u);
+    const DeliveryResult& r = t.m.results.front();
+    EXPECT_EQ(RunsOut(r), std::make_pair(c.runs, c.runs == 0));
+    EXPECT_EQ(r.zone, c.runs > 0 ? c.zone : Point::Zero);
+    EXPECT_EQ(r.cause, c.cause);
+    EXPECT_EQ(r.pressTime, pressedAt);
+    EXPECT_EQ(r.pressed(), c.press != Press::Never);
+    EXPECT_EQ(r.timeScale, 1.0f);
+    EXPECT_EQ(r.mode, kQuickMatch);
+    EXPECT_EQ(r.over, 0);
+    EXPECT_EQ(r.ballInOver, 1);
+    EXPECT_EQ(r.delivery, 1);
     if (c.runs > 0) {
         EXPECT_EQ(t.m.hud.scoreUIText->text(), std::to_string(c.runs));
     }
@@ -88,12 +106,14 @@ TEST_P(CoreBallZones, LastZoneBeforeThePressDecidesTheResult) {
 
 INSTANTIATE_TEST_SUITE_P(
     CoreZones, CoreBallZones,
-    ::testing::Values(ZoneCase{"One", Press::InZone, Point::One, 1}, ZoneCase{"Two", Press::InZone, Point::Two, 2},
-                      ZoneCase{"Three", Press::InZone, Point::Three, 3},
-                      ZoneCase{"Four", Press::InZone, Point::Four, 4}, ZoneCase{"Six", Press::InZone, Point::Six, 6},
-                      ZoneCase{"InPoint0", Press::InPoint0, Point::Zero, 0},
-                      ZoneCase{"BeforeAnyZone", Press::BeforeAnyZone, Point::Zero, 0},
-                      ZoneCase{"Never", Press::Never, Point::Zero, 0}),
+    ::testing::Values(ZoneCase{"One", Press::InZone, Point::One, 1, OutCause::None},
+                      ZoneCase{"Two", Press::InZone, Point::Two, 2, OutCause::None},
+                      ZoneCase{"Three", Press::InZone, Point::Three, 3, OutCause::None},
+                      ZoneCase{"Four", Press::InZone, Point::Four, 4, OutCause::None},
+                      ZoneCase{"Six", Press::InZone, Point::Six, 6, OutCause::None},
+                      ZoneCase{"InPoint0", Press::InPoint0, Point::Zero, 0, OutCause::Mistimed},
+                      ZoneCase{"BeforeAnyZone", Press::BeforeAnyZone, Point::Zero, 0, OutCause::Mistimed},
+                      ZoneCase{"Never", Press::Never, Point::Zero, 0, OutCause::Unplayed}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CoreHitTiming, PressBeforeTheSwingVolumeSwingsOnceAndKeepsTheBatterMoving) {
@@ -151,7 +171,7 @@ TEST(CoreReport, HitInZeroZoneThenStumpsReportsOneOutAndNothingLeaksIntoTheNextD
     t.m.game->Hit("left");
     ASSERT_TRUE(t.StepUntil([&] { return !t.m.results.empty(); }));
     EXPECT_FALSE(t.m.stumps[0]->isKinematic());
-    EXPECT_EQ(t.m.results.front(), std::make_pair(0, true));
+    EXPECT_EQ(RunsOut(t.m.results.front()), std::make_pair(0, true));
 
     t.TapToStart();
     t.app.StepSeconds(4.0);
@@ -202,7 +222,7 @@ TEST(CoreStumpsDown, FallenStumpsFreezeTheZoneUntilTheResetRestoresEverything) {
     EXPECT_NEAR(t.m.ballRb->velocity().z, -match_fixture::kDriveSpeed, 1e-3f);
     EXPECT_FALSE(t.m.leftButton->interactable());
     ASSERT_TRUE(t.StepUntil([&] { return !t.m.results.empty(); }));
-    EXPECT_EQ(t.m.results.front(), std::make_pair(0, true));
+    EXPECT_EQ(RunsOut(t.m.results.front()), std::make_pair(0, true));
     EXPECT_GT(glm::length(t.m.stumps[4]->object().position() - bailStart), 0.5f);
 
     t.m.batter->object().SetPosition({5, 0, 5});
@@ -231,7 +251,39 @@ TEST(CoreStumpsDown, FallenStumpsFreezeTheZoneUntilTheResetRestoresEverything) {
     ASSERT_TRUE(t.StepUntil([&] { return t.m.ball->point == Point::Four; }));
     game->Hit("left");
     ASSERT_TRUE(t.StepUntil([&] { return t.m.results.size() == 2; }));
-    EXPECT_EQ(t.m.results.back(), std::make_pair(4, false));
+    EXPECT_EQ(RunsOut(t.m.results.back()), std::make_pair(4, false));
+}
+
+// The fixture's watcher registered while the scene was built, before the mode's manager; the
+// manager is told first all the same, so what watches sees the match already moved on.
+TEST(CoreReport, TheModeTakesEachResultBeforeAnyWatcherAndTheNumbersFollowTheMatch) {
+    MatchApp t;
+    t.Load();
+    t.m.game->timeScaleOfFastBall = 1.25f;
+    std::vector<int> totalsSeen;
+    t.m.game->results.Add(ResultStage::Watch,
+                          [&](const DeliveryResult&) { totalsSeen.push_back(t.m.match->totalRun); });
+    // Six balls of the first over, the seventh opens the second.
+    for (int i = 0; i < 7; ++i) {
+        t.TapToStart();
+        t.Drive();
+        ASSERT_TRUE(t.StepUntil([&] { return t.m.ball->point == Point::Two; }));
+        t.m.game->Hit("left");
+        ASSERT_TRUE(t.StepUntil([&] { return t.m.results.size() == static_cast<std::size_t>(i + 1); }));
+    }
+    ASSERT_EQ(totalsSeen, (std::vector<int>{2, 4, 6, 8, 10, 12, 14}));
+    bool sawFast = false;
+    for (std::size_t i = 0; i < t.m.results.size(); ++i) {
+        const DeliveryResult& r = t.m.results[i];
+        EXPECT_EQ(r.delivery, static_cast<int>(i) + 1);
+        EXPECT_EQ(r.over, static_cast<int>(i) / 6);
+        EXPECT_EQ(r.ballInOver, static_cast<int>(i) % 6 + 1);
+        sawFast |= r.timeScale == 1.25f;
+    }
+    // One of the second to sixth balls ran at the fast scale, and the result says so.
+    EXPECT_TRUE(sawFast);
+    EXPECT_EQ(t.m.results.back().timeScale, 1.0f);
+    EXPECT_EQ(t.m.game->results.published(), 7);
 }
 
 TEST(CoreRegistry, ManagerHoldsItsSlotOnlyWhileItsSceneLives) {

@@ -168,12 +168,11 @@ void BuildMatch(Scene& scene, Match& m, const MatchOptions& options) {
 
     scenes::MatchSceneDef def;
     def.buildHud = [](Scene& s) { return hud_fixture::BuildHudFixture(s); };
-    def.addModeManager = [results = &m.results](SceneObject& managers) {
-        auto* match = managers.AddComponent<QuickMatchManager>();
-        match->onResult = [results](int runs, bool out) { results->emplace_back(runs, out); };
-        return match;
-    };
+    def.addModeManager = [](SceneObject& managers) { return managers.AddComponent<QuickMatchManager>(); };
     scenes::MatchScene wired = scenes::WireMatch(scene, g, def);
+    wired.game->results.Add(ResultStage::Watch, [results = &m.results](const DeliveryResult& r) {
+        results->push_back(r);
+    });
 
     m.hud = wired.hud;
     m.ui = wired.ui;

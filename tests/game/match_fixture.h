@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/delivery_result.h"
 #include "engine/backends/headless/headless_app.h"
 #include "hud_fixture.h"
 #include "platform/animation.h"
@@ -94,11 +95,14 @@ struct Match {
     std::vector<engine::SceneObject*> runTargets;
     engine::Button* leftButton = nullptr;
     engine::Button* rightButton = nullptr;
-    // Every result the mode controller received: runs, and whether it was an out.
-    std::vector<std::pair<int, bool>> results;
+    // Every result the delivery cycle published, as the match's last observer heard it.
+    std::vector<DeliveryResult> results;
 };
 
 void BuildMatch(engine::Scene& scene, Match& m, const MatchOptions& options = {});
+
+// A result's runs, and whether it was an out.
+inline std::pair<int, bool> RunsOut(const DeliveryResult& r) { return {r.runs, r.out}; }
 
 // A headless app with the match scene registered as "Match" (and an empty "Menu"), and the
 // shared state back at its process defaults.

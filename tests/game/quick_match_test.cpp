@@ -73,10 +73,10 @@ protected:
 TEST_F(QuickMatchTest, SetUpPicksTheSidesAndTargetAndFillsTheBoard) {
     // Left over from an earlier match in the same process.
     StaticManager::numOfPlayedBalls = 23;
-    StaticManager::gameMode = 2;
+    StaticManager::gameMode = kChallenge;
     Load();
     ASSERT_EQ(StaticManager::quickMatchManager, manager);
-    EXPECT_EQ(StaticManager::gameMode, 0);
+    EXPECT_EQ(StaticManager::gameMode, kQuickMatch);
     EXPECT_EQ(StaticManager::numOfPlayedBalls, 0);
     ExpectWaitingForTap();
 

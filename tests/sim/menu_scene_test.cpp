@@ -98,7 +98,7 @@ TEST_F(MenuSceneTest, OpenChallengesStartInTwoTapsAndClosedOnesDoNothing) {
     EXPECT_EQ(Active(), scenes::kChallengesScene);
     EXPECT_EQ(StaticManager::selectedChallengeIndex, 17);
     ASSERT_NE(StaticManager::challengeManager, nullptr);
-    EXPECT_EQ(StaticManager::gameMode, 2);
+    EXPECT_EQ(StaticManager::gameMode, kChallenge);
     EXPECT_EQ(StaticManager::gameUIManager->ChallengeTargetText->text(), "Hit 4 in 3rd and 6th ball.");
     EXPECT_TRUE(StaticManager::gameUIManager->ChallengeTargetText->object().activeInHierarchy());
 }
