@@ -9,6 +9,8 @@
 #include "app/number_checks.h"
 #include "app/window_app.h"
 #include "app/window_handoff.h"
+#include "modes/match_code.h"
+#include "modes/team_db.h"
 #include "sim/practice_sim.h"
 #include "sim/quick_match_sim.h"
 
@@ -57,8 +59,14 @@ int main(int argc, char** argv) {
     options.logHookErrors = true;
     bool json = false;
     float fastScale = 0.0f;
-    quick->add_option("--team", options.team, "the batting side (part of its name)");
-    quick->add_option("--seed", options.seed, "seed of the run")->transform(WholeNumberIn(0, UINT_MAX));
+    CLI::Option* teamOption = quick->add_option("--team", options.team, "the batting side (part of its name)");
+    CLI::Option* seedOption =
+        quick->add_option("--seed", options.seed, "seed of the run")->transform(WholeNumberIn(0, UINT_MAX));
+    std::string code;
+    CLI::Option* codeOption =
+        quick->add_option("--code", code, "a match code (as the end panel shows it): its side and seed")
+            ->excludes(seedOption)
+            ->excludes(teamOption);
     quick->add_option("--bot", options.bot, "random, perfect, never or aim:LIST (1,2,3,4,6,late,early,none)");
     CLI::Option* fast = quick->add_option("--fast-scale", fastScale, "time scale of the fast ball")
                             ->check(FiniteNumberIn(kMinFastScale, kMaxFastScale));
@@ -85,7 +93,10 @@ int main(int argc, char** argv) {
     app.add_option("--frames", shot.frames, "frames to run before the screenshot")
         ->transform(WholeNumberIn(0, 100000));
     app.add_option("--size", size, "size of the screenshot or the window, WxH");
-    app.add_option("--seed", window.seed, "seed of the run")->transform(WholeNumberIn(0, UINT_MAX));
+    unsigned windowSeed = 1;
+    CLI::Option* windowSeedOption =
+        app.add_option("--seed", windowSeed, "seed of the run (default: the clock; 1 for a screenshot)")
+            ->transform(WholeNumberIn(0, UINT_MAX));
     app.add_option("--data-dir", window.dataDir, "where saves and preferences live");
     app.add_option("--bot", shot.bot,
                    "in a screenshot of a match: random, perfect, never or aim:LIST plays each delivery");
@@ -114,6 +125,16 @@ int main(int argc, char** argv) {
     if (runModeCommand) return runModeCommand();
     if (quick->parsed()) {
         if (fast->count() > 0) options.fastScale = fastScale;
+        if (codeOption->count() > 0) {
+            std::string error;
+            std::optional<MatchCode> parsed = MatchCode::Parse(code, error);
+            if (!parsed) {
+                std::cerr << "cricket: --code: " << error << "\n";
+                return 2;
+            }
+            options.seed = parsed->seed;
+            options.team = TeamDb().teams[static_cast<std::size_t>(parsed->side)].teamName;
+        }
         if (!options.dataDir.empty() && options.dataDir.back() != '/') options.dataDir += '/';
         return RunQuick(options, json);
     }
@@ -134,6 +155,7 @@ int main(int argc, char** argv) {
         window.height = shot.height = h;
     }
     if (!window.dataDir.empty() && window.dataDir.back() != '/') window.dataDir += '/';
+    if (windowSeedOption->count() > 0) window.seed = windowSeed;
     if (!shot.bot.empty() && shot.file.empty()) {
         std::cerr << "cricket: --bot plays a screenshot's deliveries and goes with --screenshot\n";
         return 2;
@@ -147,7 +169,7 @@ int main(int argc, char** argv) {
     return HandOffToWindow(argv);
 #else
     if (!shot.file.empty()) {
-        shot.seed = window.seed;
+        shot.seed = windowSeed;
         shot.dataDir = window.dataDir;
         shot.showAds = window.showAds;
         shot.debugLines = window.debugLines;

@@ -14,6 +14,7 @@
 #include "engine/prefs/prefs_store.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui_system_impl.h"
+#include "modes/match_code.h"
 #include "modes/team_db.h"
 #include "render/screenshot.h"
 #include "scenes/scene_keys.h"
@@ -74,12 +75,14 @@ int RunWindow(const WindowOptions& options) {
     }
     EngineConfig config;
     config.dataPath = options.dataDir;
-    config.seed = options.seed;
+    const unsigned launchSeed = options.seed ? *options.seed : ClockMatchSeed();
+    config.seed = launchSeed;
     Engine engine(config, backend);
     engine.log().SetEcho(true, options.verbose);
     backend.Attach(engine.context());
     scenes::RegisterGameScenes(engine.runtime());
     StaticManager::ResetToDefaults();
+    SeedMatchesFrom(launchSeed);
     engine.runtime().LoadSceneNow("Menu");
 
     int reported = 0;
@@ -154,6 +157,7 @@ int RunScreenshot(const ScreenshotOptions& options) {
             code = 2;
         } else {
             StaticManager::ResetToDefaults();
+            StaticManager::nextMatchSeed = static_cast<unsigned>(options.seed);
             // As if chosen at the menu: the first side of the roster bats.
             StaticManager::selectedTeam = TeamDb().teams.front().teamName;
             // A quality asked for is chosen as in the settings, so the menu's dropdown shows it too;

@@ -1,12 +1,14 @@
 #pragma once
 // The game in a window, and screenshots of its scenes.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 struct WindowOptions {
     std::string dataDir;
-    std::uint64_t seed = 1;
+    // Without a seed each launch takes one from the clock, so the first match is not always the same.
+    std::optional<unsigned> seed;
     bool showAds = false;
     bool debugLines = false;
     bool verbose = false;

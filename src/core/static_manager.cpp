@@ -13,6 +13,8 @@ int StaticManager::selectedChallengeIndex = 0;
 int StaticManager::isPaused = 0;
 GameMode StaticManager::gameMode = kQuickMatch;
 int StaticManager::numOfPlayedBalls = 0;
+std::optional<unsigned> StaticManager::nextMatchSeed;
+std::function<unsigned()> StaticManager::freshMatchSeed;
 std::unique_ptr<GoldenIndexList> StaticManager::goldenIndexes;
 
 void StaticManager::ResetToDefaults() {
@@ -29,5 +31,7 @@ void StaticManager::ResetToDefaults() {
     isPaused = 0;
     gameMode = kQuickMatch;
     numOfPlayedBalls = 0;
+    nextMatchSeed.reset();
+    freshMatchSeed = nullptr;
     goldenIndexes.reset();
 }

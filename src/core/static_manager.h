@@ -1,7 +1,9 @@
 #pragma once
 // Process-wide match state shared by every scene: the registry of the match scene's managers,
 // the flags of the delivery in progress, the menu choices and the match-flow state.
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,12 @@ struct StaticManager {
     static int isPaused;
     static GameMode gameMode;
     static int numOfPlayedBalls;
+    // The seed the next quick match plays on (a match code, a tournament match, a test's seed):
+    // the scene's random numbers start again from it, so the seed and the side give the whole
+    // match. Taken by that match. When unset, `freshMatchSeed` (if any) gives one; when neither
+    // is, the match plays on from where the random numbers stand and has no code.
+    static std::optional<unsigned> nextMatchSeed;
+    static std::function<unsigned()> freshMatchSeed;
     // Null until the challenge progress has been loaded.
     static std::unique_ptr<GoldenIndexList> goldenIndexes;
 

@@ -1,6 +1,7 @@
 #include "modes/quick_match_manager.h"
 
 #include "core/static_manager.h"
+#include "modes/match_code.h"
 #include "modes/match_stops.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -36,7 +37,33 @@ std::string QuickMatchManager::OversLabel(int targetRun) {
 
 void QuickMatchManager::Awake() {
     StaticManager::quickMatchManager = this;
+    if (StaticManager::nextMatchSeed) {
+        matchSeed = StaticManager::nextMatchSeed;
+        StaticManager::nextMatchSeed.reset();
+    } else if (StaticManager::freshMatchSeed) {
+        matchSeed = StaticManager::freshMatchSeed();
+    }
+    // Before anything of the scene draws, so a seed replays the same opponent, target and balls.
+    if (matchSeed) random().Seed(*matchSeed);
     caption_.reserve(kCaptionCapacity);
+}
+
+void QuickMatchManager::DrawOpponentAndTarget(engine::Random& random, const TeamDb& teamDb, const Team& batting,
+                                              const Team*& bowler, int& target) {
+    const int teamCount = static_cast<int>(teamDb.teams.size());
+    do {
+        bowler = &teamDb.teams[static_cast<std::size_t>(random.Range(0, teamCount))];
+    } while (bowler->teamName == batting.teamName);
+    target = 5 * random.Range(8, 20);
+}
+
+std::string QuickMatchManager::MatchCodeText() const {
+    const std::size_t side = static_cast<std::size_t>(currentTeam - teamDb.teams.data());
+    if (!matchSeed || !currentTeam || side >= teamDb.teams.size()) return "";
+    MatchCode code;
+    code.seed = *matchSeed;
+    code.side = static_cast<int>(side);
+    return code.Text();
 }
 
 void QuickMatchManager::OnDestroy() {
@@ -57,11 +84,7 @@ void QuickMatchManager::Start() {
         // The scoreboard shows the chosen name: make it the side that bats, not the typed one.
         StaticManager::selectedTeam = currentTeam->teamName;
     }
-    const int teamCount = static_cast<int>(teamDb.teams.size());
-    do {
-        bowlerTeam = &teamDb.teams[static_cast<std::size_t>(random().Range(0, teamCount))];
-    } while (bowlerTeam->teamName == currentTeam->teamName);
-    targetRun = 5 * random().Range(8, 20);
+    DrawOpponentAndTarget(random(), teamDb, *currentTeam, bowlerTeam, targetRun);
 
     GameUIManager* ui = StaticManager::gameUIManager;
     ui->PlaceTeamToTable(*currentTeam);

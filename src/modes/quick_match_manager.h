@@ -3,12 +3,17 @@
 // drawn from the roster. The delivery cycle reports every result here; between deliveries the
 // game stands frozen until the player's tap.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/match_results.h"
 #include "modes/team.h"
 #include "modes/team_db.h"
 #include "platform/scene.h"
+
+namespace engine {
+class Random;
+}
 
 class QuickMatchManager : public engine::Behaviour {
 public:
@@ -26,6 +31,11 @@ public:
     // A dismissal; `reason` 1 reads "Bowled by", any other "Wicket hit by".
     void OutPlayer(int reason);
 
+    // The opposing side and its total, the first draws of a match: a match seed's first numbers
+    // decide them, which is what lets a tournament pick seeds that give the matches it wants.
+    static void DrawOpponentAndTarget(engine::Random& random, const TeamDb& teamDb, const Team& batting,
+                                      const Team*& bowler, int& target);
+
     // The overs label shown beside the target: "(5)", "(7)" or "(10)".
     static std::string OversLabel(int targetRun);
 
@@ -38,6 +48,12 @@ public:
     int outPlayerNum = 0;
     int totalRun = 0;
     int targetRun = 0;
+
+    // The seed the match was started from (see StaticManager::nextMatchSeed); none when it
+    // played on from the random numbers as they stood.
+    std::optional<unsigned> matchSeed;
+    // The match's code, "" without a seed.
+    std::string MatchCodeText() const;
 
     // Results received, every call counted, the one that ends the match too.
     int reports = 0;

@@ -45,6 +45,7 @@ std::optional<QuickMatchResult> RunQuickMatch(const QuickMatchOptions& options, 
     HeadlessApp app(config);
     PrepareGame(app);
     StaticManager::selectedTeam = options.team;
+    StaticManager::nextMatchSeed = options.seed;
     app.LoadScene("Game");
 
     GameManager* game = StaticManager::gameManager;
@@ -65,6 +66,7 @@ std::optional<QuickMatchResult> RunQuickMatch(const QuickMatchOptions& options, 
     result.team = match->currentTeam ? match->currentTeam->teamName : options.team;
     result.opponent = match->bowlerTeam ? match->bowlerTeam->teamName : "";
     result.target = match->targetRun;
+    result.code = match->MatchCodeText();
     result.won = match->totalRun > match->targetRun;
     result.total = match->totalRun;
     result.wickets = ShownNumber(LabelText(hud->topLeftUI, "Row1/OutPlayerNum"));
@@ -150,5 +152,6 @@ std::string QuickMatchText(const QuickMatchResult& r) {
         << "  Bowler " << r.bowler << "\n";
     out << (r.won ? "Won" : "Lost") << ": " << r.total << " chasing " << r.target << " in " << r.deliveries.size()
         << " deliveries\n";
+    if (!r.code.empty()) out << "Match code " << r.code << "\n";
     return out.str();
 }

@@ -26,6 +26,8 @@ struct SimScorecardRow {
 struct QuickMatchResult {
     std::string team, opponent;
     int target = 0;
+    // The seed and the side as a code that plays this match again.
+    std::string code;
     bool won = false;
     int total = 0;
     int wickets = 0;  // as the HUD shows them

@@ -21,6 +21,7 @@
 #include "engine/prefs/prefs_store.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui_system_impl.h"
+#include "modes/match_code.h"
 #include "modes/challenge_manager.h"
 #include "modes/quick_match_manager.h"
 #include "platform/application.h"
@@ -107,7 +108,10 @@ bool Start() {
     }
     EngineConfig config;
     config.dataPath = kDataDir;
-    config.seed = static_cast<std::uint64_t>(EM_ASM_DOUBLE({ return Module['cricketSeed'] || 1; }));
+    // ?seed= fixes the run for tests; without it every visit starts on a seed of its own.
+    const double askedSeed = EM_ASM_DOUBLE({ return Module['cricketSeed'] || 0; });
+    const unsigned launchSeed = askedSeed > 0 ? static_cast<unsigned>(askedSeed) : ClockMatchSeed();
+    config.seed = launchSeed;
     game->engine = std::make_unique<Engine>(config, game->backend);
     // Every message: the console is the game's log.
     game->engine->log().SetEcho(true, true);
@@ -116,6 +120,7 @@ bool Start() {
     game->backend.Attach(game->engine->context());
     scenes::RegisterGameScenes(game->engine->runtime());
     StaticManager::ResetToDefaults();
+    SeedMatchesFrom(launchSeed);
     game->engine->runtime().LoadSceneNow("Menu");
     // After SDL's own: the pause above is the only thing a hidden page does.
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
