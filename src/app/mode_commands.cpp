@@ -12,6 +12,7 @@
 #include "modes/challenge_db.h"
 #include "platform/clock.h"
 #include "sim/bot.h"
+#include "sim/career_sim.h"
 #include "sim/challenge_sim.h"
 #include "sim/menu_sim.h"
 
@@ -117,9 +118,25 @@ void AddMenu(CLI::App& sim, std::function<int()>& run) {
     });
 }
 
+void AddStats(CLI::App& sim, std::function<int()>& run) {
+    CLI::App* cmd = sim.add_subcommand("stats", "the career record");
+    auto dataDir = std::make_shared<std::string>();
+    auto json = std::make_shared<bool>(false);
+    cmd->add_option("--data-dir", *dataDir, "where the record and preferences live")->check(kDataDir);
+    cmd->add_flag("--json", *json, "print one JSON object");
+    cmd->callback([&run, dataDir, json] {
+        run = [dataDir, json] {
+            const CareerRecord record = ReadCareer(WithSeparator(*dataDir), true);
+            std::cout << (*json ? CareerJson(record) + "\n" : CareerText(record));
+            return 0;
+        };
+    });
+}
+
 }  // namespace
 
 void AddModeCommands(CLI::App& sim, std::function<int()>& run) {
     AddChallenge(sim, run);
     AddMenu(sim, run);
+    AddStats(sim, run);
 }

@@ -17,6 +17,7 @@
 #include "core/batter.h"
 #include "core/game_manager.h"
 #include "core/thrower.h"
+#include "modes/career_keeper.h"
 #include "platform/render.h"
 #include "scenes/figures.h"
 #include "scenes/match_layout.h"
@@ -134,6 +135,7 @@ MatchScene WireMatch(Scene& scene, const MatchGround& ground, const MatchSceneDe
 
     m.ui = AttachGameUI(scene, m.hud);
     m.modeManager = def.addModeManager(*managers);
+    managers->AddComponent<CareerKeeper>();
 
     // The swing follows through on the side of the button pressed; the side is only for the eye.
     Animator* swing = ground.batter->GetComponent<Animator>();

@@ -1,0 +1,38 @@
+#include "sim/career_sim.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include "engine/backends/headless/headless_app.h"
+#include "sim/sim_app.h"
+
+CareerRecord ReadCareer(const std::string& dataDir, bool echoLog) {
+    engine::HeadlessApp app(SimConfig(dataDir, echoLog));
+    return CareerRecord::Load(app.engine().files(), app.engine().log());
+}
+
+std::string CareerJson(const CareerRecord& r) {
+    nlohmann::json j = r.ToJson();
+    j.erase("version");
+    char rate[32];
+    std::snprintf(rate, sizeof rate, "%.2f", r.StrikeRate());
+    j["strikeRate"] = std::stod(rate);
+    return j.dump();
+}
+
+std::string CareerText(const CareerRecord& r) {
+    std::ostringstream out;
+    char rate[32];
+    std::snprintf(rate, sizeof rate, "%.2f", r.StrikeRate());
+    out << "Matches " << r.matches << "  Won " << r.wins << "\n";
+    out << "Runs " << r.runs << "  Balls " << r.ballsFaced << "  Strike rate " << rate << "  Highest " << r.highestScore
+        << "\n";
+    out << "4s " << r.fours << "  6s " << r.sixes << "\n";
+    out << "Challenges won " << r.challengesWon << "  Stars " << r.stars << "  Tournaments won " << r.tournamentsWon
+        << "\n";
+    out << "Last innings:";
+    if (r.lastInnings.empty()) out << " none yet";
+    for (const CareerInnings& i : r.lastInnings) out << " " << i.runs << (i.won ? "*" : "");
+    out << "\n";
+    return out.str();
+}
