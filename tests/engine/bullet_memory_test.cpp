@@ -47,6 +47,9 @@ TEST(BulletMemoryTest, AFreedBlockServesTheNextRequestOfItsSizeAndKeepsWhatIsWri
 }
 
 TEST(BulletMemoryTest, AWorldRefilledForEveryDeliveryTakesNoNewMemoryAfterTheFirst) {
+#if !CRICKET_PHYSICS_FAST_PATH
+    GTEST_SKIP() << "built without the physics fast path, whose part the pool is";
+#endif
     testing_support::TempDir dir;
     HeadlessApp app{EngineConfig{dir.path(), 1, false}, Time::kFixedStep};
     Rigidbody* ball = nullptr;

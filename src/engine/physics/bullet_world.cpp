@@ -72,6 +72,7 @@ bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::is
 // Whether comparing with == can tell it is the same value again (a NaN never equals itself).
 bool Comparable(Vec3 v) { return v == v; }
 
+#if CRICKET_PHYSICS_FAST_PATH
 // Bit for bit, so that -0 and 0, which Bullet's arithmetic can tell apart, count as different.
 bool SameBits(btScalar a, btScalar b) {
     std::uint32_t x, y;
@@ -80,6 +81,7 @@ bool SameBits(btScalar a, btScalar b) {
     std::memcpy(&y, &b, sizeof y);
     return x == y;
 }
+#endif
 
 // The whole transform, unused vector lanes too: stricter than it needs to be, never looser.
 bool SameBits(const btTransform& a, const btTransform& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -88,6 +90,7 @@ bool SameCentres(const std::vector<Vec3>& a, const std::vector<Vec3>& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Vec3)) == 0;
 }
 
+#if CRICKET_PHYSICS_FAST_PATH
 // Whether Bullet's contact test for the pair would add no contact point and change nothing: a
 // GJK test (one shape at least a cylinder: the others have tests of their own) whose contact list
 // is made and empty, for shapes proven farther apart than a point is ever kept at. GJK's distance
@@ -139,8 +142,10 @@ void SetBroadphaseBox(btDbvtBroadphase& broadphase, btBroadphaseProxy* handle, c
     if (to) to->links[0] = proxy;
     to = proxy;
 }
+#endif  // CRICKET_PHYSICS_FAST_PATH
 }  // namespace
 
+#if CRICKET_PHYSICS_FAST_PATH
 void DynamicsWorld::updateAabbs() {
     // Bullet's btCollisionWorld::updateAabbs and updateSingleAabb, step for step. The world is
     // always made with a btDbvtBroadphase.
@@ -314,12 +319,16 @@ void DynamicsWorld::integrateTransforms(btScalar timeStep) {
     }
 }
 
+#endif  // CRICKET_PHYSICS_FAST_PATH
+
 BulletWorld::Impl::Impl(Context* context) : context(context) {
     world_.setGravity(ToBullet(gravity));
     // Only bodies that can move have their bounds refreshed every substep; the others get theirs
     // when they are placed.
     world_.setForceUpdateAllAabbs(false);
+#if CRICKET_PHYSICS_FAST_PATH
     dispatcher_.setNearCallback(&NearCallback);
+#endif
     btContactSolverInfo& info = world_.getSolverInfo();
     info.m_splitImpulse = 1;
     // Any penetration is resolved by the split impulse, so it never adds bounce energy.
@@ -639,7 +648,9 @@ Vec3 BulletWorld::Impl::SolidCentre(const PhysicsObject& po, const Collider* sol
 void BulletWorld::Impl::SyncMembership() {
     anyDynamic_ = false;
     bodies_.clear();
+#if CRICKET_PHYSICS_FAST_PATH
     world_.kinematicBodies.clear();
+#endif
     for (auto& owned : objects_) {
         PhysicsObject& po = *owned;
         bool active = Active(po);
@@ -651,7 +662,9 @@ void BulletWorld::Impl::SyncMembership() {
             RemoveFromWorld(po);
         anyDynamic_ = anyDynamic_ || (po.inWorld && po.kind == BodyKind::Dynamic);
         if (po.inWorld && po.body) bodies_.push_back(&po);
+#if CRICKET_PHYSICS_FAST_PATH
         if (po.inWorld && po.kind == BodyKind::Kinematic) world_.kinematicBodies.push_back(po.rb.get());
+#endif
     }
 }
 
@@ -951,10 +964,12 @@ void BulletWorld::Impl::Step(float dt) {
         // No internal substeps: we run them ourselves to look at triggers and contacts in between.
         // With the ball in the bowler's hand and the stumps standing nothing is dynamic, and a
         // full step would only find that out.
-        if (anyDynamic_)
-            world_.stepSimulation(h, 0);
-        else
+#if CRICKET_PHYSICS_FAST_PATH
+        if (!anyDynamic_)
             world_.StepWithoutDynamicBodies(h);
+        else
+#endif
+            world_.stepSimulation(h, 0);
         PlaceTriggers(true);
         DetectTriggers();
         DetectContacts();
@@ -965,9 +980,13 @@ void BulletWorld::Impl::Step(float dt) {
     Deliver();
 }
 
+#if CRICKET_PHYSICS_FAST_PATH
 // Bullet's memory comes from the pool before the world makes its first Bullet object.
 BulletWorld::BulletWorld(Context* context)
     : impl_((UseBulletMemoryPool(), std::make_unique<Impl>(context))) {}
+#else
+BulletWorld::BulletWorld(Context* context) : impl_(std::make_unique<Impl>(context)) {}
+#endif
 BulletWorld::~BulletWorld() = default;
 
 Vec3 BulletWorld::gravity() const { return impl_->gravity; }

@@ -12,8 +12,24 @@
 #include "engine/physics/trigger_volume.h"
 #include "engine/runtime/runtime.h"
 
+// The fast path, CMake's CRICKET_PHYSICS_FAST_PATH (on unless turned off): our own copies of four
+// of Bullet's passes, a short way through its broadphase's internals, the contact tests left out
+// for shapes proven apart, the step with nothing dynamic, and the memory pool. Each gives the bits
+// Bullet's own code gives, and each is written against Bullet 3.24's code. Off, the world runs
+// Bullet's own passes; the determinism test is built that way too and must give the same matches.
+#ifndef CRICKET_PHYSICS_FAST_PATH
+#define CRICKET_PHYSICS_FAST_PATH 1
+#endif
+#if CRICKET_PHYSICS_FAST_PATH && BT_BULLET_VERSION != 324
+#error "the physics fast path copies Bullet 3.24's passes: compare them with this Bullet's, or configure with -DCRICKET_PHYSICS_FAST_PATH=OFF"
+#endif
+
 namespace engine {
 
+#if !CRICKET_PHYSICS_FAST_PATH
+using DynamicsWorld = btDiscreteDynamicsWorld;
+using ConstraintSolver = btSequentialImpulseConstraintSolver;
+#else
 // Bullet's world, with the step for the times when no body in it is dynamic.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
@@ -85,6 +101,7 @@ public:
         m_kinematicBodyUniqueIdToSolverBodyTable.reserve(kBodyIds);
     }
 };
+#endif  // CRICKET_PHYSICS_FAST_PATH
 
 struct BulletWorld::Impl {
     explicit Impl(Context* context);
