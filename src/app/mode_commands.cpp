@@ -15,6 +15,7 @@
 #include "sim/career_sim.h"
 #include "sim/challenge_sim.h"
 #include "sim/menu_sim.h"
+#include "sim/tournament_sim.h"
 
 namespace {
 
@@ -133,10 +134,42 @@ void AddStats(CLI::App& sim, std::function<int()>& run) {
     });
 }
 
+void AddTournament(CLI::App& sim, std::function<int()>& run) {
+    CLI::App* cmd = sim.add_subcommand("tournament", "a knock-out tournament, played through (or resumed)");
+    auto options = std::make_shared<TournamentOptions>();
+    auto seed = std::make_shared<unsigned>(0);
+    auto json = std::make_shared<bool>(false);
+    options->echoLog = true;
+    CLI::Option* seedOption = cmd->add_option("--seed", *seed, "seed of the draw (default: the clock)")
+                                  ->transform(WholeNumberIn(0, UINT_MAX));
+    cmd->add_option("--bot", options->bot, "random, perfect, never or aim:LIST (1,2,3,4,6,late,early,none)")
+        ->check(kBotStyle);
+    cmd->add_option("--team", options->team, "the player's side (part of its name)");
+    cmd->add_option("--data-dir", options->dataDir, "where the tournament, the record and preferences live")
+        ->check(kDataDir);
+    cmd->add_flag("--json", *json, "print one JSON object");
+    cmd->callback([&run, options, seed, seedOption, json] {
+        const bool seeded = seedOption->count() > 0;
+        run = [options, seed, seeded, json] {
+            options->dataDir = WithSeparator(options->dataDir);
+            if (seeded) options->seed = *seed;
+            std::string error;
+            std::optional<TournamentResult> result = RunTournament(*options, error);
+            if (!result) {
+                std::cerr << "cricket: " << error << "\n";
+                return error.rfind("no team", 0) == 0 ? 2 : 1;
+            }
+            std::cout << (*json ? TournamentJson(*result) + "\n" : TournamentText(*result));
+            return 0;
+        };
+    });
+}
+
 }  // namespace
 
 void AddModeCommands(CLI::App& sim, std::function<int()>& run) {
     AddChallenge(sim, run);
     AddMenu(sim, run);
     AddStats(sim, run);
+    AddTournament(sim, run);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A knock-out bracket of roster sides: matches, each going on to the match its winner plays
-// next. Only the model exists; no screen starts a tournament yet.
+// next. TournamentRun plays one through.
 #include <memory>
 #include <vector>
 
