@@ -4,6 +4,7 @@ GameManager* StaticManager::gameManager = nullptr;
 GameUIManager* StaticManager::gameUIManager = nullptr;
 QuickMatchManager* StaticManager::quickMatchManager = nullptr;
 ChallengeManager* StaticManager::challengeManager = nullptr;
+const Scorecard* StaticManager::scorecard = nullptr;
 bool StaticManager::passHitTrigger = false;
 bool StaticManager::isPressed = false;
 bool StaticManager::isGone = false;
@@ -22,6 +23,7 @@ void StaticManager::ResetToDefaults() {
     gameUIManager = nullptr;
     quickMatchManager = nullptr;
     challengeManager = nullptr;
+    scorecard = nullptr;
     passHitTrigger = false;
     isPressed = false;
     isGone = false;

@@ -13,6 +13,7 @@ class GameManager;
 class GameUIManager;
 class QuickMatchManager;
 class ChallengeManager;
+class Scorecard;
 
 // Match-flow states held in StaticManager::isPaused.
 enum MatchFlow : int { kRunning = 0, kWaitingForTap = 1, kPausedByPlayer = 2, kMatchOver = 3 };
@@ -28,6 +29,8 @@ struct StaticManager {
     static GameUIManager* gameUIManager;
     static QuickMatchManager* quickMatchManager;
     static ChallengeManager* challengeManager;
+    // The running match's card, kept by its mode's manager and drawn by the HUD.
+    static const Scorecard* scorecard;
 
     static bool passHitTrigger;
     static bool isPressed;

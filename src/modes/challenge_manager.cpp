@@ -7,7 +7,6 @@
 #include "modes/save_system.h"
 #include "platform/log.h"
 #include "platform/time.h"
-#include "ui/game_ui_manager.h"
 
 using namespace engine;
 
@@ -15,11 +14,13 @@ ChallengeManager::ChallengeManager() : currentChallenge(challengeDb.challenges.f
 
 void ChallengeManager::Awake() {
     StaticManager::challengeManager = this;
+    StaticManager::scorecard = &scorecard;
     progress_.emplace(SaveSystem::ProgressSaver(files()));
 }
 
 void ChallengeManager::OnDestroy() {
     results_.End();
+    StaticManager::ClearSlot<const Scorecard>(StaticManager::scorecard, &scorecard);
     if (progress_) {
         if (progressUnsaved_ || progress_->failed()) SaveProgress();
         progress_->Finish(log());
@@ -54,7 +55,7 @@ void ChallengeManager::Start() {
     // Room for the over and for a win, so the deliveries allocate nothing.
     balls.reserve(static_cast<std::size_t>(currentChallenge.inBallNumber));
     StaticManager::goldenIndexes->Reserve(StaticManager::goldenIndexes->Count() + 1);
-    StaticManager::gameUIManager->PlaceChallengeInfosToUI(currentChallenge.targetStr);
+    scorecard.StartChallenge(currentChallenge.targetStr);
     StaticManager::numOfPlayedBalls = 0;
     StaticManager::isPaused = kWaitingForTap;
     time().SetTimeScale(0.0f);
@@ -68,28 +69,23 @@ void ChallengeManager::TakeResult(const DeliveryResult& result) {
 }
 
 void ChallengeManager::HitPlayer(int runPoint) {
-    GameUIManager* ui = StaticManager::gameUIManager;
-    ui->scoreUI->SetActive(false);
-    ui->hitButtons->SetActive(false);
     totalRun += runPoint;
     ++StaticManager::numOfPlayedBalls;
     balls.push_back(runPoint);
+    // The last delivery's result goes on no board: the end panel takes its place.
     if (EndCheck()) return;
-    ui->ChangeChallengeInfosToUI(runPoint, totalRun, 0);
-    if (GoalSecured()) ui->ShowChallengeGoalMet();
+    scorecard.Score(runPoint);
+    if (GoalSecured()) scorecard.MarkGoalMet();
     match_stops::WaitForTap(time());
 }
 
 void ChallengeManager::OutPlayer() {
-    GameUIManager* ui = StaticManager::gameUIManager;
     ++outPlayerNum;
     ++StaticManager::numOfPlayedBalls;
     balls.push_back(0);
-    ui->scoreUI->SetActive(false);
-    ui->hitButtons->SetActive(false);
     if (EndCheck()) return;
-    ui->ChangeChallengeInfosToUI(0, 0, outPlayerNum);
-    if (GoalSecured()) ui->ShowChallengeGoalMet();
+    scorecard.Dismiss("");
+    if (GoalSecured()) scorecard.MarkGoalMet();
     match_stops::WaitForTap(time());
 }
 
@@ -150,7 +146,7 @@ bool ChallengeManager::EndCheck() {
     if (StaticManager::numOfPlayedBalls != currentChallenge.inBallNumber) return false;
     const int verdict = CheckTarget();
     if (verdict == kUndecided) return false;
-    match_stops::EndMatch(time(), log(), verdict == kWon ? "WinText" : "LoseText");
+    match_stops::EndMatch(time(), scorecard, verdict == kWon ? Scorecard::Verdict::Won : Scorecard::Verdict::Lost);
     if (verdict == kWon) {
         StaticManager::goldenIndexes->Add(StaticManager::selectedChallengeIndex);
         progressUnsaved_ = true;

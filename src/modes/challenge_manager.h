@@ -9,6 +9,7 @@
 #include "core/match_results.h"
 #include "modes/challenge.h"
 #include "modes/challenge_db.h"
+#include "modes/scorecard.h"
 #include "platform/file_saver.h"
 #include "platform/scene.h"
 
@@ -45,6 +46,8 @@ public:
     // The runs of each delivery so far, 0 for an out.
     std::vector<int> balls;
     int outPlayerNum = 0;
+    // The board: what the HUD draws after each delivery but the last.
+    Scorecard scorecard;
 
 private:
     // Judges after the last delivery; true when that ended the challenge.

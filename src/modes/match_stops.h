@@ -1,16 +1,14 @@
 #pragma once
-// The stops a match makes, alike in the quick match and the challenge.
-#include <string>
-
-#include "platform/log.h"
+// The stops a match makes, alike in the quick match and the challenge. They move the match flow;
+// the HUD follows it (the table while waiting, the end panel once the match is decided).
+#include "modes/scorecard.h"
 #include "platform/time.h"
 
 namespace match_stops {
 
-// Shows the scorecard and freezes play until the next tap starts a delivery.
+// Freezes play until the next tap starts a delivery.
 void WaitForTap(engine::Time& time);
-// Hides the HUD, shows the game-over menu with its `caption` ("WinText", "LoseText", ...) and
-// stops play for good. A caption the scene lacks is logged and the match ends all the same.
-void EndMatch(engine::Time& time, engine::Log& log, const std::string& caption);
+// Writes the verdict on the card and stops play for good.
+void EndMatch(engine::Time& time, Scorecard& card, Scorecard::Verdict verdict);
 
 }  // namespace match_stops

@@ -6,7 +6,6 @@
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/time.h"
-#include "ui/game_ui_manager.h"
 
 using namespace engine;
 
@@ -37,6 +36,7 @@ std::string QuickMatchManager::OversLabel(int targetRun) {
 
 void QuickMatchManager::Awake() {
     StaticManager::quickMatchManager = this;
+    StaticManager::scorecard = &scorecard;
     if (StaticManager::nextMatchSeed) {
         matchSeed = StaticManager::nextMatchSeed;
         StaticManager::nextMatchSeed.reset();
@@ -68,6 +68,7 @@ std::string QuickMatchManager::MatchCodeText() const {
 
 void QuickMatchManager::OnDestroy() {
     results_.End();
+    StaticManager::ClearSlot<const Scorecard>(StaticManager::scorecard, &scorecard);
     StaticManager::ClearSlot(StaticManager::quickMatchManager, this);
 }
 
@@ -86,11 +87,8 @@ void QuickMatchManager::Start() {
     }
     DrawOpponentAndTarget(random(), teamDb, *currentTeam, bowlerTeam, targetRun);
 
-    GameUIManager* ui = StaticManager::gameUIManager;
-    ui->PlaceTeamToTable(*currentTeam);
-    ui->PlaceInfosToTopLeftUI(bowlerTeam->teamName, std::to_string(targetRun), currentTeam->players[0],
-                              currentTeam->players[1]);
-    ui->PlaceInfosToTopRightUI(bowlerTeam->players[0], OversLabel(targetRun));
+    scorecard.StartInnings(StaticManager::selectedTeam, bowlerTeam->teamName, targetRun, OversLabel(targetRun),
+                           {currentTeam->players.begin(), currentTeam->players.end()}, bowlerTeam->players[0]);
 
     StaticManager::isPaused = kWaitingForTap;
     time().SetTimeScale(0.0f);
@@ -106,18 +104,14 @@ void QuickMatchManager::TakeResult(const DeliveryResult& result) {
 void QuickMatchManager::HitPlayer(int runPoint) {
     if (onResult) onResult(runPoint, false);
     ++reports;
-    GameUIManager* ui = StaticManager::gameUIManager;
-    ui->scoreUI->SetActive(false);
-    ui->hitButtons->SetActive(false);
-
     totalRun += runPoint;
     // Equalling the target is not enough; the winning delivery is neither counted nor shown.
     if (totalRun > targetRun) {
-        match_stops::EndMatch(time(), log(), "WinText");
+        match_stops::EndMatch(time(), scorecard, Scorecard::Verdict::Won);
         return;
     }
     ++StaticManager::numOfPlayedBalls;
-    ui->ChangeInfosInUI(outPlayerNum, runPoint, totalRun);
+    scorecard.Score(runPoint);
     OverEnd();
     match_stops::WaitForTap(time());
 }
@@ -125,23 +119,16 @@ void QuickMatchManager::HitPlayer(int runPoint) {
 void QuickMatchManager::OutPlayer(int reason) {
     if (onResult) onResult(0, true);
     ++reports;
-    GameUIManager* ui = StaticManager::gameUIManager;
-    ui->scoreUI->SetActive(false);
-    ui->hitButtons->SetActive(false);
-
     // The tenth out ends the innings at once; the scoreboard keeps showing nine.
     if (outPlayerNum >= kLastWicket) {
-        match_stops::EndMatch(time(), log(), "LoseText");
+        match_stops::EndMatch(time(), scorecard, Scorecard::Verdict::Lost);
         return;
     }
     ++StaticManager::numOfPlayedBalls;
     // Built before the over-end step, so the sixth ball names the bowler who bowled it.
     WriteOutCaption(bowlerTeam->players[static_cast<std::size_t>(currentBowlerIndex)], reason, caption_);
-    const int dismissed = outPlayerNum;
     ++outPlayerNum;
-    ui->ChangeInfosInUI(dismissed, caption_, totalRun, outPlayerNum,
-                        currentTeam->players[static_cast<std::size_t>(outPlayerNum)],
-                        currentTeam->players[static_cast<std::size_t>(outPlayerNum + 1)]);
+    scorecard.Dismiss(caption_);
     OverEnd();
     match_stops::WaitForTap(time());
 }
@@ -150,6 +137,6 @@ void QuickMatchManager::OverEnd() {
     if (StaticManager::numOfPlayedBalls % 6 != 0) return;
     // Eleven bowlers, then the first one again: the slot is the over index mod 11.
     currentBowlerIndex = (currentBowlerIndex + 1) % Team::kPlayers;
-    StaticManager::gameUIManager->ChangeBowler(bowlerTeam->players[static_cast<std::size_t>(currentBowlerIndex)]);
+    scorecard.NewOver(bowlerTeam->players[static_cast<std::size_t>(currentBowlerIndex)]);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/match_results.h"
+#include "modes/scorecard.h"
 #include "modes/team.h"
 #include "modes/team_db.h"
 #include "platform/scene.h"
@@ -48,6 +49,8 @@ public:
     int outPlayerNum = 0;
     int totalRun = 0;
     int targetRun = 0;
+    // The board: what the HUD draws after each counted delivery.
+    Scorecard scorecard;
 
     // The seed the match was started from (see StaticManager::nextMatchSeed); none when it
     // played on from the random numbers as they stood.

@@ -5,11 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "ads/ads_manager.h"
 #include "core/game_manager.h"
 #include "core/static_manager.h"
-#include "modes/team.h"
+#include "modes/scorecard.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/time.h"
@@ -17,24 +18,6 @@
 using namespace engine;
 
 namespace {
-
-// The first `count` groups of decimal digits in `text`, in order: "12 (8)" gives 12 and 8.
-// Returns how many were found.
-int DigitGroups(const std::string& text, int* groups, int count) {
-    int found = 0;
-    std::size_t i = 0;
-    while (i < text.size() && found < count) {
-        if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
-            ++i;
-            continue;
-        }
-        std::size_t end = i;
-        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
-        groups[found++] = std::atoi(text.c_str() + i);
-        i = end;
-    }
-    return found;
-}
 
 // `value` with a fixed number of decimals, rounded half away from zero on its shortest decimal
 // form, so 0.35f reads "0.4" as it is written rather than as its binary value.
@@ -129,8 +112,43 @@ void GameUIManager::Update() {
 
 void GameUIManager::LateUpdate() {
     // After the timed calls of the frame, which bring the results that end a delivery.
-    const bool running = StaticManager::isPaused == kRunning;
+    const Scorecard* card = StaticManager::scorecard;
+    const int flow = StaticManager::isPaused;
+    const int revision = card ? card->revision() : -1;
+    if (revision != drawnRevision_ || flow != shownFlow_) {
+        // Once the match is decided the board stays as its last counted delivery left it, under
+        // the end panel.
+        if (card && flow != kMatchOver && revision != drawnRevision_) DrawScorecard(*card);
+        if (flow == kWaitingForTap) ShowWaitingPanels();
+        if (flow == kMatchOver && shownFlow_ != kMatchOver) ShowEndPanel(card);
+        drawnRevision_ = revision;
+        shownFlow_ = flow;
+    }
+    const bool running = flow == kRunning;
     if (pauseButton && pauseButton->activeSelf() != running) pauseButton->SetActive(running);
+}
+
+void GameUIManager::ShowWaitingPanels() {
+    scoreUI->SetActive(false);
+    hitButtons->SetActive(false);
+    table->SetActive(true);
+}
+
+void GameUIManager::ShowEndPanel(const Scorecard* card) {
+    scoreUI->SetActive(false);
+    hitButtons->SetActive(false);
+    topLeftUI->SetActive(false);
+    topRightUI->SetActive(false);
+    table->SetActive(false);
+    gameOverMenu->SetActive(true);
+    const Scorecard::Verdict verdict = card ? card->verdict() : Scorecard::Verdict::Open;
+    if (verdict == Scorecard::Verdict::Open) return;
+    const char* caption = verdict == Scorecard::Verdict::Won ? "WinText" : "LoseText";
+    if (SceneObject* shown = gameOverMenu->Find(caption))
+        shown->SetActive(true);
+    else
+        log().Error("HUD caption \"" + gameOverMenu->name() + "/" + caption +
+                    "\" is missing; the match ends without it");
 }
 
 void GameUIManager::ShowScore(int score) {
@@ -146,123 +164,96 @@ void GameUIManager::ShowScore(int score) {
     }
 }
 
-void GameUIManager::PlaceTeamToTable(const Team& team) {
+void GameUIManager::DrawScorecard(const Scorecard& card) {
+    if (card.innings())
+        DrawInnings(card);
+    else
+        DrawChallenge(card);
+    // Every other counted delivery of a quick match asks for an interstitial, the first one too.
+    if (card.innings() && card.deliveries() > drawnDeliveries_) AlternateInterstitial();
+    drawnDeliveries_ = card.deliveries();
+}
+
+void GameUIManager::DrawInnings(const Scorecard& card) {
     // The name chosen in the menu, as the player picked it.
-    if (Text* name = Field(tableTeamNameText, "tableTeamNameText")) name->SetText(StaticManager::selectedTeam);
-    WritePlayers(team);
-}
-
-void GameUIManager::WritePlayers(const Team& team) {
-    for (std::size_t i = 0; i < team.players.size(); ++i)
-        SetLabel(Row(static_cast<int>(i)), "Name", team.players[i]);
-}
-
-void GameUIManager::PlaceInfosToTopLeftUI(const std::string& bowlerTeamName, const std::string& targetRun,
-                                          const std::string& player1, const std::string& player2) {
-    SetLabel(topLeftUI, "Row1/TeamShortName", ShortName(StaticManager::selectedTeam));
-    SetLabel(topLeftUI, "Row1/BowlerTeamName", ShortName(bowlerTeamName));
-    SetLabel(topLeftUI, "Row1/TargetRun", targetRun);
-    SetLabel(topLeftUI, "Row3/PlayerName", player1);
-    SetLabel(topLeftUI, "Row4/PlayerName", player2);
-}
-
-void GameUIManager::PlaceInfosToTopRightUI(const std::string& bowler, const std::string& idkOverNum) {
-    SetLabel(topRightUI, "Row3/BowlerName", bowler);
-    SetLabel(topRightUI, "Row2/TargetOvers", idkOverNum);
-}
-
-void GameUIManager::ChangeInfosInUI(int playerIndex, int runPoint, int totalRun) {
-    SceneObject* row = Row(playerIndex);
-    RunsBalls rb = ReadRunsBalls(row);
-    rb.runs += runPoint;
-    rb.balls += 1;
-    WriteRunsBalls(row, rb);
-    float strikeRate = static_cast<float>(rb.runs) / static_cast<float>(rb.balls) * 100.0f;
-    SetLabel(row, "S_R", FormatFixed(strikeRate, 2));
-    const char* boundary = runPoint == 6 ? "6s" : runPoint == 4 ? "4s" : nullptr;
-    if (boundary) {
-        if (Text* count = LabelAt(row, boundary))
-            count->SetText(std::to_string(std::atoi(count->text().c_str()) + 1));
+    if (Text* name = Field(tableTeamNameText, "tableTeamNameText")) SetText(*name, card.battingSide());
+    const std::vector<Scorecard::Batter>& batters = card.batters();
+    for (std::size_t i = 0; i < batters.size(); ++i) {
+        SceneObject* row = Row(static_cast<int>(i));
+        if (!row) continue;
+        const Scorecard::Batter& b = batters[i];
+        SetLabel(row, "Name", b.name);
+        SetLabel(row, "Runs_Balls", std::to_string(b.runs) + " (" + std::to_string(b.balls) + ")");
+        SetLabel(row, "S_R", FormatFixed(b.strikeRate, 2));
+        SetLabel(row, "4s", std::to_string(b.fours));
+        SetLabel(row, "6s", std::to_string(b.sixes));
+        SetLabel(row, "OutReason", b.outReason);
+        SetLabel(row, "FoW", b.out ? std::to_string(b.fallOfWicket) : std::string());
     }
-    SetLabel(topRightUI, "Row2/OversNum", IncreaseOver());
-    SetLabel(topLeftUI, "Row1/TotalRun", std::to_string(totalRun));
-    WriteRunRate(totalRun);
-    SetLabel(topLeftUI, "Row3/PlayerRun", std::to_string(rb.runs));
-    const int n = StaticManager::numOfPlayedBalls;
-    if (Text* slot = StripLabel((n - 1) % 6)) slot->SetText(std::to_string(runPoint));
-    AlternateInterstitial();
+    PaintDismissals(card);
+
+    SetLabel(topLeftUI, "Row1/TeamShortName", ShortName(card.battingSide()));
+    SetLabel(topLeftUI, "Row1/BowlerTeamName", ShortName(card.bowlingSide()));
+    SetLabel(topLeftUI, "Row1/TargetRun", std::to_string(card.target()));
+    SetLabel(topLeftUI, "Row1/TotalRun", std::to_string(card.total()));
+    SetLabel(topLeftUI, "Row1/OutPlayerNum", std::to_string(card.wickets()));
+    SetLabel(topLeftUI, "Row2/CurrentRate", FormatFixed(card.RunRate(), 1));
+    // The batter on strike and the one at the other end, who has not faced yet.
+    const std::size_t striker = static_cast<std::size_t>(card.striker());
+    constexpr const char* kCrease[2][2] = {{"Row3/PlayerName", "Row3/PlayerRun"},
+                                           {"Row4/PlayerName", "Row4/PlayerRun"}};
+    for (std::size_t k = 0; k < 2; ++k) {
+        if (striker + k >= batters.size()) continue;
+        SetLabel(topLeftUI, kCrease[k][0], batters[striker + k].name);
+        SetLabel(topLeftUI, kCrease[k][1], std::to_string(batters[striker + k].runs));
+    }
+
+    SetLabel(topRightUI, "Row2/TargetOvers", card.targetOvers());
+    SetLabel(topRightUI, "Row3/BowlerName", card.bowler());
+    DrawOvers(card);
+    DrawBoxes(card);
 }
 
-void GameUIManager::ChangeInfosInUI(int playerIndex, const std::string& reasonStr, int totalRun,
-                                    int outPlayerNum, const std::string& nextPlayer1,
-                                    const std::string& nextPlayer2) {
-    SceneObject* row = Row(playerIndex);
-    Image* image = RowImage(row);
-    const Color crease = image ? image->color() : kDismissedRow;
-    if (image) image->SetColor(kDismissedRow);
-    SetLabel(row, "OutReason", reasonStr);
-    RunsBalls rb = ReadRunsBalls(row);
-    rb.balls += 1;
-    WriteRunsBalls(row, rb);
-    SetLabel(row, "FoW", std::to_string(totalRun));
-    SetLabel(topRightUI, "Row2/OversNum", IncreaseOver());
-    // The incoming batter takes the colour the dismissed batter had at the crease. After the
-    // ninth out there is no one left to come in.
-    const std::size_t incoming = static_cast<std::size_t>(playerIndex) + 2;
-    if (image && incoming < playersInTable.size())
-        if (Image* next = RowImage(playersInTable[incoming])) next->SetColor(crease);
-    SetLabel(topLeftUI, "Row1/OutPlayerNum", std::to_string(outPlayerNum));
-    WriteRunRate(totalRun);
-    SetLabel(topLeftUI, "Row3/PlayerName", nextPlayer1);
-    SetLabel(topLeftUI, "Row3/PlayerRun", "0");
-    SetLabel(topLeftUI, "Row4/PlayerRun", "0");
-    SetLabel(topLeftUI, "Row4/PlayerName", nextPlayer2);
-    AlternateInterstitial();
+void GameUIManager::DrawChallenge(const Scorecard& card) {
+    if (Text* text = Field(ChallengeTargetText, "ChallengeTargetText")) SetText(*text, card.challenge());
+    if (Text* runs = Field(runsPointText, "runsPointText")) SetText(*runs, std::to_string(card.total()));
+    if (Text* outs = Field(outNumText, "outNumText")) SetText(*outs, std::to_string(card.wickets()));
+    DrawOvers(card);
+    DrawBoxes(card);
+    if (card.goalMet()) {
+        if (Text* badge = LabelAt(topLeftUI, "Challenge/GoalMet")) badge->object().SetActive(true);
+        if (Text* hint = LabelAt(table, "Footer/Hint")) {
+            SetText(*hint, "Goal met! Play out the over to claim it.");
+            hint->SetColor(kGoalMetColor);
+        }
+    }
 }
 
-std::string GameUIManager::IncreaseOver() {
-    const int n = StaticManager::numOfPlayedBalls;
-    // The over rolls at the sixth delivery: six balls read "1.0", never "0.6".
-    const float overs = std::floor(static_cast<float>(n) / 6.0f);
-    const float ballsInOver = static_cast<float>(n) - 6.0f * overs;
-    std::string text =
-        std::to_string(static_cast<int>(overs)) + "." + std::to_string(static_cast<int>(ballsInOver));
+void GameUIManager::DrawOvers(const Scorecard& card) {
+    const std::string text = std::to_string(card.overs()) + "." + std::to_string(card.ballsOfOver());
     SetLabel(table, "Footer/OverNum", text);
-    return text;
+    SetLabel(topRightUI, "Row2/OversNum", text);
 }
 
-void GameUIManager::ChangeBowler(const std::string& newBowler) {
-    SetLabel(topRightUI, "Row3/BowlerName", newBowler);
-    char path[] = "Row4/Ball1/BallRun";
-    for (char i = '1'; i <= '6'; ++i) {
-        path[9] = i;
-        SetLabel(topRightUI, path, "-");
+void GameUIManager::DrawBoxes(const Scorecard& card) {
+    for (std::size_t k = 0; k < card.boxes().size(); ++k) {
+        Text* slot = StripLabel(static_cast<int>(k));
+        if (!slot) continue;
+        const int runs = card.boxes()[k];
+        SetText(*slot, runs == Scorecard::kEmptyBox ? std::string("-") : std::to_string(runs));
     }
 }
 
-void GameUIManager::PlaceChallengeInfosToUI(const std::string& challengeText) {
-    if (Text* text = Field(ChallengeTargetText, "ChallengeTargetText")) text->SetText(challengeText);
-}
-
-void GameUIManager::ChangeChallengeInfosToUI(int runPoint, int totalRun, int outNum) {
-    const int n = StaticManager::numOfPlayedBalls;
-    // Otherwise the over count would stand at its starting text all through the challenge, and
-    // after an out, whose strip slot stays as it was, nothing would show how far the over is.
-    SetLabel(topRightUI, "Row2/OversNum", IncreaseOver());
-    if (runPoint != 0) {
-        // A challenge lasts one over, so the strip needs no wrapping.
-        if (Text* slot = StripLabel(n - 1)) slot->SetText(std::to_string(runPoint));
-        if (Text* runs = Field(runsPointText, "runsPointText")) runs->SetText(std::to_string(totalRun));
-    } else if (outNum != 0) {
-        if (Text* outs = Field(outNumText, "outNumText")) outs->SetText(std::to_string(outNum));
-    }
-}
-
-void GameUIManager::ShowChallengeGoalMet() {
-    if (Text* badge = LabelAt(topLeftUI, "Challenge/GoalMet")) badge->object().SetActive(true);
-    if (Text* hint = LabelAt(table, "Footer/Hint")) {
-        hint->SetText("Goal met! Play out the over to claim it.");
-        hint->SetColor(kGoalMetColor);
+void GameUIManager::PaintDismissals(const Scorecard& card) {
+    for (; paintedWickets_ < card.wickets(); ++paintedWickets_) {
+        Image* image = RowImage(Row(paintedWickets_));
+        if (!image) continue;
+        const Color crease = image->color();
+        image->SetColor(kDismissedRow);
+        // After the ninth out there is no one left to come in.
+        const std::size_t incoming = static_cast<std::size_t>(paintedWickets_) + 2;
+        if (incoming < playersInTable.size())
+            if (Image* next = RowImage(playersInTable[incoming])) next->SetColor(crease);
     }
 }
 
@@ -306,13 +297,6 @@ void GameUIManager::StayInMatch() {
     if (leavePrompt) leavePrompt->SetActive(false);
 }
 
-void GameUIManager::WriteRunRate(int totalRun) {
-    // Runs per over; the callers have counted the delivery, so n is at least 1.
-    const int n = StaticManager::numOfPlayedBalls;
-    const float rate = static_cast<float>(totalRun * 6) / static_cast<float>(n);
-    SetLabel(topLeftUI, "Row2/CurrentRate", FormatFixed(rate, 1));
-}
-
 void GameUIManager::AlternateInterstitial() {
     if (ads) {
         ads = false;
@@ -336,7 +320,12 @@ Text* GameUIManager::LabelAt(SceneObject* root, std::string_view path) {
 }
 
 void GameUIManager::SetLabel(SceneObject* root, std::string_view path, std::string_view text) {
-    if (Text* label = LabelAt(root, path)) label->SetText(text);
+    if (Text* label = LabelAt(root, path)) SetText(*label, text);
+}
+
+void GameUIManager::SetText(Text& label, std::string_view text) {
+    // The whole card is drawn at every change; only what differs is written.
+    if (label.text() != text) label.SetText(text);
 }
 
 Text* GameUIManager::Field(Text* label, const char* name) {
@@ -363,19 +352,4 @@ Text* GameUIManager::StripLabel(int slot) {
         return balls[static_cast<std::size_t>(slot)];
     ReportMissing("ball strip label " + std::to_string(slot));
     return nullptr;
-}
-
-GameUIManager::RunsBalls GameUIManager::ReadRunsBalls(SceneObject* row) {
-    RunsBalls rb;
-    Text* label = row ? LabelAt(row, "Runs_Balls") : nullptr;
-    if (!label) return rb;
-    int groups[2];
-    int found = DigitGroups(label->text(), groups, 2);
-    if (found > 0) rb.runs = groups[0];
-    if (found > 1) rb.balls = groups[1];
-    return rb;
-}
-
-void GameUIManager::WriteRunsBalls(SceneObject* row, RunsBalls rb) {
-    SetLabel(row, "Runs_Balls", std::to_string(rb.runs) + " (" + std::to_string(rb.balls) + ")");
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The in-match HUD of both match scenes. It keeps no score of its own: the batting card lives in
-// the text of its labels and is read back at every update. It also turns the player's tap into
-// the next delivery and runs the pause, continue and quit controls.
+// The in-match HUD of both match scenes. It keeps no score of its own: it draws the match's
+// Scorecard whenever that changes, and shows the panels of the match flow (the table while it waits
+// for a tap, the end panel once the match is decided). It also pops up each delivery's result,
+// turns the player's tap into the next delivery and runs the pause, continue and quit controls.
 #include <set>
 #include <string>
 #include <string_view>
@@ -11,7 +12,7 @@
 #include "platform/ui.h"
 
 class AdsManager;
-class Team;
+class Scorecard;
 
 class GameUIManager : public engine::Behaviour {
 public:
@@ -20,33 +21,18 @@ public:
     void Start() override;
     // The tap handler: only a press on empty space is a tap, one on a control is the control's.
     void Update() override;
-    // The pause control is offered only while a delivery runs: anywhere else it would do nothing.
+    // Follows the match, after the frame's timed calls that bring results: draws the card when it
+    // changed and shows the panels of the flow. The pause control is offered only while a delivery
+    // runs: anywhere else it would do nothing.
     void LateUpdate() override;
     void OnDestroy() override;
 
     // The result pop-up: runs in green, or "OUT" in red for 0.
     void ShowScore(int score);
 
-    void PlaceTeamToTable(const Team& team);
-    void WritePlayers(const Team& team);
-    void PlaceInfosToTopLeftUI(const std::string& bowlerTeamName, const std::string& targetRun,
-                               const std::string& player1, const std::string& player2);
-    void PlaceInfosToTopRightUI(const std::string& bowler, const std::string& idkOverNum);
-
-    // A scoring delivery credited to the batter on strike in row `playerIndex`.
-    void ChangeInfosInUI(int playerIndex, int runPoint, int totalRun);
-    // The dismissal of the batter in row `playerIndex`; the new pair is at the crease.
-    void ChangeInfosInUI(int playerIndex, const std::string& reasonStr, int totalRun, int outPlayerNum,
-                         const std::string& nextPlayer1, const std::string& nextPlayer2);
-    // Writes the over text ("1.0" after six deliveries) to the table and returns it.
-    std::string IncreaseOver();
-    // Shows the next over's bowler and clears the ball strip.
-    void ChangeBowler(const std::string& newBowler);
-
-    void PlaceChallengeInfosToUI(const std::string& challengeText);
-    void ChangeChallengeInfosToUI(int runPoint, int totalRun, int outNum);
-    // Tells the player that the challenge can no longer be lost, while its over is played out.
-    void ShowChallengeGoalMet();
+    // Writes every label of the card that changed: the batting card, the totals, overs and rate,
+    // the batters at the crease, the bowler and the ball boxes, or the challenge's panel.
+    void DrawScorecard(const Scorecard& card);
 
     void PauseGame();
     void ContinueGame();
@@ -78,11 +64,15 @@ public:
     bool ads = false;
 
 private:
-    struct RunsBalls {
-        int runs = 0;
-        int balls = 0;
-    };
-    void WriteRunRate(int totalRun);
+    void DrawInnings(const Scorecard& card);
+    void DrawChallenge(const Scorecard& card);
+    void DrawOvers(const Scorecard& card);
+    void DrawBoxes(const Scorecard& card);
+    // A dismissed batter's row turns red and the incoming batter's row, two below, takes the
+    // colour it had at the crease.
+    void PaintDismissals(const Scorecard& card);
+    void ShowWaitingPanels();
+    void ShowEndPanel(const Scorecard* card);
     void AlternateInterstitial();
 
     // A label the scene lacks is a fault of the scene. It is logged once and left out, so the
@@ -91,16 +81,19 @@ private:
     // The label at `path` under `root`, or null.
     engine::Text* LabelAt(engine::SceneObject* root, std::string_view path);
     void SetLabel(engine::SceneObject* root, std::string_view path, std::string_view text);
+    static void SetText(engine::Text& label, std::string_view text);
     // A label field, or null when the scene set none.
     engine::Text* Field(engine::Text* label, const char* name);
     engine::SceneObject* Row(int index);
     engine::Image* RowImage(engine::SceneObject* row);
     engine::Text* StripLabel(int slot);
-    // Runs and balls read back from a row's "Runs_Balls" ("12 (8)"); zeros when unreadable.
-    RunsBalls ReadRunsBalls(engine::SceneObject* row);
-    void WriteRunsBalls(engine::SceneObject* row, RunsBalls rb);
 
     // Whether the hit buttons were up when the game was paused, to bring them back on continue.
     bool hitButtonsBeforePause_ = false;
     std::set<std::string> reportedMissing_;
+    // What the screen shows: the card's revision drawn and the flow whose panels are up.
+    int drawnRevision_ = -1;
+    int drawnDeliveries_ = 0;
+    int paintedWickets_ = 0;
+    int shownFlow_ = -1;
 };

@@ -76,6 +76,7 @@ protected:
     void Load(int index) {
         StaticManager::selectedChallengeIndex = index;
         app.LoadScene("Challenges");
+        Follow();
     }
     // Plays the deliveries: runs, or 0 for an out.
     void Play(const std::vector<int>& results) {
@@ -85,6 +86,7 @@ protected:
                 manager->OutPlayer();
             else
                 manager->HitPlayer(r);
+            Follow();
         }
     }
     std::string ResultShown() const {

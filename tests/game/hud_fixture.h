@@ -12,6 +12,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "scenes/match_hud.h"
+#include "ui/game_ui_manager.h"
 #include "test_support.h"
 
 class GameUIManager;
@@ -60,6 +61,9 @@ protected:
         });
     }
     void StartDelivery() { hud_fixture::StartDelivery(app.engine().time(), hud); }
+    // The rest of the frame a result came in: the HUD's pass after the frame's timed calls, which
+    // draws what the mode wrote on the card and shows the panels of the flow it set.
+    void Follow() { StaticManager::gameUIManager->LateUpdate(); }
     // A decided match freezes time and takes the whole match HUD off the screen.
     void ExpectMatchHudClosed() {
         EXPECT_EQ(StaticManager::isPaused, kMatchOver);

@@ -1,5 +1,6 @@
-// The in-match HUD on a bare HUD tree: the pop-up, the batting card read back from its labels,
-// the over text, the ball strip, the interstitial alternation and the match-flow controls.
+// The in-match HUD on a bare HUD tree: the pop-up, the batting card drawn from a Scorecard, the
+// over text, the ball strip, the interstitial alternation, the panels that follow the match flow
+// and the match-flow controls.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/ads/simulated_ads.h"
 #include "engine/backends/headless/headless_app.h"
 #include "hud_fixture.h"
+#include "modes/scorecard.h"
 #include "platform/time.h"
 #include "test_support.h"
 #include "ui/game_ui_manager.h"
@@ -32,17 +34,29 @@ protected:
             hud = hud_fixture::BuildHudFixture(scene);
             ui = hud_fixture::AttachGameUI(scene, hud);
         });
-        app.LoadScene("Hud");
+        Reload();
     }
 
-    // The mode controller counts a delivery before it tells the HUD.
-    void Score(int row, int runs, int total) {
-        ++StaticManager::numOfPlayedBalls;
-        ui->ChangeInfosInUI(row, runs, total);
+    // A fresh scene and a fresh innings on the card it draws.
+    void Reload() {
+        app.LoadScene("Hud");
+        card = Scorecard{};
+        card.StartInnings("Coral Sharks", "Bayside Comets", 60, "(7)", Players(), "Alpha Beta");
+        StaticManager::scorecard = &card;
+        ui->DrawScorecard(card);
     }
-    void Dismiss(int row, const std::string& reason, int total, int outs) {
-        ++StaticManager::numOfPlayedBalls;
-        ui->ChangeInfosInUI(row, reason, total, outs, "Next One", "Next Two");
+    static std::vector<std::string> Players() {
+        std::vector<std::string> names;
+        for (int i = 0; i < hud_fixture::kRows; ++i) names.push_back("Player " + std::to_string(i));
+        return names;
+    }
+    void Score(int runs) {
+        card.Score(runs);
+        ui->DrawScorecard(card);
+    }
+    void Dismiss(const std::string& reason) {
+        card.Dismiss(reason);
+        ui->DrawScorecard(card);
     }
     std::string TopLeft(const std::string& path) const { return LabelText(hud.topLeftUI, path); }
     std::string TopRight(const std::string& path) const { return LabelText(hud.topRightUI, path); }
@@ -55,6 +69,7 @@ protected:
     HeadlessApp app{EngineConfig{dir.path(), 3, false}};
     HudFixture hud;
     GameUIManager* ui = nullptr;
+    Scorecard card;
 };
 
 TEST_F(HudTest, RegistersItselfAndLetsGoWhenDestroyed) {
@@ -89,12 +104,10 @@ TEST_F(HudTest, OverTextRollsOverAtTheSixthDelivery) {
         {1, "0.1"}, {5, "0.5"}, {6, "1.0"}, {7, "1.1"}, {12, "2.0"}};
     std::size_t next = 0;
     for (int n = 1; n <= 12; ++n) {
-        if (n < 6)
-            Score(0, 1, n);
-        else if (n == 6)
-            Dismiss(0, "Wicket hit by A.Beta", 5, 1);
+        if (n == 6)
+            Dismiss("Wicket hit by A.Beta");
         else
-            Score(1, 1, n - 1);
+            Score(1);
         if (next < expected.size() && expected[next].first == n) {
             EXPECT_EQ(LabelText(hud.table, "Footer/OverNum"), expected[next].second) << n;
             EXPECT_EQ(TopRight("Row2/OversNum"), expected[next].second) << n;
@@ -104,7 +117,7 @@ TEST_F(HudTest, OverTextRollsOverAtTheSixthDelivery) {
     EXPECT_EQ(next, expected.size());
 }
 
-TEST_F(HudTest, ScoringReadsTheCardBackAndAddsTheBall) {
+TEST_F(HudTest, ScoringAddsTheBallToTheBattersLine) {
     struct Case {
         std::vector<int> runs;
         std::string runsBalls, strikeRate, fours, sixes;
@@ -116,16 +129,22 @@ TEST_F(HudTest, ScoringReadsTheCardBackAndAddsTheBall) {
         {{1, 2, 2}, "5 (3)", "166.67", "0", "0"},
         {{6, 4, 3, 6, 1, 1, 4, 2}, "27 (8)", "337.50", "2", "2"},
     };
-    int total = 0;
-    for (std::size_t row = 0; row < cases.size(); ++row) {
-        const Case& c = cases[row];
-        for (int r : c.runs) Score(static_cast<int>(row), r, total += r);
-        EXPECT_EQ(Row(row, "Runs_Balls"), c.runsBalls) << row;
-        EXPECT_EQ(Row(row, "S_R"), c.strikeRate) << row;
-        EXPECT_EQ(Row(row, "4s"), c.fours) << row;
-        EXPECT_EQ(Row(row, "6s"), c.sixes) << row;
-        EXPECT_EQ(TopLeft("Row3/PlayerRun"), c.runsBalls.substr(0, c.runsBalls.find(' '))) << row;
-        EXPECT_EQ(TopLeft("Row1/TotalRun"), std::to_string(total)) << row;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        Reload();
+        int total = 0;
+        for (int r : c.runs) {
+            Score(r);
+            total += r;
+        }
+        EXPECT_EQ(Row(0, "Runs_Balls"), c.runsBalls) << i;
+        EXPECT_EQ(Row(0, "S_R"), c.strikeRate) << i;
+        EXPECT_EQ(Row(0, "4s"), c.fours) << i;
+        EXPECT_EQ(Row(0, "6s"), c.sixes) << i;
+        EXPECT_EQ(TopLeft("Row3/PlayerRun"), c.runsBalls.substr(0, c.runsBalls.find(' '))) << i;
+        EXPECT_EQ(TopLeft("Row1/TotalRun"), std::to_string(total)) << i;
+        // The batter at the other end has faced nothing.
+        EXPECT_EQ(Row(1, "Runs_Balls"), "0 (0)") << i;
     }
 }
 
@@ -143,37 +162,35 @@ TEST_F(HudTest, RunRateIsRunsPerOverWithOneDecimal) {
         {{0}, "0.0"},
     };
     for (const Case& c : cases) {
-        StaticManager::numOfPlayedBalls = 0;
-        app.LoadScene("Hud");
-        int total = 0, outs = 0;
+        Reload();
+        int total = 0;
         for (int r : c.runs) {
-            if (r == 0) {
-                Dismiss(outs, "Wicket hit by A.Beta", total, outs + 1);
-                ++outs;
-            } else {
-                Score(outs, r, total += r);
-            }
+            if (r == 0)
+                Dismiss("Wicket hit by A.Beta");
+            else
+                Score(r);
+            total += r;
         }
         EXPECT_EQ(TopLeft("Row2/CurrentRate"), c.rate) << c.runs.size() << " deliveries, " << total << " runs";
     }
 }
 
 TEST_F(HudTest, DismissalAddsTheBallButKeepsTheStrikeRate) {
-    Dismiss(0, "Wicket hit by A.Beta", 0, 1);
+    Dismiss("Wicket hit by A.Beta");
     EXPECT_EQ(Row(0, "Runs_Balls"), "0 (1)");
     EXPECT_EQ(Row(0, "S_R"), hud_fixture::kStrikeRateStart);
     EXPECT_EQ(Row(0, "OutReason"), "Wicket hit by A.Beta");
     EXPECT_EQ(Row(0, "FoW"), "0");
 
-    Score(1, 1, 1);
+    Score(1);
     EXPECT_EQ(Row(1, "S_R"), "100.00");
-    Dismiss(1, "Bowled by G.Delta", 1, 2);
+    Dismiss("Bowled by G.Delta");
     EXPECT_EQ(Row(1, "Runs_Balls"), "1 (2)");
     EXPECT_EQ(Row(1, "S_R"), "100.00");
     EXPECT_EQ(Row(1, "FoW"), "1");
     EXPECT_EQ(TopLeft("Row1/OutPlayerNum"), "2");
-    EXPECT_EQ(TopLeft("Row3/PlayerName"), "Next One");
-    EXPECT_EQ(TopLeft("Row4/PlayerName"), "Next Two");
+    EXPECT_EQ(TopLeft("Row3/PlayerName"), "Player 2");
+    EXPECT_EQ(TopLeft("Row4/PlayerName"), "Player 3");
     EXPECT_EQ(TopLeft("Row3/PlayerRun"), "0");
     EXPECT_EQ(TopLeft("Row4/PlayerRun"), "0");
     EXPECT_EQ(TopRight("Row2/OversNum"), "0.3");
@@ -184,22 +201,24 @@ TEST_F(HudTest, DismissalAddsTheBallButKeepsTheStrikeRate) {
 }
 
 TEST_F(HudTest, DismissedRowTurnsRedAndTheIncomingRowTakesItsColour) {
-    Dismiss(0, "Wicket hit by A.Beta", 0, 1);
+    Dismiss("Wicket hit by A.Beta");
     EXPECT_EQ(RowImage(0), (Color{1.0f, 0.0f, 0.0f, 1.0f}));
     EXPECT_EQ(RowImage(1), RowColor(1));
     EXPECT_EQ(RowImage(2), RowColor(0));
     EXPECT_EQ(RowImage(3), RowColor(3));
 
-    Dismiss(1, "Wicket hit by A.Beta", 0, 2);
+    Dismiss("Wicket hit by A.Beta");
     EXPECT_EQ(RowImage(1), (Color{1.0f, 0.0f, 0.0f, 1.0f}));
     EXPECT_EQ(RowImage(2), RowColor(0));
     EXPECT_EQ(RowImage(3), RowColor(1));
 }
 
 TEST_F(HudTest, BowlerChangeClearsTheStrip) {
-    for (int r : {1, 2, 3, 4, 6}) Score(0, r, 0);
+    for (int r : {1, 2, 3, 4, 6}) Score(r);
     EXPECT_EQ(hud.balls[4]->text(), "6");
-    ui->ChangeBowler("Zed Quinn");
+    EXPECT_EQ(TopRight("Row3/BowlerName"), "Alpha Beta");
+    card.NewOver("Zed Quinn");
+    ui->DrawScorecard(card);
     EXPECT_EQ(TopRight("Row3/BowlerName"), "Zed Quinn");
     for (int i = 0; i < 6; ++i) EXPECT_EQ(hud.balls[i]->text(), "-") << i;
 }
@@ -210,9 +229,9 @@ TEST_F(HudTest, EveryOtherUpdateAsksForAnInterstitialStartingWithTheFirst) {
     const std::vector<int> expectedRequests{1, 1, 2, 2, 3};
     for (std::size_t i = 0; i < expectedRequests.size(); ++i) {
         if (i == 1 || i == 2)
-            Dismiss(static_cast<int>(i) - 1, "Wicket hit by A.Beta", 0, static_cast<int>(i));
+            Dismiss("Wicket hit by A.Beta");
         else
-            Score(2, 1, 0);
+            Score(1);
         EXPECT_EQ(InterstitialLoads() - before, expectedRequests[i]) << "update " << i + 1;
     }
 }
@@ -306,19 +325,21 @@ TEST_F(HudTest, QuitGoesBackToNormalSpeedAndLoadsTheMenu) {
 }
 
 TEST_F(HudTest, ChallengeDisplayWritesRunsAndOutsSeparately) {
-    ui->PlaceChallengeInfosToUI("Hit three 4 in an over.");
+    card = Scorecard{};
+    card.StartChallenge("Hit three 4 in an over.");
+    ui->DrawScorecard(card);
     EXPECT_EQ(hud.challengeTargetText->text(), "Hit three 4 in an over.");
-    StaticManager::numOfPlayedBalls = 1;
-    ui->ChangeChallengeInfosToUI(4, 4, 0);
-    StaticManager::numOfPlayedBalls = 2;
-    ui->ChangeChallengeInfosToUI(0, 0, 1);
-    StaticManager::numOfPlayedBalls = 3;
-    ui->ChangeChallengeInfosToUI(0, 0, 0);
+    Score(4);
+    EXPECT_EQ(hud.runsPointText->text(), "4");
+    EXPECT_EQ(hud.outNumText->text(), "0");
+    Dismiss("");
     EXPECT_EQ(hud.runsPointText->text(), "4");
     EXPECT_EQ(hud.outNumText->text(), "1");
     EXPECT_EQ(hud.balls[0]->text(), "4");
     EXPECT_EQ(hud.balls[1]->text(), "-");
-    EXPECT_EQ(hud.balls[2]->text(), "-");
+    EXPECT_EQ(TopRight("Row2/OversNum"), "0.2");
+    // A quick match's labels are not the challenge's to write.
+    EXPECT_EQ(TopLeft("Row1/TotalRun"), "0");
 }
 
 }  // namespace

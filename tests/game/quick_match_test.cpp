@@ -36,15 +36,20 @@ protected:
         StaticManager::selectedTeam = "Coral Sharks";
     }
 
-    void Load() { app.LoadScene("Game"); }
+    void Load() {
+        app.LoadScene("Game");
+        Follow();
+    }
 
     void Hit(int runs) {
         StartDelivery();
         manager->HitPlayer(runs);
+        Follow();
     }
     void Out(int reason = 0) {
         StartDelivery();
         manager->OutPlayer(reason);
+        Follow();
     }
     void ExpectWaitingForTap() {
         EXPECT_EQ(StaticManager::isPaused, kWaitingForTap);
@@ -310,7 +315,8 @@ TEST_F(QuickMatchTest, AReportCompletesWhenTheSceneLacksALabel) {
         ExpectWaitingForTap();
         EXPECT_EQ(StaticManager::numOfPlayedBalls, 8);
         EXPECT_EQ(TopLeft("Row1/OutPlayerNum"), "1");
-        EXPECT_EQ(Row(0, "S_R"), c.name == std::string("Player1/Runs_Balls") ? "100.00" : "150.00");
+        // The card keeps the numbers, so a label the scene lacks costs only its own text.
+        EXPECT_EQ(Row(0, "S_R"), "150.00");
         EXPECT_EQ(Row(1, "Runs_Balls"), "2 (1)");
         std::vector<std::string> errors;
         const auto& entries = app.engine().log().entries();

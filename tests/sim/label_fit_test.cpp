@@ -14,6 +14,7 @@
 #include "engine/ui/reference_viewport.h"
 #include "engine/ui/ui_system_impl.h"
 #include "modes/challenge_db.h"
+#include "modes/challenge_manager.h"
 #include "modes/quick_match_manager.h"
 #include "modes/team_db.h"
 #include "platform/ui.h"
@@ -143,18 +144,21 @@ TEST(LabelFitTest, TheWidestTextsOfAMatchFitTheirBoxes) {
         GameUIManager* ui = StaticManager::gameUIManager;
         ASSERT_NE(ui, nullptr);
         if (QuickMatchManager* match = StaticManager::quickMatchManager) {
-            ui->WritePlayers(*namesTeam);
-            ui->PlaceInfosToTopLeftUI(widestTeam->teamName, "95", name, name);
-            ui->ChangeBowler(name);
+            // The widest name everywhere a name goes: every row, both batters, the bowler.
+            const std::vector<std::string> names(Team::kPlayers, name);
             // The ninth batter out, wicket hit (the longer caption) by every bowler in turn; the
             // widest caption stays.
             const Text* caption = ui->playersInTable[8]->Find("OutReason")->GetComponent<Text>();
             auto dismiss = [&](const Team& team, int bowler) {
+                match->scorecard = Scorecard{};
+                match->scorecard.StartInnings(widestTeam->teamName, widestTeam->teamName, 95, "(10)", names, name);
+                for (int out = 0; out < 8; ++out) match->scorecard.Dismiss("");
                 match->bowlerTeam = &team;
                 match->currentBowlerIndex = bowler;
                 match->outPlayerNum = 8;
                 StaticManager::numOfPlayedBalls = 57;
                 match->OutPlayer(0);
+                ui->DrawScorecard(match->scorecard);
             };
             std::string widestCaption;
             std::pair<const Team*, int> widestBowler{nullptr, 0};
@@ -179,7 +183,8 @@ TEST(LabelFitTest, TheWidestTextsOfAMatchFitTheirBoxes) {
                 ui->topLeftUI->Find(path)->GetComponent<Text>()->SetText(text);
             ui->gameOverMenu->Find("ChaseText")->GetComponent<Text>()->SetText(ChaseInfo::ChaseLine(95, 94, 9));
         } else {
-            ui->ShowChallengeGoalMet();
+            StaticManager::challengeManager->scorecard.MarkGoalMet();
+            app.Step();
         }
         for (const auto& w : windows) {
             SCOPED_TRACE(std::to_string(static_cast<int>(w[0])) + "x" + std::to_string(static_cast<int>(w[1])));

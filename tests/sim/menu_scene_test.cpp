@@ -99,6 +99,8 @@ TEST_F(MenuSceneTest, OpenChallengesStartInTwoTapsAndClosedOnesDoNothing) {
     EXPECT_EQ(StaticManager::selectedChallengeIndex, 17);
     ASSERT_NE(StaticManager::challengeManager, nullptr);
     EXPECT_EQ(StaticManager::gameMode, kChallenge);
+    // Drawn in the scene's first frame.
+    app.Step();
     EXPECT_EQ(StaticManager::gameUIManager->ChallengeTargetText->text(), "Hit 4 in 3rd and 6th ball.");
     EXPECT_TRUE(StaticManager::gameUIManager->ChallengeTargetText->object().activeInHierarchy());
 }
