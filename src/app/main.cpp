@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
     quick->add_option("--bot", options.bot, "random, perfect, never or aim:LIST (1,2,3,4,6,late,early,none)");
     CLI::Option* fast = quick->add_option("--fast-scale", fastScale, "time scale of the fast ball")
                             ->check(FiniteNumberIn(kMinFastScale, kMaxFastScale));
+    quick->add_option("--frame-rate", options.frameRate, kFrameRateHelp)->check(FiniteNumberIn(kMinFrameRate, kMaxFrameRate));
     quick->add_flag("--json", json, "print one JSON object");
     quick->add_option("--data-dir", options.dataDir, "where saves and preferences live");
 
@@ -82,6 +83,8 @@ int main(int argc, char** argv) {
                          "random, or a list of green, orange, red, again, machine");
     practice->add_option("--balls", practiceOptions.balls, "how many balls")
         ->transform(WholeNumberIn(1, 1000));
+    practice->add_option("--frame-rate", practiceOptions.frameRate, kFrameRateHelp)
+        ->check(FiniteNumberIn(kMinFrameRate, kMaxFrameRate));
     practice->add_flag("--json", json, "print one JSON object");
     practice->add_option("--data-dir", practiceOptions.dataDir, "where saves and preferences live");
 
@@ -106,6 +109,8 @@ int main(int argc, char** argv) {
                    "in a screenshot: tap this widget (a path such as Canvas/TitleScreen/SettingsButton) once it "
                    "shows; repeatable, in order")
         ->allow_extra_args(false);
+    app.add_option("--frame-rate", shot.frameRate, "in a screenshot: " + std::string(kFrameRateHelp))
+        ->check(FiniteNumberIn(kMinFrameRate, kMaxFrameRate));
     app.add_flag("--show-ads", window.showAds, "draw the simulated ads");
     app.add_flag("--debug-lines", window.debugLines, "draw path previews and gizmos");
     app.add_flag("--verbose", window.verbose, "print every log message");

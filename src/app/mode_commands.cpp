@@ -73,6 +73,8 @@ void AddChallenge(CLI::App& sim, std::function<int()>& run) {
     cmd->add_option("--bot", options->bot, "random, perfect, never or aim:LIST (1,2,3,4,6,late,early,none)")
         ->check(kBotStyle);
     cmd->add_option("--data-dir", options->dataDir, "where progress and preferences live")->check(kDataDir);
+    cmd->add_option("--frame-rate", options->frameRate, kFrameRateHelp)
+        ->check(FiniteNumberIn(kMinFrameRate, kMaxFrameRate));
     cmd->add_flag("--json", *json, "print one JSON object");
     cmd->callback([&run, options, json] {
         run = [options, json] {

@@ -7,3 +7,8 @@
 CLI::Validator WholeNumberIn(long long min, long long max);
 // A finite number from `min` to `max` ("nan" and "inf" are refused).
 CLI::Validator FiniteNumberIn(double min, double max);
+
+// The frame rate of a headless run or a screenshot; physics keeps its fixed step at any of them.
+constexpr double kMinFrameRate = 15.0;
+constexpr double kMaxFrameRate = 240.0;
+constexpr const char* kFrameRateHelp = "frames a second, 15 to 240 (default 60); physics keeps its fixed step";

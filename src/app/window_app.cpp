@@ -186,7 +186,7 @@ int RunScreenshot(const ScreenshotOptions& options) {
                 // After the tap that starts a delivery, one press a frame.
                 if (i >= 2 && pressed < options.presses.size() && TapWidget(engine, options.presses[pressed]))
                     ++pressed;
-                engine.Frame(1.0 / 60.0);
+                engine.Frame(1.0 / options.frameRate);
             }
             if (pressed < options.presses.size()) {
                 std::cerr << "cricket: --press " << options.presses[pressed] << ": no such widget showed in "
@@ -197,7 +197,7 @@ int RunScreenshot(const ScreenshotOptions& options) {
             std::vector<unsigned char> pixels =
                 render::CaptureFrame(options.width, options.height, [&](const render::FrameTarget& target) {
                     backend.glRenderer().SetTarget(target);
-                    engine.Frame(1.0 / 60.0);
+                    engine.Frame(1.0 / options.frameRate);
                     backend.FinishFrame(target);
                 });
             if (code == 0 && !render::WritePng(options.file, options.width, options.height, pixels)) {

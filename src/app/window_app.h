@@ -35,6 +35,8 @@ struct ScreenshotOptions {
     // Widgets to tap by path ("Canvas/TitleScreen/SettingsButton"), in order, each on the first
     // frame it shows: the screens behind the title screen, the pause panel, ...
     std::vector<std::string> presses;
+    // Frames a second of the run up to the picture; physics keeps its fixed step.
+    double frameRate = 60.0;
 };
 
 // Runs until the window closes; the process exit code.

@@ -7,6 +7,7 @@
 #include "platform/animation.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/time.h"
 #include "ui/game_ui_manager.h"
 
 using namespace engine;
@@ -30,6 +31,7 @@ void Ball::OnCollisionEnter(SceneObject& other) {
 void Ball::OnTriggerEnter(SceneObject& other) {
     const std::string& tag = other.tag();
     GameManager* game = StaticManager::gameManager;
+    if (std::optional<Point> zone = ZoneOfTag(tag)) timing.Enter(*zone, time().fixedTime());
     if (tag == "Trigger") {
         if (!isHit) game->batter->Hit();
         StaticManager::passHitTrigger = true;
@@ -44,6 +46,7 @@ void Ball::OnTriggerEnter(SceneObject& other) {
 
 void Ball::AtWickets() {
     GameManager* game = StaticManager::gameManager;
+    timing.EndApproach(time().fixedTime());
     if (!isHit) {
         game->batter->StopAnim();
         leftHitButton->SetInteractable(false);

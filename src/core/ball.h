@@ -4,6 +4,7 @@
 // stumps over at the wickets.
 #include <vector>
 
+#include "core/delivery_timing.h"
 #include "core/point.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
@@ -34,6 +35,8 @@ public:
     // The stumps are down in this delivery: the result is an out whatever the ball meets next,
     // so no zone may change `point` until the next reset.
     bool stumpsDown = false;
+    // This delivery's approach in game time: where the ball was at any moment, for the press.
+    DeliveryTiming timing;
 
 private:
     void AtWickets();

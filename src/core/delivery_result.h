@@ -1,6 +1,9 @@
 #pragma once
 // One delivery's result, made once by the delivery cycle when it reports and handed, unchanged,
 // to everything that follows the match (see MatchResults).
+#include <optional>
+
+#include "core/delivery_timing.h"
 #include "core/point.h"
 #include "core/static_manager.h"
 
@@ -29,6 +32,14 @@ struct DeliveryResult {
     int ballInOver = 1;
     int delivery = 1;
     GameMode mode = kQuickMatch;
+
+    // How far the press was from the middle of the "6" window, scaled ms (negative: early);
+    // none without a press.
+    std::optional<double> offsetMs;
+    // For an out, what beat the batter.
+    std::optional<MissReason> because;
+    // This delivery was the over's fast ball.
+    bool fastBall = false;
 
     bool pressed() const { return pressTime >= 0.0; }
 };

@@ -1,11 +1,16 @@
 #include "core/game_manager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/ball.h"
 #include "core/batter.h"
 #include "core/static_manager.h"
 #include "core/thrower.h"
 #include "platform/ads.h"
 #include "platform/animation.h"
+#include "platform/input.h"
+#include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/render.h"
 #include "platform/time.h"
@@ -48,7 +53,8 @@ void GameManager::Initialize() {
     // One delivery of each over, never its last, stores the fast scale for the next one.
     const int n = StaticManager::numOfPlayedBalls;
     if (n % 6 == 0) whenThrowFast = random().Range(0, 5);
-    if (whenThrowFast == n % 6) StaticManager::timeScale = timeScaleOfFastBall;
+    fastBall = whenThrowFast == n % 6;
+    if (fastBall) StaticManager::timeScale = timeScaleOfFastBall;
 
     for (size_t i = 0; i < wickets.size(); ++i) {
         wickets[i]->SetKinematic(true);
@@ -63,6 +69,7 @@ void GameManager::Initialize() {
     ballObject.SetLocalRotation(ball_init_rotation);
     ballObject.GetComponent<Rigidbody>()->SetKinematic(true);
     ball->point = Point::Zero;
+    ball->timing.Reset();
     ball->isHit = false;
     ball->stumpsDown = false;
     // A report still pending from the last delivery, whose result is already in, must not land
@@ -106,6 +113,14 @@ void GameManager::Initialize() {
 void GameManager::ThrowInvoke() { thrower->object().GetComponent<Animator>()->SetTrigger("isThrow"); }
 
 void GameManager::Hit(const std::string& /*dir*/) {
+    // The zone is the one the ball was in at the press's own moment, less the player's measured
+    // delay; outside an input event, the physics state as it stands.
+    const double moment = std::isnan(input().pressMoment()) ? time().fixedTime() : input().pressMoment();
+    const double judged = moment - InputOffsetSeconds();
+    if (!ball->isHit && !ball->stumpsDown) {
+        ball->timing.Press(judged);
+        ball->point = ball->timing.ZoneAt(judged);
+    }
     ball->isHit = true;
     StaticManager::isPressed = true;
     pressTime_ = time().timeAsDouble();
@@ -115,6 +130,12 @@ void GameManager::Hit(const std::string& /*dir*/) {
     if (!StaticManager::passHitTrigger) StaticManager::gameManager->batter->HitToMeet();
     ball->PlayCheerSound(0);
     Invoke("ShowPoint", 1.0f);
+}
+
+double GameManager::InputOffsetSeconds() {
+    const float ms = std::clamp(prefs().GetFloat(kInputOffsetKey, 0.0f), -kMaxInputOffsetMs, kMaxInputOffsetMs);
+    // The delay is the player's screen and hands, in real time; the look-up is in scaled time.
+    return std::isfinite(ms) ? ms / 1000.0 * time().timeScale() : 0.0;
 }
 
 void GameManager::ShowPoint() {
@@ -141,5 +162,8 @@ void GameManager::ReportResult(Point point) {
     result.ballInOver = counted % 6 + 1;
     result.delivery = counted + 1;
     result.mode = StaticManager::gameMode;
+    result.offsetMs = ball->timing.OffsetMs();
+    result.fastBall = fastBall;
+    if (result.out) result.because = ball->timing.ReasonOfOut(fastBall);
     results.Publish(result);
 }

@@ -54,6 +54,8 @@ public:
     engine::Vec3 thrower_init_position{0.0f};
     engine::Vec3 thrower_init_rotation{0.0f};
     int whenThrowFast = 0;
+    // This delivery is the over's fast ball.
+    bool fastBall = false;
     float timeScaleOfFastBall = 1.0f;
     float adsTime = 0.0f;
     bool adsSeen = false;
@@ -64,7 +66,13 @@ public:
     // The match's observers: the mode's manager, the scorecard, and whatever watches.
     MatchResults results;
 
+    // The player's measured input delay, real milliseconds, from the calibration in the settings.
+    static constexpr const char* kInputOffsetKey = "inputOffsetMs";
+    static constexpr float kMaxInputOffsetMs = 150.0f;
+
 private:
+    // The calibrated delay in scaled seconds at the current pace; 0 when never calibrated.
+    double InputOffsetSeconds();
     bool resultReported = false;
     // Scaled game time of this delivery's press; negative until a button is pressed.
     double pressTime_ = -1.0;

@@ -1,6 +1,8 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/ads/ads_output.h"
 #include "engine/animation/animation_system.h"
@@ -88,6 +90,7 @@ void Engine::Frame(double realDelta) {
 void Engine::BeginFrame(double realDelta) {
     frozenFrame_ = time_.timeScale() == 0.0f;
     runtime_->RunPendingStarts();
+    const double frameStart = time_.timeAsDouble();
     time_.BeginFrame(realDelta);
     if (time_.frameClamped() && !frameClampLogged_) {
         frameClampLogged_ = true;
@@ -97,9 +100,18 @@ void Engine::BeginFrame(double realDelta) {
     render_.ClearLines();
     audio_->Advance(realDelta);
     ads_->Advance(realDelta);
+    input_.BeginFrame(frameStart, time_.timeAsDouble(), realDelta);
+    // What happened as the frame began (and every unstamped event) is judged now, against the
+    // physics of the frame before, as it always was.
+    ApplyInputDue(std::max(std::nextafter(frameStart, frameStart + 1.0), NextStepMoment()));
+}
+
+double Engine::NextStepMoment() const { return time_.fixedTime() + Time::kFixedStep - kStepTolerance; }
+
+void Engine::ApplyInputDue(double before) {
     // The UI gets each press first; only one no widget consumed is a tap for the scene. A
     // widget's binding belongs to no behaviour, but a throw from it is the same kind of fault.
-    input_.BeginFrame([this](Vec2 press) {
+    input_.ApplyDue(before, [this](Vec2 press) {
         if (!ui_->WidgetAt(press)) return false;
         runtime_->RunHook(nullptr, "a press on a widget", [&] { ui_->PointerDown(press); });
         return true;
@@ -111,11 +123,16 @@ void Engine::UpdatePhase() {
     const double step = Time::kFixedStep;
     // The frame time is capped, so this runs a bounded number of times and no physics time is
     // ever dropped. The small tolerance keeps float frame times from losing a step to rounding.
-    while (fixedAccumulator_ + 1e-7 >= step) {
+    while (fixedAccumulator_ + kStepTolerance >= step) {
+        time_.fixedTime_ += step;
         runtime_->TickFixedUpdate();
         physics_->Step(Time::kFixedStep);
         fixedAccumulator_ -= step;
+        // A press made during this step's stretch of time is judged against its end.
+        ApplyInputDue(NextStepMoment());
     }
+    // Whatever is left happened after the last step this frame runs.
+    ApplyInputDue(std::numeric_limits<double>::infinity());
 
     runtime_->RunPendingStarts();
     runtime_->TickUpdate();

@@ -90,6 +90,10 @@ public:
 
 private:
     void BeginFrame(double realDelta);
+    // Applies the input that happened before `before`, scaled time.
+    void ApplyInputDue(double before);
+    // From this scaled time on, a press is judged by the next physics step, not the last one.
+    double NextStepMoment() const;
     void UpdatePhase();
     void RenderPhase();
     void EndFrame();
@@ -112,6 +116,8 @@ private:
     std::unique_ptr<AdsOutput> ads_;
     std::unique_ptr<Runtime> runtime_;
     double fixedAccumulator_ = 0.0;
+    // Keeps float frame times from losing a physics step to rounding.
+    static constexpr double kStepTolerance = 1e-7;
     bool frameClampLogged_ = false;
     // Whether anyone sees the frames: EngineConfig::drawn.
     bool drawn_ = true;

@@ -21,6 +21,10 @@ public:
         if (!std::isfinite(scale)) return;
         timeScale_ = scale < 0.0f ? 0.0f : scale;
     }
+    // Scaled time physics has reached: during a physics step (its hooks and the contacts and
+    // volumes it reports) the end of that step, otherwise the end of the last one. Never ahead of
+    // time(); the zone history of a delivery is kept in it.
+    double fixedTime() const { return fixedTime_; }
     // Length of one physics step, in scaled seconds.
     float fixedDeltaTime() const { return kFixedStep; }
     long frameCount() const { return frameCount_; }
@@ -46,6 +50,7 @@ private:
         ++frameCount_;
     }
 
+    double fixedTime_ = 0.0;
     double deltaTime_ = 0.0;
     double unscaledDeltaTime_ = 0.0;
     double time_ = 0.0;

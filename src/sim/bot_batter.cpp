@@ -1,6 +1,8 @@
 #include "sim/bot_batter.h"
 
 #include "core/ball.h"
+
+#include <cmath>
 #include "core/point.h"
 #include "core/static_manager.h"
 #include "engine/engine.h"
@@ -20,22 +22,28 @@ void BotBatter::StartDelivery() {
     pressDelay_ = aim_ == BotAim::Random ? bot_.RandomPressDelay() : 0.0f;
 }
 
-bool BotBatter::WantsPress(double now) const {
+bool BotBatter::WantsPress(double now, double& moment) const {
+    moment = Input::kNone;
     if (ball_.isHit) return false;
     const DeliveryProbe& probe = *probe_;
+    const DeliveryTiming& timing = ball_.timing;
+    auto inZone = [&](Point zone) {
+        if (!probe.bounced) return false;
+        std::optional<double> at = timing.FirstMomentIn(zone);
+        if (at) moment = *at;
+        return at.has_value();
+    };
     switch (aim_) {
-        case BotAim::One:
-            return probe.bounced && ball_.point == Point::One;
-        case BotAim::Two:
-            return probe.bounced && ball_.point == Point::Two;
-        case BotAim::Three:
-            return probe.bounced && ball_.point == Point::Three;
-        case BotAim::Four:
-            return probe.bounced && ball_.point == Point::Four;
-        case BotAim::Six:
-            return probe.bounced && ball_.point == Point::Six;
-        case BotAim::Late:
-            return probe.Entered("Point0") && !probe.Entered("wickets");
+        case BotAim::One: return inZone(Point::One);
+        case BotAim::Two: return inZone(Point::Two);
+        case BotAim::Three: return inZone(Point::Three);
+        case BotAim::Four: return inZone(Point::Four);
+        case BotAim::Six: return inZone(Point::Six);
+        case BotAim::Late: {
+            // In the zero zone before the stumps: the first moment there that is not the stumps'.
+            if (!inZone(Point::Zero)) return false;
+            return !timing.stumpsAt() || *timing.stumpsAt() > moment;
+        }
         case BotAim::Early:
             return !probe.bounced && ball_.object().parent() == nullptr;
         case BotAim::Random:
@@ -44,6 +52,18 @@ bool BotBatter::WantsPress(double now) const {
             return false;
     }
     return false;
+}
+
+bool BotBatter::QueuePress(Engine& engine, double moment) {
+    SceneObject* button = engine.runtime().ActiveScene().FindPath(scenes::kRightHitButtonPath);
+    auto* rect = button && button->activeInHierarchy() ? button->GetComponent<RectTransform>() : nullptr;
+    if (!rect) return false;
+    Input& input = engine.input();
+    if (!std::isnan(moment)) input.StampQueuedAt(moment);
+    input.QueuePointerDown(rect->ScreenRect().Center());
+    input.QueuePointerUp(rect->ScreenRect().Center());
+    input.StopStamping();
+    return true;
 }
 
 namespace {
@@ -68,11 +88,9 @@ void CreaseBot::BeforeFrame(Engine& engine) {
         pressed_ = false;
         batter_.StartDelivery();
     }
-    if (!open_ || pressed_ || !batter_.WantsPress(engine.time().timeAsDouble())) return;
-    SceneObject* button = engine.runtime().ActiveScene().FindPath(scenes::kRightHitButtonPath);
-    auto* rect = button && button->activeInHierarchy() ? button->GetComponent<RectTransform>() : nullptr;
-    if (!rect) return;
-    TapAt(engine.input(), rect->ScreenRect().Center());
+    double moment = Input::kNone;
+    if (!open_ || pressed_ || !batter_.WantsPress(engine.time().timeAsDouble(), moment)) return;
+    if (!BotBatter::QueuePress(engine, moment)) return;
     pressed_ = true;
     ++presses_;
 }

@@ -24,8 +24,14 @@ public:
     BotBatter(Bot bot, Ball& ball);
     // A delivery has started: the probe forgets the last one and the bot picks its aim.
     void StartDelivery();
-    // Whether the aim calls for the press now (scaled time `now`); never once the ball is hit.
-    bool WantsPress(double now) const;
+    // Whether the aim calls for the press, checked before a frame that begins at scaled time
+    // `now`; never once the ball is hit. A press aimed at a zone is made at the exact moment the
+    // ball entered it, whatever the frame rate (`moment`, for the input's stamp); the others
+    // press as the frame begins (`moment` NaN).
+    bool WantsPress(double now, double& moment) const;
+    // Queues the press on the right hit button, stamped with `moment` when it is a number.
+    // False when the button is not showing.
+    static bool QueuePress(engine::Engine& engine, double moment);
 
     BotAim aim() const { return aim_; }
     DeliveryProbe& probe() const { return *probe_; }

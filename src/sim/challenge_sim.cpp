@@ -27,7 +27,7 @@ std::optional<ChallengeResult> RunChallenge(const ChallengeOptions& options, std
     std::optional<Bot> bot = Bot::Parse(options.bot, ChoiceSeed(options.seed), error);
     if (!bot) return std::nullopt;
 
-    HeadlessApp app(SimConfig(options.dataDir, options.echoLog, options.seed));
+    HeadlessApp app(SimConfig(options.dataDir, options.echoLog, options.seed), 1.0 / options.frameRate);
     PrepareGame(app);
 
     // The way a player comes to it: the menu loads the progress, the challenge's binding loads

@@ -14,6 +14,8 @@ struct ChallengeOptions {
     std::optional<float> fastScale;
     std::string dataDir;  // empty: the default data directory
     bool echoLog = false;
+    // Frames a second of the run; physics keeps its fixed step whatever it is.
+    double frameRate = 60.0;
 };
 
 struct ChallengeResult {

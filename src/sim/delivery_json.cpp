@@ -20,6 +20,8 @@ nlohmann::ordered_json DeliveriesJson(const std::vector<SimDelivery>& deliveries
         nlohmann::ordered_json entries = nlohmann::ordered_json::array();
         for (auto& [tag, ms] : d.zoneEntries) entries.push_back({tag, Tenths(ms)});
         e["zoneEntries"] = entries;
+        e["offsetMs"] = d.offsetMs ? nlohmann::ordered_json(Tenths(*d.offsetMs)) : nlohmann::ordered_json();
+        e["because"] = d.because.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(d.because);
         list.push_back(e);
     }
     return list;

@@ -15,8 +15,8 @@ using namespace engine;
 namespace {
 
 // Far beyond any real match (about 105 deliveries of a few seconds each), so a hang is reported.
-constexpr long kMaxFrames = 60L * 60 * 60;
-constexpr long kMaxFramesPerDelivery = 60L * 60;
+constexpr double kMaxSeconds = 60.0 * 60;
+constexpr double kMaxSecondsPerDelivery = 60.0;
 
 }  // namespace
 
@@ -33,6 +33,8 @@ bool PlayMatch(HeadlessApp& app, GameManager& game, Bot& bot, const std::functio
         current.out = result.out;
         current.zone = PointName(result.zone);
         current.zoneEntries = probe->entries;
+        current.offsetMs = result.offsetMs;
+        if (result.because) current.because = MissReasonName(*result.because);
         play.deliveries.push_back(current);
         ++play.reports;
         deliveryOpen = false;
@@ -43,6 +45,8 @@ bool PlayMatch(HeadlessApp& app, GameManager& game, Bot& bot, const std::functio
         if (afterFrame) afterFrame();
     };
 
+    const long kMaxFrames = static_cast<long>(kMaxSeconds / app.frameTime());
+    const long kMaxFramesPerDelivery = static_cast<long>(kMaxSecondsPerDelivery / app.frameTime());
     bool finished = true;
     long deliveryFrames = 0;
     while (StaticManager::isPaused != kMatchOver) {
@@ -70,9 +74,9 @@ bool PlayMatch(HeadlessApp& app, GameManager& game, Bot& bot, const std::functio
             deliveryFrames = 0;
             continue;
         }
-        if (deliveryOpen && !pressQueued && batter.WantsPress(app.engine().time().timeAsDouble())) {
-            pressQueued = app.Click(scenes::kRightHitButtonPath);
-        }
+        double moment = 0.0;
+        if (deliveryOpen && !pressQueued && batter.WantsPress(app.engine().time().timeAsDouble(), moment))
+            pressQueued = BotBatter::QueuePress(app.engine(), moment);
         bool pressedBefore = StaticManager::isPressed;
         step();
         // A press before the bounce has no bounce to count from and stays null.

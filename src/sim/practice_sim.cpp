@@ -23,7 +23,8 @@ using namespace engine;
 
 namespace {
 
-constexpr int kMaxFramesPerBall = 60 * 15;
+// Seconds a ball may take at most, so a hang is reported.
+constexpr int kMaxSecondsPerBall = 15;
 const char* const kControls[] = {"green", "orange", "red", "again", "machine"};
 
 std::optional<std::vector<std::string>> ParsePlan(const std::string& style, std::string& error) {
@@ -77,7 +78,7 @@ std::optional<PracticeResult> RunPractice(const PracticeOptions& options, std::s
     }
     std::mt19937 rng(ChoiceSeed(options.seed));
 
-    HeadlessApp app(SimConfig(options.dataDir, options.echoLog, options.seed));
+    HeadlessApp app(SimConfig(options.dataDir, options.echoLog, options.seed), 1.0 / options.frameRate);
     scenes::RegisterGameScenes(app.engine().runtime());
     app.LoadScene(scenes::kPracticeScene);
     Scene& scene = app.engine().runtime().ActiveScene();
@@ -97,6 +98,7 @@ std::optional<PracticeResult> RunPractice(const PracticeOptions& options, std::s
     SceneObject* hand = practice->ball->object().parent();
     SceneObject* machineHolder = practice->machineBall->object().parent();
 
+    const int maxFramesPerBall = static_cast<int>(kMaxSecondsPerBall * options.frameRate);
     PracticeResult result;
     auto step = [&] {
         app.Step();
@@ -134,7 +136,7 @@ std::optional<PracticeResult> RunPractice(const PracticeOptions& options, std::s
             for (SceneObject* stack : {select->stack1, select->stack2, select->stack3})
                 ball.markers.push_back(stack->position());
             ball.released =
-                app.RunUntil([&] { return practice->releases > releasesBefore; }, kMaxFramesPerBall);
+                app.RunUntil([&] { return practice->releases > releasesBefore; }, maxFramesPerBall);
             launchedAt = time();
         }
         // Until the ball is back where it waits, noting the bounce and the batter's swing.
@@ -142,7 +144,7 @@ std::optional<PracticeResult> RunPractice(const PracticeOptions& options, std::s
         SceneObject* home = byMachine ? machineHolder : hand;
         int frames = 0;
         while (ball.released && body->object().parent() != home) {
-            if (++frames > kMaxFramesPerBall) {
+            if (++frames > maxFramesPerBall) {
                 error = "practice ball " + std::to_string(i + 1) + " did not come back";
                 return std::nullopt;
             }

@@ -15,6 +15,8 @@ struct PracticeOptions {
     int balls = 6;
     std::string dataDir;  // empty: the default data directory
     bool echoLog = false;
+    // Frames a second of the run; physics keeps its fixed step whatever it is.
+    double frameRate = 60.0;
 };
 
 struct PracticeBallReport {

@@ -42,7 +42,7 @@ std::optional<QuickMatchResult> RunQuickMatch(const QuickMatchOptions& options, 
     EngineConfig config = SimConfig(options.dataDir, options.echoLog, options.seed);
     if (options.logHookErrors) config.hookErrors = EngineConfig::HookErrors::LogAndContinue;
     config.drawn = options.drawn;
-    HeadlessApp app(config);
+    HeadlessApp app(config, 1.0 / options.frameRate);
     PrepareGame(app);
     StaticManager::selectedTeam = options.team;
     StaticManager::nextMatchSeed = options.seed;

@@ -17,6 +17,10 @@ struct SimDelivery {
     std::optional<double> pressMs;  // scaled ms from the bounce to the press
     std::vector<std::pair<std::string, double>> zoneEntries;
     std::string aim;  // what the bot went for
+    // Press moment minus the middle of the "6" window, scaled ms; none without a press.
+    std::optional<double> offsetMs;
+    // Why an out was one: "early", "late", "none" or "fast"; empty for runs.
+    std::string because;
 };
 
 struct SimScorecardRow {
@@ -62,6 +66,8 @@ struct QuickMatchOptions {
     bool logHookErrors = false;
     // Also tick what only changes the picture, as the window does; the match is the same.
     bool drawn = false;
+    // Frames a second of the run; physics keeps its fixed step whatever it is.
+    double frameRate = 60.0;
     // Called after every frame, for observers that follow the match (tests, benchmarks).
     std::function<void()> afterFrame;
 };

@@ -88,7 +88,10 @@ bool SdlBackend::PollEvents(Input& input) {
     };
     h.keyUp = [&](WindowKey key) { input_.KeyUp(input, key); };
     h.quit = [&] { quit_ = true; };
+    // Each press keeps its own moment, so the frame that handles it does not decide its zone.
+    h.eventAge = [&](double seconds) { input.StampQueuedByAge(seconds); };
     window_->PollEvents(h);
+    input.StopStamping();
     if (mixer_) window_->PumpAudio(*mixer_);
     return !quit_;
 }

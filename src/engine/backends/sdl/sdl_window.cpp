@@ -142,6 +142,11 @@ void SdlWindow::PollEvents(const Handlers& h) {
     const float sy = static_cast<float>(drawableHeight()) / static_cast<float>(wh > 0 ? wh : 1);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (h.eventAge) {
+            const Uint32 now = SDL_GetTicks();
+            // Unsigned: a stamp from the future (a clock step) reads as a huge age otherwise.
+            h.eventAge(e.common.timestamp <= now ? (now - e.common.timestamp) / 1000.0 : 0.0);
+        }
         switch (e.type) {
             case SDL_QUIT:
                 if (h.quit) h.quit();

@@ -46,6 +46,9 @@ public:
         std::function<void(WindowKey key)> keyDown;
         std::function<void(WindowKey key)> keyUp;
         std::function<void()> quit;
+        // Called before each event's own handler with how long ago it happened, real seconds
+        // (SDL stamps each event as it arrives; in the browser, as the page's event fires).
+        std::function<void(double seconds)> eventAge;
     };
     // Handles every pending event now, so a press counts in the frame it arrives.
     void PollEvents(const Handlers& handlers);
