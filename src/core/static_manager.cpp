@@ -11,7 +11,7 @@ bool StaticManager::isGone = false;
 float StaticManager::timeScale = 1.0f;
 std::string StaticManager::selectedTeam;
 int StaticManager::selectedChallengeIndex = 0;
-int StaticManager::isPaused = 0;
+MatchFlow StaticManager::isPaused = kRunning;
 GameMode StaticManager::gameMode = kQuickMatch;
 int StaticManager::numOfPlayedBalls = 0;
 std::optional<unsigned> StaticManager::nextMatchSeed;
@@ -30,10 +30,20 @@ void StaticManager::ResetToDefaults() {
     timeScale = 1.0f;
     selectedTeam.clear();
     selectedChallengeIndex = 0;
-    isPaused = 0;
+    isPaused = kRunning;
     gameMode = kQuickMatch;
     numOfPlayedBalls = 0;
     nextMatchSeed.reset();
     freshMatchSeed = nullptr;
     goldenIndexes.reset();
+}
+
+void StaticManager::StartMatch(GameMode mode) {
+    gameMode = mode;
+    numOfPlayedBalls = 0;
+    passHitTrigger = false;
+    isPressed = false;
+    isGone = false;
+    timeScale = 1.0f;
+    isPaused = kWaitingForTap;
 }

@@ -39,7 +39,7 @@ struct StaticManager {
 
     static std::string selectedTeam;
     static int selectedChallengeIndex;
-    static int isPaused;
+    static MatchFlow isPaused;
     static GameMode gameMode;
     static int numOfPlayedBalls;
     // The seed the next quick match plays on (a match code, a tournament match, a test's seed):
@@ -53,6 +53,11 @@ struct StaticManager {
 
     // Back to the values the process starts with (tests run many matches in one process).
     static void ResetToDefaults();
+    // The one place a match's own fields start afresh, called by the mode's manager as its match
+    // scene starts: the mode, no deliveries played, no delivery flags, normal speed (a fast ball
+    // stored by the last reset of an earlier match belongs to that match), waiting for the first
+    // tap. The registry slots, the menu choices and the completed challenges are left alone.
+    static void StartMatch(GameMode mode);
 
     // Clears `slot` if it still holds `self`.
     template <class T>

@@ -41,7 +41,7 @@ void ChallengeManager::SaveProgress() {
 }
 
 void ChallengeManager::Start() {
-    StaticManager::gameMode = kChallenge;
+    StaticManager::StartMatch(kChallenge);
     if (!ChallengeDb::IsIndex(StaticManager::selectedChallengeIndex)) {
         // Playing and storing an index outside the catalogue would leave an unreadable record.
         log().Warning("there is no challenge " + std::to_string(StaticManager::selectedChallengeIndex) +
@@ -56,8 +56,6 @@ void ChallengeManager::Start() {
     balls.reserve(static_cast<std::size_t>(currentChallenge.inBallNumber));
     StaticManager::goldenIndexes->Reserve(StaticManager::goldenIndexes->Count() + 1);
     scorecard.StartChallenge(currentChallenge.targetStr);
-    StaticManager::numOfPlayedBalls = 0;
-    StaticManager::isPaused = kWaitingForTap;
     time().SetTimeScale(0.0f);
     results_.Start(ResultStage::Mode, [this](const DeliveryResult& r) { TakeResult(r); });
 }

@@ -73,8 +73,7 @@ void QuickMatchManager::OnDestroy() {
 }
 
 void QuickMatchManager::Start() {
-    StaticManager::gameMode = kQuickMatch;
-    StaticManager::numOfPlayedBalls = 0;
+    StaticManager::StartMatch(kQuickMatch);
 
     // An empty name is part of every name but names no side.
     const std::string& chosen = StaticManager::selectedTeam;
@@ -90,7 +89,6 @@ void QuickMatchManager::Start() {
     scorecard.StartInnings(StaticManager::selectedTeam, bowlerTeam->teamName, targetRun, OversLabel(targetRun),
                            {currentTeam->players.begin(), currentTeam->players.end()}, bowlerTeam->players[0]);
 
-    StaticManager::isPaused = kWaitingForTap;
     time().SetTimeScale(0.0f);
     results_.Start(ResultStage::Mode, [this](const DeliveryResult& r) { TakeResult(r); });
 }

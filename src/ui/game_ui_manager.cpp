@@ -87,8 +87,6 @@ void GameUIManager::Start() {
     // A challenge's table hint changes once its goal is met, in the frame a result comes in.
     SceneObject* hintNode = table ? table->Find("Footer/Hint") : nullptr;
     if (Text* hint = hintNode ? hintNode->GetComponent<Text>() : nullptr) hint->ReserveText(kHintCapacity);
-    // A fast ball stored by the last reset of an earlier match belongs to that match.
-    StaticManager::timeScale = 1.0f;
 }
 
 void GameUIManager::OnDestroy() { StaticManager::ClearSlot(StaticManager::gameUIManager, this); }
@@ -113,7 +111,7 @@ void GameUIManager::Update() {
 void GameUIManager::LateUpdate() {
     // After the timed calls of the frame, which bring the results that end a delivery.
     const Scorecard* card = StaticManager::scorecard;
-    const int flow = StaticManager::isPaused;
+    const MatchFlow flow = StaticManager::isPaused;
     const int revision = card ? card->revision() : -1;
     if (revision != drawnRevision_ || flow != shownFlow_) {
         // Once the match is decided the board stays as its last counted delivery left it, under

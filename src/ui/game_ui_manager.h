@@ -3,11 +3,13 @@
 // Scorecard whenever that changes, and shows the panels of the match flow (the table while it waits
 // for a tap, the end panel once the match is decided). It also pops up each delivery's result,
 // turns the player's tap into the next delivery and runs the pause, continue and quit controls.
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/static_manager.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 
@@ -17,7 +19,6 @@ class Scorecard;
 class GameUIManager : public engine::Behaviour {
 public:
     void Awake() override;
-    // A new match starts at normal speed.
     void Start() override;
     // The tap handler: only a press on empty space is a tap, one on a control is the control's.
     void Update() override;
@@ -95,5 +96,6 @@ private:
     int drawnRevision_ = -1;
     int drawnDeliveries_ = 0;
     int paintedWickets_ = 0;
-    int shownFlow_ = -1;
+    // None yet: the first pass shows the flow the mode started with.
+    std::optional<MatchFlow> shownFlow_;
 };

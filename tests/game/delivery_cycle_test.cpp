@@ -12,6 +12,7 @@
 #include "engine/ads/simulated_ads.h"
 #include "engine/engine.h"
 #include "match_fixture.h"
+#include "modes/match_status.h"
 #include "modes/quick_match_manager.h"
 #include "platform/ads.h"
 #include "platform/render.h"
@@ -284,6 +285,36 @@ TEST(CoreReport, TheModeTakesEachResultBeforeAnyWatcherAndTheNumbersFollowTheMat
     EXPECT_TRUE(sawFast);
     EXPECT_EQ(t.m.results.back().timeScale, 1.0f);
     EXPECT_EQ(t.m.game->results.published(), 7);
+}
+
+TEST(CoreStatus, TheStatusFollowsTheMatchAndEndsWithItsScene) {
+    MatchApp t;
+    t.Load();
+    MatchStatus s = CurrentMatchStatus();
+    EXPECT_TRUE(s.inMatch);
+    EXPECT_EQ(s.flow, kWaitingForTap);
+    EXPECT_EQ(s.mode, kQuickMatch);
+    EXPECT_EQ(s.target, t.m.match->targetRun);
+    EXPECT_FALSE(s.lastResult);
+
+    t.TapToStart();
+    EXPECT_EQ(CurrentMatchStatus().flow, kRunning);
+    t.Drive();
+    ASSERT_TRUE(t.StepUntil([&] { return t.m.ball->point == Point::Four; }));
+    t.m.game->Hit("left");
+    ASSERT_TRUE(t.StepUntil([&] { return !t.m.results.empty(); }));
+    s = CurrentMatchStatus();
+    EXPECT_EQ(s.flow, kWaitingForTap);
+    EXPECT_EQ(s.runs, 4);
+    EXPECT_EQ(s.wickets, 0);
+    EXPECT_EQ(s.deliveries, 1);
+    ASSERT_TRUE(s.lastResult);
+    EXPECT_EQ(s.lastResult->zone, Point::Four);
+
+    t.app.LoadScene("Menu");
+    s = CurrentMatchStatus();
+    EXPECT_FALSE(s.inMatch);
+    EXPECT_FALSE(s.lastResult);
 }
 
 TEST(CoreRegistry, ManagerHoldsItsSlotOnlyWhileItsSceneLives) {

@@ -159,7 +159,7 @@ TEST(HitFollow, AnOutIsLeftToTheDeliveryView) {
 
 TEST(HitFollow, BetweenDeliveriesAndAtTheEndTheCameraRestsAtTheOpeningView) {
     struct Case {
-        int flow;
+        MatchFlow flow;
         bool rests;
     };
     const Case cases[] = {

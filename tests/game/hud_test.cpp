@@ -238,8 +238,8 @@ TEST_F(HudTest, EveryOtherUpdateAsksForAnInterstitialStartingWithTheFirst) {
 
 TEST_F(HudTest, TapInEachState) {
     struct Case {
-        int state;
-        int stateAfter;
+        MatchFlow state;
+        MatchFlow stateAfter;
         float timeScaleAfter;
         std::string sceneAfter;
     };
@@ -266,8 +266,8 @@ TEST_F(HudTest, TapInEachState) {
 TEST_F(HudTest, PauseOnlyWhileADeliveryRunsAndContinueOnlyWhilePaused) {
     struct Case {
         const char* control;
-        int state;
-        int stateAfter;
+        MatchFlow state;
+        MatchFlow stateAfter;
         bool panelAfter;
         float timeScaleAfter;
         bool hitButtonsBefore;
