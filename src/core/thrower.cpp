@@ -1,6 +1,6 @@
 #include "core/thrower.h"
 
-#include "camera/ball_launcher.h"
+#include "flight/ball_launcher.h"
 #include "platform/animation.h"
 #include "platform/input.h"
 #include "platform/random.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "camera/ball_throw_control.h"
+#include "flight/ball_throw_control.h"
 #include "platform/figure.h"
 #include "platform/render.h"
 #include "platform/time.h"

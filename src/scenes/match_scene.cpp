@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "camera/ball_launcher.h"
-#include "camera/ball_throw_control.h"
 #include "camera/camera_controller.h"
 #include "camera/camera_follow.h"
 #include "camera/hit_follow.h"
-#include "camera/parabola_controller.h"
-#include "camera/return_throw.h"
 #include "core/ball.h"
 #include "core/batter.h"
 #include "core/game_manager.h"
 #include "core/thrower.h"
+#include "flight/ball_launcher.h"
+#include "flight/ball_throw_control.h"
+#include "flight/parabola_controller.h"
+#include "flight/return_throw.h"
 #include "modes/career_keeper.h"
 #include "platform/render.h"
 #include "scenes/figures.h"

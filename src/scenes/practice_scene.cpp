@@ -7,14 +7,14 @@
 #include <array>
 #include <string>
 
-#include "camera/ball_launcher2.h"
-#include "camera/ball_throw_control.h"
 #include "camera/camera_controller.h"
-#include "camera/parabola_controller.h"
 #include "core/pitcher_anim.h"
 #include "core/select_possibility.h"
 #include "core/start_anim.h"
 #include "dressing/ik_control.h"
+#include "flight/ball_launcher2.h"
+#include "flight/ball_throw_control.h"
+#include "flight/parabola_controller.h"
 #include "modes/practice_manager.h"
 #include "platform/physics.h"
 #include "platform/render.h"

@@ -1,8 +1,8 @@
 #include "scenes/throw_rig.h"
 
-#include "camera/ball_throw_control.h"
 #include "camera/camera_controller.h"
-#include "camera/parabola_controller.h"
+#include "flight/ball_throw_control.h"
+#include "flight/parabola_controller.h"
 #include "platform/render.h"
 #include "scenes/match_layout.h"
 

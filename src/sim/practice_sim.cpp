@@ -6,10 +6,10 @@
 #include <random>
 #include <sstream>
 
-#include "camera/ball_launcher2.h"
 #include "core/select_possibility.h"
 #include "engine/backends/headless/headless_app.h"
 #include "engine/runtime/runtime.h"
+#include "flight/ball_launcher2.h"
 #include "modes/practice_manager.h"
 #include "platform/animation.h"
 #include "platform/input.h"

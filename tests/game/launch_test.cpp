@@ -6,9 +6,9 @@
 #include <limits>
 #include <string>
 
-#include "camera/ball_launcher.h"
-#include "camera/ball_launcher2.h"
 #include "engine/engine.h"
+#include "flight/ball_launcher.h"
+#include "flight/ball_launcher2.h"
 #include "platform/input.h"
 #include "platform/render.h"
 #include "scene_helpers.h"

@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "camera/ball_launcher.h"
 #include "core/ball.h"
 #include "core/batter.h"
 #include "core/game_manager.h"
 #include "core/static_manager.h"
 #include "core/thrower.h"
+#include "flight/ball_launcher.h"
 #include "modes/quick_match_manager.h"
 #include "platform/audio.h"
 #include "platform/render.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "camera/ball_throw_control.h"
 #include "camera/camera_controller.h"
-#include "camera/parabola_controller.h"
+#include "flight/ball_throw_control.h"
+#include "flight/parabola_controller.h"
 #include "platform/log.h"
 #include "platform/time.h"
 #include "scene_helpers.h"

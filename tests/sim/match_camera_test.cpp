@@ -10,14 +10,14 @@
 #include <utility>
 #include <vector>
 
-#include "camera/ball_throw_control.h"
 #include "camera/camera_controller.h"
 #include "camera/hit_follow.h"
-#include "camera/parabola_controller.h"
-#include "camera/return_throw.h"
 #include "core/ball.h"
 #include "core/game_manager.h"
 #include "core/static_manager.h"
+#include "flight/ball_throw_control.h"
+#include "flight/parabola_controller.h"
+#include "flight/return_throw.h"
 #include "platform/figure.h"
 #include "platform/physics.h"
 #include "platform/render.h"

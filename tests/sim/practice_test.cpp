@@ -9,19 +9,19 @@
 #include <vector>
 
 #include "camera/camera_controller.h"
-#include "camera/parabola_controller.h"
 #include "core/start_anim.h"
 #include "dressing/ik_control.h"
 #include "engine/backends/headless/headless_app.h"
 #include "engine/runtime/runtime.h"
+#include "flight/parabola_controller.h"
 #include "platform/figure.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "scenes/match_layout.h"
 #include "scenes/practice_scene.h"
 #include "scenes/scenes.h"
-#include "sim/practice_sim.h"
 #include "sim/held_ball.h"
+#include "sim/practice_sim.h"
 #include "test_support.h"
 
 using namespace engine;

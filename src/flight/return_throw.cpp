@@ -1,13 +1,13 @@
-#include "camera/return_throw.h"
+#include "flight/return_throw.h"
 
 #include <algorithm>
 #include <limits>
 #include <string>
 
-#include "camera/ball_throw_control.h"
 #include "camera/camera_controller.h"
-#include "camera/parabola_controller.h"
 #include "core/ball.h"
+#include "flight/ball_throw_control.h"
+#include "flight/parabola_controller.h"
 #include "platform/animation.h"
 #include "platform/figure.h"
 #include "platform/render.h"

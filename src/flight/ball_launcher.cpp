@@ -1,4 +1,4 @@
-#include "camera/ball_launcher.h"
+#include "flight/ball_launcher.h"
 
 using namespace engine;
 

@@ -1,4 +1,4 @@
-#include "camera/ball_launcher2.h"
+#include "flight/ball_launcher2.h"
 
 #include "platform/input.h"
 #include "platform/render.h"

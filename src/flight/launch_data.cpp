@@ -1,4 +1,4 @@
-#include "camera/launch_data.h"
+#include "flight/launch_data.h"
 
 #include <cmath>
 

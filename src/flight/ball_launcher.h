@@ -1,6 +1,6 @@
 #pragma once
 // Throws the ball onto a target spot on a ballistic arc; the bowler's launcher in play.
-#include "camera/launch_data.h"
+#include "flight/launch_data.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
 

@@ -1,4 +1,4 @@
-#include "camera/parabola_controller.h"
+#include "flight/parabola_controller.h"
 
 #include <algorithm>
 #include <cctype>

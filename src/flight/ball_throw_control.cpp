@@ -1,9 +1,9 @@
-#include "camera/ball_throw_control.h"
+#include "flight/ball_throw_control.h"
 
 #include <optional>
 
 #include "camera/camera_controller.h"
-#include "camera/parabola_controller.h"
+#include "flight/parabola_controller.h"
 #include "platform/input.h"
 
 using namespace engine;

@@ -1,6 +1,6 @@
 #pragma once
 // A test launcher on the Space key, with a drawn preview of the flight path.
-#include "camera/launch_data.h"
+#include "flight/launch_data.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
 
