@@ -50,6 +50,7 @@ void Scorecard::Dismiss(const std::string& reason) {
     }
     ++wickets_;
     ++deliveries_;
+    boxes_[static_cast<std::size_t>((deliveries_ - 1) % kBallsPerOver)] = kWicketBox;
     ++revision_;
 }
 

@@ -13,6 +13,8 @@ public:
     static constexpr int kBallsPerOver = 6;
     // A ball box with nothing in it: the over's balls so far, or a dismissal's.
     static constexpr int kEmptyBox = -1;
+    // A ball box of a delivery that ended in an out: drawn "W", not the "-" of a ball to come.
+    static constexpr int kWicketBox = -2;
 
     enum class Verdict : int { Open = 0, Won = 1, Lost = 2 };
 

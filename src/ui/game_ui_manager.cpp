@@ -238,7 +238,9 @@ void GameUIManager::DrawBoxes(const Scorecard& card) {
         Text* slot = StripLabel(static_cast<int>(k));
         if (!slot) continue;
         const int runs = card.boxes()[k];
-        SetText(*slot, runs == Scorecard::kEmptyBox ? std::string("-") : std::to_string(runs));
+        SetText(*slot, runs == Scorecard::kEmptyBox    ? std::string("-")
+                       : runs == Scorecard::kWicketBox ? std::string("W")
+                                                       : std::to_string(runs));
     }
 }
 

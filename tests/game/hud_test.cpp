@@ -194,10 +194,10 @@ TEST_F(HudTest, DismissalAddsTheBallButKeepsTheStrikeRate) {
     EXPECT_EQ(TopLeft("Row3/PlayerRun"), "0");
     EXPECT_EQ(TopLeft("Row4/PlayerRun"), "0");
     EXPECT_EQ(TopRight("Row2/OversNum"), "0.3");
-    // Only the scoring ball reached the strip: the dismissals left their slots as they were.
+    // Each ball bowled has its box: a wicket's reads "W", unlike the "-" of a ball still to come.
     std::vector<std::string> strip;
     for (Text* t : hud.balls) strip.push_back(t->text());
-    EXPECT_EQ(strip, (std::vector<std::string>{"-", "1", "-", "-", "-", "-"}));
+    EXPECT_EQ(strip, (std::vector<std::string>{"W", "1", "W", "-", "-", "-"}));
 }
 
 TEST_F(HudTest, DismissedRowTurnsRedAndTheIncomingRowTakesItsColour) {
@@ -336,7 +336,8 @@ TEST_F(HudTest, ChallengeDisplayWritesRunsAndOutsSeparately) {
     EXPECT_EQ(hud.runsPointText->text(), "4");
     EXPECT_EQ(hud.outNumText->text(), "1");
     EXPECT_EQ(hud.balls[0]->text(), "4");
-    EXPECT_EQ(hud.balls[1]->text(), "-");
+    EXPECT_EQ(hud.balls[1]->text(), "W");
+    EXPECT_EQ(hud.balls[2]->text(), "-");
     EXPECT_EQ(TopRight("Row2/OversNum"), "0.2");
     // A quick match's labels are not the challenge's to write.
     EXPECT_EQ(TopLeft("Row1/TotalRun"), "0");
