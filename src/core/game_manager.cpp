@@ -117,9 +117,10 @@ void GameManager::Hit(const std::string& /*dir*/) {
     // delay; outside an input event, the physics state as it stands.
     const double moment = std::isnan(input().pressMoment()) ? time().fixedTime() : input().pressMoment();
     const double judged = moment - InputOffsetSeconds();
-    if (!ball->isHit && !ball->stumpsDown) {
+    if (!ball->isHit) {
+        // A press after the stumps fell is still the player's (too late); it changes no zone.
         ball->timing.Press(judged);
-        ball->point = ball->timing.ZoneAt(judged);
+        if (!ball->stumpsDown) ball->point = ball->timing.ZoneAt(judged);
     }
     ball->isHit = true;
     StaticManager::isPressed = true;

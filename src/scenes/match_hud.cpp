@@ -8,6 +8,7 @@
 #include "scenes/scene_kit.h"
 #include "ui/chase_info.h"
 #include "ui/game_ui_manager.h"
+#include "ui/timing_feedback.h"
 
 using namespace engine;
 
@@ -317,6 +318,26 @@ GameUIManager* AttachGameUI(Scene& scene, const MatchHud& hud) {
     hud.leaveButton->onClick = [ui] { ui->QuitGame(); };
     hud.stayButton->onClick = [ui] { ui->StayInMatch(); };
     return ui;
+}
+
+TimingFeedback* AttachTimingFeedback(Scene& scene, const MatchHud& hud, Ball* ball, GameManager* game) {
+    auto* feedback = hud.canvas->AddComponent<TimingFeedback>();
+    feedback->ball = ball;
+    feedback->game = game;
+    // Under the batter's feet in the delivery view, clear of the hit buttons at the sides.
+    feedback->readout = Label(scene, "TimingReadout", hud.canvas, Anchored({0.5f, 0.0f}, {0, 690}, {1000, 96}), "", 68,
+                              palette::kText);
+    Image* strip = Panel(scene, "TimingStrip", hud.canvas, Anchored({0.5f, 0.0f}, {0, 800}, {feedback->stripWidth + 16, 40}),
+                         palette::kPanel);
+    SceneObject* lane = UiNode(scene, "Bands", &strip->object(), Anchored({0.5f, 0.5f}, {0, 0}, {feedback->stripWidth, 24}));
+    for (int i = 0; i < TimingFeedback::kBands; ++i)
+        feedback->bands.push_back(
+            Panel(scene, "Band" + std::to_string(i), lane, Anchored({0.0f, 0.5f}, {0, 0}, {10, 24}), palette::kText));
+    feedback->tick = Panel(scene, "Press", lane, Anchored({0.0f, 0.5f}, {0, 0}, {6, 40}), palette::kText);
+    feedback->strip = &strip->object();
+    feedback->readout->object().SetActive(false);
+    feedback->strip->SetActive(false);
+    return feedback;
 }
 
 }  // namespace scenes

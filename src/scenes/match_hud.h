@@ -6,7 +6,10 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 
+class Ball;
+class GameManager;
 class GameUIManager;
+class TimingFeedback;
 
 namespace scenes {
 
@@ -59,5 +62,9 @@ MatchHud BuildMatchHud(engine::Scene& scene, bool challenge);
 // The scene's ads (an ADSScript and its AdsManager on an object "Ads") and a GameUIManager on the
 // canvas, wired to the tree, with the pause, continue and quit controls bound to it.
 GameUIManager* AttachGameUI(engine::Scene& scene, const MatchHud& hud);
+
+// The timing readout under the batter and the timing strip above the hit buttons, on the canvas,
+// fed by the ball's timing record.
+TimingFeedback* AttachTimingFeedback(engine::Scene& scene, const MatchHud& hud, Ball* ball, GameManager* game);
 
 }  // namespace scenes

@@ -134,6 +134,7 @@ MatchScene WireMatch(Scene& scene, const MatchGround& ground, const MatchSceneDe
     m.game->timeScaleOfFastBall = def.timeScaleOfFastBall;
 
     m.ui = AttachGameUI(scene, m.hud);
+    AttachTimingFeedback(scene, m.hud, m.ball, m.game);
     m.modeManager = def.addModeManager(*managers);
     managers->AddComponent<CareerKeeper>();
 

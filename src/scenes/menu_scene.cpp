@@ -14,6 +14,8 @@
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 #include "scenes/sound_bank.h"
+#include "platform/prefs.h"
+#include "ui/timing_feedback.h"
 #include "ui/ball_stock_hint.h"
 #include "ui/level_opener.h"
 #include "ui/locked_challenge_hint.h"
@@ -244,6 +246,27 @@ void BuildChallengeScreen(Scene& scene, SceneObject* screen, const Screens& scre
     }
 }
 
+// "Timing help": the readout and strip of each delivery in a match, on for a player's first
+// matches until the player chooses; the button shows and flips the choice.
+template <class Caption>
+void BuildTimingHelpRow(Scene& scene, SceneObject* panel, SoundManagerController* sounds, Caption& caption,
+                        float x, float width, float y) {
+    caption("TimingHelp", "TIMING HELP", y);
+    Prefs* prefs = scene.context().prefs;
+    const bool on = prefs && TimingFeedback::HelpOn(*prefs, false);
+    Button* toggle = ButtonNode(scene, "TimingHelp", panel, Anchored({0, 0}, {x, y}, {width, kButtonHeight}),
+                                on ? "ON" : "OFF", on ? palette::kButton : palette::kPanelLight, 44);
+    Text* label = toggle->object().Find("Caption")->GetComponent<Text>();
+    Image* face = toggle->object().GetComponent<Image>();
+    Bind(toggle, sounds, [prefs, label, face] {
+        if (!prefs) return;
+        const bool nowOn = !TimingFeedback::HelpOn(*prefs, false);
+        prefs->SetInt(TimingFeedback::kHelpKey, nowOn ? 1 : 0);
+        label->SetText(nowOn ? "ON" : "OFF");
+        face->SetColor(nowOn ? palette::kButton : palette::kPanelLight);
+    });
+}
+
 void BuildSettingsPanel(Scene& scene, SceneObject* panel, UIController* ui, SoundManagerController* sounds) {
     // The panel is modal: a shade over the whole screen dims the menu and takes every press
     // outside the settings' own controls, so none reaches a menu button hidden under it.
@@ -284,6 +307,7 @@ void BuildSettingsPanel(Scene& scene, SceneObject* panel, UIController* ui, Soun
     Slider* sound = ui->slider_Sound;
     music->onValueChanged = [ui, music](float) { ui->ChangeMusic(music); };
     sound->onValueChanged = [ui, sound](float) { ui->ChangeSound(sound); };
+    BuildTimingHelpRow(scene, panel, sounds, caption, kControlX, kControlWidth, 590);
 
     Button* close = ButtonNode(scene, "CloseButton", panel, Anchored({0.5f, 1}, {0, -30}, {380, kButtonHeight}),
                                "DONE", palette::kButton, 48);
@@ -342,7 +366,7 @@ void BuildMenuScene(Scene& scene) {
     auto* opener = screens.challenges->AddComponent<LevelOpener>();
     BuildTopBar(scene, canvas, ui, sounds);
 
-    SceneObject* settings = UiNode(scene, "SettingsPanel", canvas, Anchored({0.5f, 0.5f}, {0, 40}, {900, 780}));
+    SceneObject* settings = UiNode(scene, "SettingsPanel", canvas, Anchored({0.5f, 0.5f}, {0, 30}, {900, 930}));
     BuildTitleScreen(scene, screens.title, screens, ui, sounds, settings, opener);
     BuildTeamScreen(scene, screens.teams, screens, menu, sounds);
     BuildChallengeScreen(scene, screens.challenges, screens, menu, opener, ui, sounds);

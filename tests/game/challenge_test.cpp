@@ -210,8 +210,9 @@ TEST_F(ChallengeTest, TheBoardShowsRunsOutsAndTheStripButNotTheLastDelivery) {
     EXPECT_EQ(hud.runsPointText->text(), "4");
     EXPECT_EQ(overs(), "0.1");
     Play({0});
-    // An out leaves its slot and the runs as they were; the over count still moves on.
-    EXPECT_EQ(hud.balls[1]->text(), hud_fixture::kStripStart);
+    // An out marks its slot "W" and leaves the runs as they were; the over count moves on.
+    EXPECT_EQ(hud.balls[1]->text(), "W");
+    EXPECT_EQ(hud.balls[2]->text(), hud_fixture::kStripStart);
     EXPECT_EQ(hud.runsPointText->text(), "4");
     EXPECT_EQ(hud.outNumText->text(), "1");
     EXPECT_EQ(overs(), "0.2");

@@ -1,0 +1,128 @@
+#include "ui/timing_feedback.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/ball.h"
+#include "core/game_manager.h"
+#include "platform/prefs.h"
+#include "platform/time.h"
+
+using namespace engine;
+
+namespace {
+
+Color BandColor(Point zone) {
+    switch (zone) {
+        case Point::One: return {0.45f, 0.55f, 0.70f, 1.0f};
+        case Point::Two: return {0.40f, 0.62f, 0.85f, 1.0f};
+        case Point::Three: return {0.30f, 0.70f, 0.90f, 1.0f};
+        case Point::Four: return {0.20f, 0.80f, 0.55f, 1.0f};
+        case Point::Six: return {1.00f, 0.80f, 0.15f, 1.0f};
+        case Point::Zero: return {0.85f, 0.20f, 0.20f, 1.0f};
+    }
+    return {1, 1, 1, 1};
+}
+
+}  // namespace
+
+bool TimingFeedback::HelpOn(Prefs& prefs, bool countMatch) {
+    const int chosen = prefs.GetInt(kHelpKey, -1);
+    if (chosen == 0 || chosen == 1) return chosen == 1;
+    const int matches = prefs.GetInt(kHelpMatchesKey, 0);
+    if (matches >= kDefaultHelpMatches) return false;
+    if (countMatch) prefs.SetInt(kHelpMatchesKey, matches + 1);
+    return true;
+}
+
+std::string TimingFeedback::OffsetText(double offsetMs) {
+    const long ms = std::lround(std::fabs(offsetMs));
+    if (std::fabs(offsetMs) <= kPerfectMs) return "PERFECT";
+    return std::string(offsetMs < 0.0 ? "EARLY " : "LATE ") + std::to_string(ms) + " ms";
+}
+
+std::string TimingFeedback::ReadoutText(Point zone, std::optional<double> offsetMs,
+                                        std::optional<MissReason> reason) {
+    if (zone == Point::Zero) return std::string("OUT  ") + (reason ? MissReasonText(*reason) : "");
+    std::string text = std::to_string(RunsOf(zone));
+    if (offsetMs) text += "  " + OffsetText(*offsetMs);
+    return text;
+}
+
+void TimingFeedback::Start() { Hide(); }
+
+void TimingFeedback::Update() {
+    // Counted on the first frame of play, so a scene only built (a test, the simulator) counts none.
+    if (!counted_) {
+        counted_ = true;
+        enabled_ = HelpOn(prefs(), true);
+    }
+    if (!ball || !enabled_) return;
+    const DeliveryTiming& timing = ball->timing;
+    if (!timing.approachEnded()) {
+        // A new delivery: the last one's feedback goes, and this one's waits for the stumps.
+        if (shown_ || done_) Hide();
+        done_ = false;
+        return;
+    }
+    if (!shown_ && !done_) Show();
+    if (shown_) {
+        shownFor_ += time().deltaTime();
+        if (shownFor_ >= kShowSeconds) {
+            Hide();
+            done_ = true;
+        }
+    }
+}
+
+void TimingFeedback::Show() {
+    const DeliveryTiming& timing = ball->timing;
+    const Point zone = ball->point;
+    std::optional<MissReason> reason;
+    if (zone == Point::Zero) reason = timing.ReasonOfOut(game && game->fastBall);
+    if (readout) {
+        readout->SetText(ReadoutText(zone, timing.OffsetMs(), reason));
+        readout->SetColor(zone == Point::Zero ? Color{1.0f, 0.35f, 0.3f, 1.0f}
+                          : zone == Point::Six ? Color{1.0f, 0.85f, 0.2f, 1.0f}
+                                               : Color{1, 1, 1, 1});
+        readout->object().SetActive(true);
+    }
+    DrawStrip(timing);
+    shown_ = true;
+    shownFor_ = 0.0f;
+}
+
+void TimingFeedback::DrawStrip(const DeliveryTiming& timing) {
+    if (!strip) return;
+    const auto& entries = timing.entries();
+    if (entries.empty() || !timing.stumpsAt()) {
+        strip->SetActive(false);
+        return;
+    }
+    // From a little before the first zone to the stumps, so an early press still shows.
+    const double from = entries.front().at - 0.12, to = *timing.stumpsAt() + 0.03;
+    auto x = [&](double t) { return static_cast<float>((std::clamp(t, from, to) - from) / (to - from)) * stripWidth; };
+    std::size_t used = 0;
+    for (std::size_t i = 0; i < entries.size() && used < bands.size(); ++i) {
+        const double end = i + 1 < entries.size() ? entries[i + 1].at : *timing.stumpsAt();
+        if (end <= entries[i].at) continue;
+        Image* band = bands[used++];
+        RectTransform* rect = band->object().GetComponent<RectTransform>();
+        rect->def().offset.x = x(entries[i].at);
+        rect->def().size.x = std::max(2.0f, x(end) - x(entries[i].at));
+        band->SetColor(BandColor(entries[i].zone));
+        band->object().SetActive(true);
+    }
+    for (; used < bands.size(); ++used) bands[used]->object().SetActive(false);
+    if (tick) {
+        tick->object().SetActive(timing.pressAt().has_value());
+        if (timing.pressAt()) tick->object().GetComponent<RectTransform>()->def().offset.x = x(*timing.pressAt()) - 3.0f;
+    }
+    strip->SetActive(true);
+}
+
+void TimingFeedback::Hide() {
+    shown_ = false;
+    if (readout) readout->object().SetActive(false);
+    if (strip) strip->SetActive(false);
+}
