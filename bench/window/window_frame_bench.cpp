@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../bench_support.h"
@@ -29,7 +30,6 @@ using namespace engine;
 namespace {
 
 constexpr Vec2 kNeutralTap{960.0f, 1040.0f};
-constexpr int kWidth = 1280, kHeight = 720;
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -51,10 +51,11 @@ double ChildrenCpuSeconds() {
 // the window's size, with deliveries started and every other one hit.
 class GameFrames {
 public:
-    explicit GameFrames(int quality) : backend_(Def()) {
+    explicit GameFrames(int quality, int width = 1280, int height = 720)
+        : backend_(Def()), width_(width), height_(height) {
         SurfaceDef surface;
-        surface.width = kWidth;
-        surface.height = kHeight;
+        surface.width = width_;
+        surface.height = height_;
         if (!backend_.CreateSurface(surface, error_)) return;
         EngineConfig config;
         config.dataPath = dir_.path();
@@ -70,7 +71,7 @@ public:
         render::glGenFramebuffers(1, &fbo_);
         render::glGenRenderbuffers(1, &color_);
         render::glBindRenderbuffer(GL_RENDERBUFFER, color_);
-        render::glRenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_RGBA8, kWidth, kHeight);
+        render::glRenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_RGBA8, width_, height_);
         render::glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
         render::glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
         backend_.glRenderer().SetTarget(target());
@@ -82,7 +83,7 @@ public:
     }
     const std::string& error() const { return error_; }
     bool ready() const { return engine_ != nullptr; }
-    render::FrameTarget target() const { return {fbo_, kWidth, kHeight}; }
+    render::FrameTarget target() const { return {fbo_, width_, height_}; }
     render::GlRenderer& renderer() { return backend_.glRenderer(); }
     int deliveries() const { return deliveries_; }
 
@@ -120,6 +121,7 @@ private:
         return def;
     }
     SdlBackend backend_;
+    int width_, height_;
     std::string error_;
     bench::TempDir dir_;
     std::unique_ptr<Engine> engine_;
@@ -131,13 +133,15 @@ private:
 // The first frames build the GL objects and warm the driver's caches.
 constexpr long kWarmFrames = 30;
 
+// Arguments: quality, then the target's width and height.
 void BM_WindowGameFrame(benchmark::State& state) {
-    GameFrames game(static_cast<int>(state.range(0)));
+    GameFrames game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                    static_cast<int>(state.range(2)));
     if (!game.ready()) {
         state.SkipWithError(game.error().c_str());
         return;
     }
-    std::vector<double> cpu, whole, ourRender, allThreads;
+    std::vector<double> cpu, whole, ourRender, allThreads, uiRepaint;
     long frame = 0;
     for (auto _ : state) {
         game.Play();
@@ -154,6 +158,7 @@ void BM_WindowGameFrame(benchmark::State& state) {
             whole.push_back(all);
             ourRender.push_back(stats.gatherSeconds + stats.layoutSeconds);
             allThreads.push_back(ProcessCpuSeconds() - processStart);
+            uiRepaint.push_back(static_cast<double>(stats.uiRepaintedPixels));
         }
     }
     // The main thread's CPU includes the software driver's own geometry work, which Mesa's
@@ -166,10 +171,19 @@ void BM_WindowGameFrame(benchmark::State& state) {
     state.counters["whole_frame_median_ms"] = bench::Quantile(whole, 0.5) * 1e3;
     state.counters["whole_frame_p99_ms"] = bench::Quantile(whole, 0.99) * 1e3;
     state.counters["draw_calls"] = game.renderer().stats().drawCalls;
+    // The widget layer's pixels painted anew, over all frames: 0 while no widget changes.
+    double repainted = 0.0;
+    for (double p : uiRepaint) repainted += p;
+    state.counters["ui_repainted_pixels_mean"] = uiRepaint.empty() ? 0.0 : repainted / static_cast<double>(uiRepaint.size());
     state.counters["instances"] = game.renderer().stats().instances;
     state.counters["deliveries"] = game.deliveries();
 }
-BENCHMARK(BM_WindowGameFrame)->Arg(2)->Arg(1)->Arg(0)->Iterations(600)->Unit(benchmark::kMillisecond);
+// At 1280x720 and 1920x1080, each quality level.
+void FrameSizes(benchmark::internal::Benchmark* b) {
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}})
+        for (int quality : {2, 1, 0}) b->Args({quality, w, h});
+}
+BENCHMARK(BM_WindowGameFrame)->Apply(FrameSizes)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 // Heap allocations in the frames of deliveries after the first few, the window's whole path: its
 // events and sound, the update, the renderer's gather, draw and overlay. Any fails the run; with
@@ -208,7 +222,8 @@ BENCHMARK(BM_WindowPlayAllocations)->Iterations(3000)->Unit(benchmark::kMillisec
 // The waits cost some overlap, so the passes add up to a little more than a whole frame. Run with
 // LP_NUM_THREADS=0 the CPU figures are each pass's whole work, steady on a busy machine.
 void BM_WindowGamePasses(benchmark::State& state) {
-    GameFrames game(static_cast<int>(state.range(0)));
+    GameFrames game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                    static_cast<int>(state.range(2)));
     if (!game.ready()) {
         state.SkipWithError(game.error().c_str());
         return;
@@ -234,7 +249,7 @@ void BM_WindowGamePasses(benchmark::State& state) {
         state.counters[std::string(kNames[p]) + "_cpu_median_ms"] = bench::Quantile(cpu[p], 0.5) * 1e3;
     }
 }
-BENCHMARK(BM_WindowGamePasses)->Arg(2)->Arg(1)->Arg(0)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowGamePasses)->Apply(FrameSizes)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 // The whole process: SDL, GL context, shaders, font atlases, the menu scene, one frame drawn and
 // written out. The PNG encoding is included, so the figure is an upper bound.

@@ -1,5 +1,6 @@
 #include "app/window_app.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -8,6 +9,7 @@
 
 #include "core/game_manager.h"
 #include "core/static_manager.h"
+#include "engine/backends/quality_probe.h"
 #include "engine/backends/sdl/sdl_backend.h"
 #include "engine/backends/window_input.h"
 #include "engine/engine.h"
@@ -84,12 +86,19 @@ int RunWindow(const WindowOptions& options) {
     StaticManager::ResetToDefaults();
     SeedMatchesFrom(launchSeed);
     engine.runtime().LoadSceneNow("Menu");
+    // A first start measures how fast the title's stadium and the first match draw, and keeps
+    // the best quality that holds 60 frames a second, up to the top one.
+    QualityProbeDef probeDef;
+    probeDef.topLevel = 2;
+    FirstRunQuality quality(engine, probeDef, {"Menu", "Game", "Challenges"});
+    const auto started = std::chrono::steady_clock::now();
 
     int reported = 0;
     std::string sceneName;
     // One call per displayed frame; a browser would call the same body from its frame callback.
     auto frame = [&]() -> bool {
         if (!engine.RunFrame()) return false;
+        quality.Frame(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
         if (engine.runtime().ActiveSceneName() != sceneName) {
             sceneName = engine.runtime().ActiveSceneName();
             engine.log().Info("scene: " + sceneName);

@@ -51,6 +51,8 @@ struct RenderStats {
     int drawCalls = 0;
     int instances = 0;
     int widgets = 0;
+    // Pixels of the widget layer painted anew this frame (0 when no widget changed).
+    long uiRepaintedPixels = 0;
     // Our own CPU work in the frame, apart from GL calls: gathering the scene's instances and
     // laying out the widgets and text.
     double gatherSeconds = 0.0;

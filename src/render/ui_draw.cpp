@@ -225,10 +225,11 @@ void GlRenderer::DrawUi(engine::Scene& scene, const FrameTarget& target, const P
                  [this](const std::string& name) { return Texture(name); }};
     for (const engine::SceneObject* root : scene.Roots()) DrawObject(ui, *root);
     DrawAds(ui, ads, target);
-    painter_->Flush();
+    painter_->End(target.framebuffer);
     stats_.layoutSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() -
                            painter_->flushSeconds();
     stats_.widgets = ui.widgets;
+    stats_.uiRepaintedPixels = painter_->repaintedPixels();
     stats_.drawCalls += painter_->draws();
     glDisable(GL_BLEND);
 }

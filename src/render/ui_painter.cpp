@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "render/font.h"
@@ -18,6 +19,25 @@ constexpr size_t kReservedLines = 3;
 constexpr size_t kSpareLayouts = 256;
 // Twice the quads' corners of the busiest screen of play (the scorecard over the match).
 constexpr size_t kReservedVertices = 4096;
+constexpr size_t kReservedBatches = 256;
+constexpr size_t kReservedCover = 256;
+// How far past a quad's own box its pixels may reach (edge smoothing), in pixels.
+constexpr int kCoverMargin = 2;
+
+// The widget texture onto the screen, pixel for pixel. It holds premultiplied colour.
+const ShaderSources kCopyShader{R"(
+layout(location = 0) in vec2 aPosition;
+uniform vec2 uScreen;
+void main() {
+    vec2 p = aPosition / uScreen * 2.0 - 1.0;
+    gl_Position = vec4(p.x, -p.y, 0.0, 1.0);
+}
+)",
+                               R"(
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = texelFetch(uTexture, ivec2(gl_FragCoord.xy), 0); }
+)"};
 }  // namespace
 
 
@@ -25,6 +45,13 @@ bool UiPainter::Init(GlslTarget target, std::string& error) {
     // Made up front: labels appear in play, where nothing may allocate.
     for (size_t i = 0; i < kSpareLayouts; ++i) AddSpareLayout();
     vertices_.reserve(kReservedVertices);
+    painted_.reserve(kReservedVertices);
+    batches_.reserve(kReservedBatches);
+    paintedBatches_.reserve(kReservedBatches);
+    cover_.reserve(kReservedCover);
+    coverVertices_.reserve(kReservedCover * 12);
+    copyProgram_ = CompileProgram(kCopyShader, target, error);
+    if (!copyProgram_) return false;
     program_ = CompileProgram(kUiShader, target, error);
     if (!program_) return false;
     boxProgram_ = CompileProgram(kUiShader, target, error, "#define BOXES\n");
@@ -45,6 +72,12 @@ bool UiPainter::Init(GlslTarget target, std::string& error) {
     attribute(2, 4, offsetof(Vertex, r));
     attribute(3, 2, offsetof(Vertex, lx));
     attribute(4, 4, offsetof(Vertex, kind));
+    glGenVertexArrays(1, &coverVao_);
+    glGenBuffers(1, &coverVbo_);
+    glBindVertexArray(coverVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, coverVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     glBindVertexArray(0);
     const unsigned char white[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
@@ -59,7 +92,11 @@ UiPainter::~UiPainter() {
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (white_) glDeleteTextures(1, &white_);
-    for (unsigned p : {program_, boxProgram_, glyphProgram_})
+    if (coverVbo_) glDeleteBuffers(1, &coverVbo_);
+    if (coverVao_) glDeleteVertexArrays(1, &coverVao_);
+    if (cacheFbo_) glDeleteFramebuffers(1, &cacheFbo_);
+    if (cacheTexture_) glDeleteTextures(1, &cacheTexture_);
+    for (unsigned p : {program_, boxProgram_, glyphProgram_, copyProgram_})
         if (p) glDeleteProgram(p);
 }
 
@@ -69,13 +106,16 @@ void UiPainter::Begin(int width, int height) {
     height_ = height;
     draws_ = 0;
     flushSeconds_ = 0.0;
+    repaintedPixels_ = 0;
     vertices_.clear();
+    batches_.clear();
+    batchStart_ = 0;
     kinds_ = 0;
     texture_ = white_;
 }
 
 void UiPainter::Quad(engine::Rect r, engine::Rect uv, engine::Color c, float kind, float radius, unsigned texture) {
-    if (texture != texture_ && !vertices_.empty()) Flush();
+    if (texture != texture_ && vertices_.size() > batchStart_) CloseBatch();
     texture_ = texture;
     const float hw = r.width * 0.5f, hh = r.height * 0.5f;
     auto v = [&](float fx, float fy) {
@@ -195,24 +235,163 @@ void UiPainter::Text(engine::Rect r, const std::string& text, const TextStyle& s
     }
 }
 
-void UiPainter::Flush() {
-    if (vertices_.empty()) return;
-    const auto start = std::chrono::steady_clock::now();
+void UiPainter::CloseBatch() {
+    if (vertices_.size() == batchStart_) return;
     const unsigned program = kinds_ == kBoxKind ? boxProgram_ : (kinds_ == kGlyphKind ? glyphProgram_ : program_);
     kinds_ = 0;
-    glUseProgram(program);
-    glUniform2f(glGetUniformLocation(program, "uScreen"), static_cast<float>(width_), static_cast<float>(height_));
-    glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-    glBindVertexArray(0);
-    ++draws_;
-    vertices_.clear();
+    batches_.push_back({program, texture_, batchStart_, vertices_.size() - batchStart_});
+    batchStart_ = vertices_.size();
+}
+
+bool UiPainter::Overlap(const PixelBox& a, const PixelBox& b) {
+    return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+}
+
+UiPainter::PixelBox UiPainter::QuadBox(size_t firstVertex) const {
+    // A quad's corners are its first and third vertices.
+    const Vertex& a = vertices_[firstVertex];
+    const Vertex& c = vertices_[firstVertex + 2];
+    return {static_cast<int>(std::floor(std::min(a.x, c.x))) - kCoverMargin,
+            static_cast<int>(std::floor(std::min(a.y, c.y))) - kCoverMargin,
+            static_cast<int>(std::ceil(std::max(a.x, c.x))) + kCoverMargin,
+            static_cast<int>(std::ceil(std::max(a.y, c.y))) + kCoverMargin};
+}
+
+bool UiPainter::ChangedBox(PixelBox& box) const {
+    if (!cacheValid_ || cacheWidth_ != width_ || cacheHeight_ != height_ || batches_ != paintedBatches_ ||
+        vertices_.size() != painted_.size()) {
+        box = {0, 0, width_, height_};
+        return true;
+    }
+    bool changed = false;
+    for (size_t q = 0; q + 6 <= vertices_.size(); q += 6) {
+        if (std::memcmp(&vertices_[q], &painted_[q], 6 * sizeof(Vertex)) == 0) continue;
+        // Where the quad was and where it is now.
+        const Vertex& a = painted_[q];
+        const Vertex& c = painted_[q + 2];
+        PixelBox old{static_cast<int>(std::floor(std::min(a.x, c.x))) - kCoverMargin,
+                     static_cast<int>(std::floor(std::min(a.y, c.y))) - kCoverMargin,
+                     static_cast<int>(std::ceil(std::max(a.x, c.x))) + kCoverMargin,
+                     static_cast<int>(std::ceil(std::max(a.y, c.y))) + kCoverMargin};
+        PixelBox now = QuadBox(q);
+        if (!changed) box = old;
+        changed = true;
+        box = {std::min({box.x0, old.x0, now.x0}), std::min({box.y0, old.y0, now.y0}),
+               std::max({box.x1, old.x1, now.x1}), std::max({box.y1, old.y1, now.y1})};
+    }
+    return changed;
+}
+
+void UiPainter::EnsureCache() {
+    if (cacheFbo_ && cacheWidth_ == width_ && cacheHeight_ == height_) return;
+    if (!cacheFbo_) {
+        glGenFramebuffers(1, &cacheFbo_);
+        glGenTextures(1, &cacheTexture_);
+    }
+    cacheWidth_ = width_;
+    cacheHeight_ = height_;
+    cacheValid_ = false;
+    glBindTexture(GL_TEXTURE_2D, cacheTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, cacheFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, cacheTexture_, 0);
+}
+
+void UiPainter::Paint(const PixelBox& box) {
+    const int x0 = std::clamp(box.x0, 0, width_), x1 = std::clamp(box.x1, 0, width_);
+    const int y0 = std::clamp(box.y0, 0, height_), y1 = std::clamp(box.y1, 0, height_);
+    if (x1 <= x0 || y1 <= y0) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, cacheFbo_);
+    glViewport(0, 0, width_, height_);
+    // GL's rows count from the bottom.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, height_ - y1, x1 - x0, y1 - y0);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // Premultiplied: over a clear texture, colour times alpha; alpha as over-compositing adds it.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (!vertices_.empty()) {
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                     GL_STREAM_DRAW);
+        glActiveTexture(GL_TEXTURE0);
+        for (const Batch& b : batches_) {
+            glUseProgram(b.program);
+            glUniform2f(glGetUniformLocation(b.program, "uScreen"), static_cast<float>(width_),
+                        static_cast<float>(height_));
+            glUniform1i(glGetUniformLocation(b.program, "uTexture"), 0);
+            glBindTexture(GL_TEXTURE_2D, b.texture);
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+            ++draws_;
+        }
+        glBindVertexArray(0);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    repaintedPixels_ = static_cast<long>(x1 - x0) * (y1 - y0);
+    painted_ = vertices_;
+    paintedBatches_ = batches_;
+    cacheValid_ = true;
+}
+
+void UiPainter::GatherCover() {
+    cover_.clear();
+    for (size_t q = 0; q + 6 <= vertices_.size(); q += 6) {
+        PixelBox box = QuadBox(q);
+        // Grow the box by every cover box it meets, until it meets none, so the cover stays
+        // disjoint and no pixel is blended twice.
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (size_t i = 0; i < cover_.size(); ++i)
+                if (Overlap(cover_[i], box)) {
+                    box = {std::min(box.x0, cover_[i].x0), std::min(box.y0, cover_[i].y0),
+                           std::max(box.x1, cover_[i].x1), std::max(box.y1, cover_[i].y1)};
+                    cover_[i] = cover_.back();
+                    cover_.pop_back();
+                    grew = true;
+                    break;
+                }
+        }
+        cover_.push_back(box);
+    }
+    coverVertices_.clear();
+    for (const PixelBox& b : cover_) {
+        const float x0 = static_cast<float>(std::max(b.x0, 0)), x1 = static_cast<float>(std::min(b.x1, width_));
+        const float y0 = static_cast<float>(std::max(b.y0, 0)), y1 = static_cast<float>(std::min(b.y1, height_));
+        if (x1 <= x0 || y1 <= y0) continue;
+        for (float v : {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1}) coverVertices_.push_back(v);
+    }
+}
+
+void UiPainter::End(unsigned framebuffer) {
+    CloseBatch();
+    const auto start = std::chrono::steady_clock::now();
+    EnsureCache();
+    PixelBox changed{};
+    if (ChangedBox(changed)) {
+        Paint(changed);
+        GatherCover();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width_, height_);
+    if (!coverVertices_.empty()) {
+        glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(copyProgram_);
+        glUniform2f(glGetUniformLocation(copyProgram_, "uScreen"), static_cast<float>(width_),
+                    static_cast<float>(height_));
+        glUniform1i(glGetUniformLocation(copyProgram_, "uTexture"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, cacheTexture_);
+        glBindVertexArray(coverVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, coverVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(coverVertices_.size() * sizeof(float)),
+                     coverVertices_.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(coverVertices_.size() / 2));
+        glBindVertexArray(0);
+        ++draws_;
+    }
     flushSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 

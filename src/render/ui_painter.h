@@ -1,6 +1,9 @@
 #pragma once
 // Batches screen-space quads (rounded boxes, glyphs, images) into as few draws as the
-// textures allow. Coordinates are window pixels, origin at the top left.
+// textures allow. Coordinates are window pixels, origin at the top left. The widgets are painted
+// into a texture of their own, again only where a frame's quads differ from the last painted
+// ones, and each frame copies that texture onto the screen where widgets lie: a software driver
+// shading every rounded box and glyph anew each frame spent more on them than on the stands.
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -31,11 +34,14 @@ public:
     void Box(engine::Rect r, engine::Color color, float radius);
     void Image(engine::Rect r, engine::Color color, unsigned texture);
     void Text(engine::Rect r, const std::string& text, const TextStyle& style);
-    // Draws what is queued.
-    void Flush();
+    // Paints what changed since the last frame into the widget texture and puts the widgets on
+    // `framebuffer` (the frame's target, of Begin's size).
+    void End(unsigned framebuffer);
     int draws() const { return draws_; }
-    // Seconds spent in Flush (the GL side of the widgets) since Begin.
+    // Seconds spent in End (the GL side of the widgets) since Begin.
     double flushSeconds() const { return flushSeconds_; }
+    // The pixels painted into the widget texture in the last frame: 0 when nothing changed.
+    long repaintedPixels() const { return repaintedPixels_; }
 
 private:
     struct Vertex {
@@ -67,12 +73,43 @@ private:
     // The kinds of quad queued, as bits 1 << kind (0 box, 1 glyph, 2 image): a draw of one kind
     // alone takes that kind's own program.
     static constexpr unsigned kBoxKind = 1u, kGlyphKind = 2u;
+    // Ends the batch being queued: one draw of one texture by one program.
+    void CloseBatch();
+    struct Batch {
+        unsigned program = 0, texture = 0;
+        size_t first = 0, count = 0;
+        bool operator==(const Batch& o) const {
+            return program == o.program && texture == o.texture && first == o.first && count == o.count;
+        }
+    };
+    // Integer pixel boxes, top-left origin.
+    struct PixelBox {
+        int x0, y0, x1, y1;
+    };
+    static bool Overlap(const PixelBox& a, const PixelBox& b);
+    PixelBox QuadBox(size_t firstVertex) const;
+    // Where the frame's quads differ from the painted ones; false when nothing does.
+    bool ChangedBox(PixelBox& box) const;
+    void Paint(const PixelBox& box);
+    // The widget texture's cover: disjoint boxes around every painted quad.
+    void GatherCover();
+    void EnsureCache();
     unsigned kinds_ = 0;
-    unsigned program_ = 0, boxProgram_ = 0, glyphProgram_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
+    unsigned program_ = 0, boxProgram_ = 0, glyphProgram_ = 0, copyProgram_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
+    unsigned coverVao_ = 0, coverVbo_ = 0;
     unsigned texture_ = 0;
     int width_ = 0, height_ = 0, draws_ = 0;
     double flushSeconds_ = 0.0;
-    std::vector<Vertex> vertices_;
+    long repaintedPixels_ = 0;
+    size_t batchStart_ = 0;
+    // This frame's quads and draws, and those the widget texture holds.
+    std::vector<Vertex> vertices_, painted_;
+    std::vector<Batch> batches_, paintedBatches_;
+    std::vector<PixelBox> cover_;
+    std::vector<float> coverVertices_;
+    unsigned cacheFbo_ = 0, cacheTexture_ = 0;
+    int cacheWidth_ = 0, cacheHeight_ = 0;
+    bool cacheValid_ = false;
 };
 
 }  // namespace render

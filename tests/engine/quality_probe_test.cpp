@@ -7,6 +7,12 @@
 
 #include <vector>
 
+#include "engine/backends/headless/headless_app.h"
+#include "engine/engine.h"
+#include "platform/prefs.h"
+#include "platform/render.h"
+#include "test_support.h"
+
 using namespace engine;
 
 namespace {
@@ -63,6 +69,41 @@ TEST(QualityProbeTest, SettlingFramesAndFramesBeforeARestartDoNotCount) {
     now = Frames(restarted, now, 16.0, 1600.0);
     EXPECT_TRUE(restarted.done());
     EXPECT_EQ(restarted.level(), 1);
+}
+
+// The window's first start: the probe runs only in the scenes it is given, applies each level
+// as it tries it, stores its pick once, and leaves a stored choice alone.
+TEST(QualityProbeTest, FirstRunStoresThePickOfTheProbedScenesOnly) {
+    testing_support::TempDir dir;
+    HeadlessApp app{EngineConfig{dir.path(), 1, false}};
+    app.RegisterScene("Menu", [](Scene&) {});
+    app.RegisterScene("Elsewhere", [](Scene&) {});
+    app.LoadScene("Elsewhere");
+    Prefs& prefs = *app.context().prefs;
+    QualityProbeDef def;
+    def.topLevel = 2;
+    FirstRunQuality quality(app.engine(), def, {"Menu"});
+    ASSERT_TRUE(quality.active());
+    double now = 0.0;
+    // Fast frames outside the probed scenes count for nothing.
+    for (; now < 5000.0; now += 8.0) quality.Frame(now);
+    EXPECT_FALSE(prefs.HasKey("Quality"));
+    EXPECT_EQ(app.context().render->qualityLevel(), 0);
+    app.LoadScene("Menu");
+    // Fast at levels 0 and 1, then slow at 2: level 1 is kept and applied.
+    for (int level = 0; level < 3; ++level) {
+        ASSERT_FALSE(prefs.HasKey("Quality"));
+        EXPECT_EQ(app.context().render->qualityLevel(), level);
+        const double interval = level < 2 ? 16.0 : 30.0;
+        for (double end = now + 1600.0; now < end; now += interval) quality.Frame(now);
+    }
+    EXPECT_FALSE(quality.active());
+    EXPECT_EQ(prefs.GetInt("Quality", -1), 1);
+    EXPECT_EQ(app.context().render->qualityLevel(), 1);
+
+    // A second start finds the pick and probes nothing.
+    FirstRunQuality again(app.engine(), def, {"Menu"});
+    EXPECT_FALSE(again.active());
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ struct WebGame {
     double frameTimes = 0.0;
     double workTimes = 0.0;
     // Until the player or a first run has chosen a graphics quality: the probe picks one.
-    std::unique_ptr<QualityProbe> qualityProbe;
+    std::unique_ptr<FirstRunQuality> qualityProbe;
 
     explicit WebGame(SdlBackendDef def) : backend(std::move(def)) {}
 };
@@ -116,7 +116,10 @@ bool Start() {
     // Every message: the console is the game's log.
     game->engine->log().SetEcho(true, true);
     game->engine->application().SetCanQuit(false);
-    if (!game->engine->prefs().HasKey("Quality")) game->qualityProbe = std::make_unique<QualityProbe>();
+    // The first match scene of a first run measures how fast it draws and keeps the best quality
+    // that holds 60 frames a second.
+    game->qualityProbe =
+        std::make_unique<FirstRunQuality>(*game->engine, QualityProbeDef{}, std::vector<std::string>{"Game", "Challenges"});
     game->backend.Attach(game->engine->context());
     scenes::RegisterGameScenes(game->engine->runtime());
     StaticManager::ResetToDefaults();
@@ -140,31 +143,6 @@ void ReportDelivery(Engine& engine) {
     engine.log().Info(line);
 }
 
-// The first match scene of a first run measures how fast it draws and keeps the best quality
-// that holds 60 frames a second, stored as a choice in the settings would be.
-void ProbeQuality(Engine& engine, double nowMs) {
-    QualityProbe* probe = game->qualityProbe.get();
-    if (!probe) return;
-    if (engine.prefs().HasKey("Quality")) {
-        // The player chose in the settings meanwhile.
-        game->qualityProbe.reset();
-        return;
-    }
-    const std::string& scene = engine.runtime().ActiveSceneName();
-    if (scene != "Game" && scene != "Challenges") {
-        probe->Restart();
-        return;
-    }
-    probe->Frame(nowMs);
-    engine.context().render->SetQualityLevel(probe->level());
-    if (!probe->done()) return;
-    const char* names[] = {"LOW", "MEDIUM", "HIGH"};
-    engine.log().Info(std::string("graphics quality ") + names[probe->level()] + " picked (" +
-                      std::to_string(probe->lastMeanMs()) + " ms a frame)");
-    engine.prefs().SetInt("Quality", probe->level());
-    game->qualityProbe.reset();
-}
-
 void Frame() {
     if (failed) return;
     if (!game) {
@@ -183,11 +161,11 @@ void Frame() {
     if (game->skipTime) {
         game->skipTime = false;
         delta = 0.0;
-        if (game->qualityProbe) game->qualityProbe->Restart();
+        game->qualityProbe->Restart();
     }
     engine.Frame(delta);
     engine.backend().Present();
-    ProbeQuality(engine, begin);
+    game->qualityProbe->Frame(begin);
     // A page has no shutdown: it is reloaded or closed at any moment. A change made away from a
     // delivery in flight (the menu's settings) is written now rather than at the next scene load.
     const bool deliveryInFlight = StaticManager::gameManager && StaticManager::isPaused == 0;

@@ -1,4 +1,8 @@
 #pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
 // Picks the graphics quality on a first run from how fast a match scene draws. A second at the
 // lowest level is measured first; when its frames come within the budget, the next level is
 // measured the same way, and so on up to the top level tried. A level that misses the budget
@@ -34,6 +38,30 @@ private:
     double measureStart_ = -1.0;
     int frames_ = 0;
     double lastMeanMs_ = 0.0;
+};
+
+class Engine;
+
+// The first run's probe as the game runs it, in the browser and the window alike: while no
+// "Quality" is stored, the frames of the scenes named in `probedScenes` are measured (any other
+// scene restarts the measurement), each level is applied as it is tried, and the pick is stored
+// as a choice in the settings would be, with a line in the log. A choice made in the settings
+// meanwhile ends it.
+class FirstRunQuality {
+public:
+    FirstRunQuality(Engine& engine, QualityProbeDef def, std::vector<std::string> probedScenes);
+    // One drawn frame, at `nowMs` on a wall clock.
+    void Frame(double nowMs);
+    // The frames since the last call do not count (the page was hidden).
+    void Restart() {
+        if (probe_) probe_->Restart();
+    }
+    bool active() const { return probe_ != nullptr; }
+
+private:
+    Engine& engine_;
+    std::unique_ptr<QualityProbe> probe_;
+    std::vector<std::string> scenes_;
 };
 
 }  // namespace engine
