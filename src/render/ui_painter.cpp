@@ -17,8 +17,9 @@ constexpr size_t kReservedText = 47;
 constexpr size_t kReservedLines = 3;
 // More than the labels of any scene.
 constexpr size_t kSpareLayouts = 256;
-// Twice the quads' corners of the busiest screen of play (the scorecard over the match).
-constexpr size_t kReservedVertices = 4096;
+// Twice the quads' corners of the busiest screen of play (the scorecard over the match), all
+// of a frame's draws together.
+constexpr size_t kReservedVertices = 16384;
 constexpr size_t kReservedBatches = 256;
 constexpr size_t kReservedCover = 256;
 // How far past a quad's own box its pixels may reach (edge smoothing), in pixels.
