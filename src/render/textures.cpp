@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 
 #include "render/gl.h"
 
@@ -91,9 +93,72 @@ TextureImage GoldenStar(int size) {
     return t;
 }
 
+// A white mask on a clear ground, alpha from `coverage` (0 to 1) at each texel's centre.
+template <class Coverage>
+TextureImage Mask(int size, const Coverage& coverage) {
+    TextureImage t{size, size, std::vector<unsigned char>(static_cast<size_t>(size * size * 4))};
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
+            const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
+            size_t i = static_cast<size_t>((y * size + x) * 4);
+            t.pixels[i] = t.pixels[i + 1] = t.pixels[i + 2] = 255;
+            t.pixels[i + 3] = Byte(coverage(u, v));
+        }
+    return t;
+}
+
+// A shirt number in block digits of seven bars each, one or two digits across the texture.
+TextureImage ShirtNumber(int number) {
+    // Bars a to g of each digit: top, top right, bottom right, bottom, bottom left, top left, middle.
+    static const unsigned char kBars[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+    const std::string digits = std::to_string(std::clamp(number, 0, 99));
+    const float n = static_cast<float>(digits.size());
+    return Mask(64, [&](float u, float v) {
+        const float cellWidth = 0.8f / n;
+        const float left = 0.1f;
+        const int cell = static_cast<int>((u - left) / cellWidth);
+        if (u < left || cell < 0 || cell >= static_cast<int>(digits.size())) return 0.0f;
+        // Within the digit's box, with a margin between two digits.
+        const float x = ((u - left) - static_cast<float>(cell) * cellWidth) / cellWidth * 1.25f - 0.125f;
+        const float y = (v - 0.1f) / 0.8f;
+        const unsigned bars = kBars[digits[static_cast<size_t>(cell)] - '0'];
+        const float w = 0.2f;
+        auto across = [&](float at) { return std::abs(y - at) < w * 0.5f && x > 0.0f && x < 1.0f; };
+        auto down = [&](float at, float from, float to) { return std::abs(x - at) < w * 0.5f && y > from && y < to; };
+        const bool on = ((bars & 0x01) && across(0.1f)) || ((bars & 0x02) && down(0.9f, 0.05f, 0.52f)) ||
+                        ((bars & 0x04) && down(0.9f, 0.48f, 0.95f)) || ((bars & 0x08) && across(0.9f)) ||
+                        ((bars & 0x10) && down(0.1f, 0.48f, 0.95f)) || ((bars & 0x20) && down(0.1f, 0.05f, 0.52f)) ||
+                        ((bars & 0x40) && across(0.5f));
+        return on ? 1.0f : 0.0f;
+    });
+}
+
 }  // namespace
 
 TextureImage GenerateTexture(const std::string& name) {
+    if (name.rfind("ShirtNumber", 0) == 0) return ShirtNumber(std::atoi(name.c_str() + 11));
+    if (name == "Net")
+        // Netting: diagonal cords a few texels wide on a clear ground, tiled over the panels.
+        return Mask(64, [](float u, float v) {
+            auto cord = [](float t) {
+                const float f = t * 4.0f - std::floor(t * 4.0f);
+                return std::min(f, 1.0f - f) < 0.07f;
+            };
+            return cord(u + v) || cord(u - v + 1.0f) ? 0.9f : 0.0f;
+        });
+    if (name == "Clouds")
+        // Soft white puffs on a clear ground, for the sky's cloud layer.
+        return Mask(128, [](float u, float v) {
+            float a = 0.0f;
+            const float puffs[][3] = {{0.2f, 0.5f, 0.16f}, {0.33f, 0.45f, 0.2f}, {0.48f, 0.52f, 0.15f},
+                                      {0.7f, 0.5f, 0.12f}, {0.8f, 0.47f, 0.16f}, {0.9f, 0.53f, 0.1f}};
+            for (const auto& p : puffs) {
+                const float dx = (u - p[0]) / p[2], dy = (v - p[1]) / (p[2] * 0.55f);
+                a = std::max(a, 1.0f - (dx * dx + dy * dy));
+            }
+            return std::clamp(a * 1.6f, 0.0f, 0.85f);
+        });
     if (name == "golden_star") return GoldenStar(64);
     if (name == "Grass")
         return Fill(128, [](int, int, Rng& r, float* c) {

@@ -28,13 +28,100 @@ Figure BuildSkeleton(Scene& scene, const std::string& name, Vec3 position, Vec3 
     auto* skin = f.root->AddComponent<SkinnedMeshRenderer>();
     skin->material().color = kit;
     skin->segments = rig.segments;
-    SceneObject* face = scene.CreateObject("Face", rig.head);
-    face->SetLocalPosition({0, 0.45f, 0});
-    face->AddComponent<MeshRenderer>(
-        MeshRendererDef{MeshKind::Sphere, {0.9f, 1.0f, 0.9f}, {0.86f, 0.66f, 0.5f, 1}});
     f.rightHand = rig.rightHand;
     return f;
 }
+
+// One drawn piece of a figure's dress, placed in its joint's own axes.
+SceneObject* Piece(Scene& scene, SceneObject* joint, const char* name, MeshKind mesh, Vec3 size, Color color,
+                   Vec3 at) {
+    SceneObject* piece = scene.CreateObject(name, joint);
+    piece->SetLocalPosition(at);
+    piece->AddComponent<MeshRenderer>(MeshRendererDef{mesh, size, color});
+    return piece;
+}
+
+Color Shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+}  // namespace
+
+void DressFigure(Scene& scene, SceneObject& root, const FigureDress& dress) {
+    // Head pieces in the head joint's axes (the top of the neck; the figure faces +z), sized for a
+    // figure of 7.2 units: the skull is a ball of about 0.45 around (0, 0.45, 0).
+    SceneObject* head = root.Find(HumanoidFigure::kHead);
+    if (!head) return;
+    const Color dark{0.08f, 0.06f, 0.05f, 1};
+    Piece(scene, head, "Face", MeshKind::Sphere, {0.9f, 1.0f, 0.9f}, dress.skin, {0, 0.45f, 0});
+    for (float side : {-1.0f, 1.0f}) {
+        Piece(scene, head, "DressEar", MeshKind::Sphere, {0.14f, 0.24f, 0.12f}, Shade(dress.skin, 0.92f),
+              {0.44f * side, 0.45f, 0.02f});
+        Piece(scene, head, "DressEye", MeshKind::Sphere, {0.17f, 0.12f, 0.06f}, {0.96f, 0.96f, 0.94f, 1},
+              {0.16f * side, 0.54f, 0.395f});
+        Piece(scene, head, "DressPupil", MeshKind::Sphere, {0.08f, 0.09f, 0.04f}, dark, {0.16f * side, 0.535f, 0.42f});
+        Piece(scene, head, "DressBrow", MeshKind::Box, {0.18f, 0.04f, 0.05f}, dress.hair, {0.16f * side, 0.64f, 0.385f});
+    }
+    Piece(scene, head, "DressNose", MeshKind::Sphere, {0.12f, 0.18f, 0.14f}, Shade(dress.skin, 0.94f),
+          {0, 0.44f, 0.44f});
+    Piece(scene, head, "DressMouth", MeshKind::Box, {0.2f, 0.04f, 0.05f}, {0.55f, 0.22f, 0.2f, 1}, {0, 0.29f, 0.405f});
+    const Color metal{0.62f, 0.64f, 0.68f, 1};
+    switch (dress.head) {
+        case Headgear::Hair:
+            Piece(scene, head, "DressHair", MeshKind::Sphere, {0.96f, 0.72f, 0.96f}, dress.hair, {0, 0.66f, -0.1f});
+            break;
+        case Headgear::Cap:
+            Piece(scene, head, "DressCap", MeshKind::Sphere, {0.98f, 0.62f, 0.98f}, dress.trim, {0, 0.72f, -0.03f});
+            Piece(scene, head, "DressBrim", MeshKind::Box, {0.64f, 0.05f, 0.44f}, Shade(dress.trim, 0.85f),
+                  {0, 0.76f, 0.5f});
+            break;
+        case Headgear::Helmet:
+            // A shell over the back and top, open at the face, a peak and a steel grille.
+            Piece(scene, head, "DressHelmet", MeshKind::Sphere, {1.06f, 0.98f, 1.02f}, dress.trim, {0, 0.6f, -0.15f});
+            Piece(scene, head, "DressPeak", MeshKind::Box, {0.8f, 0.05f, 0.34f}, Shade(dress.trim, 0.8f),
+                  {0, 0.87f, 0.42f});
+            for (float y : {0.27f, 0.42f})
+                Piece(scene, head, "DressGrille", MeshKind::Box, {0.74f, 0.035f, 0.035f}, metal, {0, y, 0.56f});
+            Piece(scene, head, "DressGrille", MeshKind::Box, {0.035f, 0.3f, 0.035f}, metal, {0, 0.36f, 0.57f});
+            for (float side : {-1.0f, 1.0f})
+                Piece(scene, head, "DressGrille", MeshKind::Box, {0.035f, 0.035f, 0.34f}, metal,
+                      {0.37f * side, 0.38f, 0.42f});
+            break;
+    }
+    // Shoes on the feet, gloves on the hands, pads on the shins, in each joint's axes (limbs
+    // hang along -y from their joint).
+    const Color shoe{0.95f, 0.95f, 0.95f, 1};
+    const Color cream{0.97f, 0.96f, 0.9f, 1};
+    for (const char* path : {HumanoidFigure::kLeftFoot, HumanoidFigure::kRightFoot})
+        if (SceneObject* foot = root.Find(path)) {
+            Piece(scene, foot, "DressShoe", MeshKind::Box, {0.42f, 0.28f, 0.86f}, shoe, {0, -0.1f, 0.28f});
+            Piece(scene, foot, "DressSole", MeshKind::Box, {0.44f, 0.08f, 0.9f}, {0.2f, 0.2f, 0.22f, 1},
+                  {0, -0.25f, 0.28f});
+        }
+    for (const char* path : {HumanoidFigure::kLeftHand, HumanoidFigure::kRightHand})
+        if (SceneObject* hand = root.Find(path)) {
+            if (dress.keeperGloves)
+                Piece(scene, hand, "DressGlove", MeshKind::Sphere, {0.56f, 0.6f, 0.5f}, {0.92f, 0.9f, 0.82f, 1},
+                      {0, -0.26f, 0});
+            else if (dress.pads)
+                Piece(scene, hand, "DressGlove", MeshKind::Box, {0.36f, 0.42f, 0.34f}, cream, {0, -0.24f, 0});
+        }
+    if (dress.pads)
+        for (const char* path : {HumanoidFigure::kLeftShin, HumanoidFigure::kRightShin})
+            if (SceneObject* shin = root.Find(path)) {
+                Piece(scene, shin, "DressPad", MeshKind::Box, {0.58f, 1.46f, 0.34f}, cream, {0, -0.8f, 0.13f});
+                Piece(scene, shin, "DressKnee", MeshKind::Sphere, {0.6f, 0.42f, 0.5f}, cream, {0, -0.04f, 0.1f});
+            }
+    if (dress.number > 0)
+        if (SceneObject* chest = root.Find(HumanoidFigure::kChest)) {
+            // On the back, in the second colour; a hair short of opaque so it blends over the shirt.
+            Color ink = dress.trim;
+            ink.a = 0.99f;
+            SceneObject* number =
+                Piece(scene, chest, "DressNumber", MeshKind::Box, {0.52f, 0.52f, 0.02f}, ink, {0, 0.12f, -0.62f});
+            number->GetComponent<MeshRenderer>()->material().mainTexture = "ShirtNumber" + std::to_string(dress.number);
+        }
+}
+
+namespace {
 
 Keyframe K(float t, Vec3 v) { return {t, v}; }
 
@@ -550,6 +637,12 @@ Animator* AddFielderAction(SceneObject& fielder) {
 
 Figure BuildBatter(Scene& scene, Vec3 position, Vec3 eulerAngles) {
     Figure f = BuildSkeleton(scene, "Batter", position, eulerAngles, {0.95f, 0.95f, 0.92f, 1});
+    FigureDress dress;
+    dress.head = Headgear::Helmet;
+    dress.trim = kBattingTrim;
+    dress.pads = true;
+    dress.number = 18;
+    DressFigure(scene, *f.root, dress);
     SceneObject* bat = scene.CreateObject("Bat", f.rightHand);
     bat->SetLocalPosition({0, -0.5f * kBatLength, 0.1f});
     bat->AddComponent<MeshRenderer>(
@@ -562,8 +655,15 @@ void HideNearCamera::Start() {
     head_ = object().Find(HumanoidFigure::kHead);
     chest_ = object().Find(HumanoidFigure::kChest);
     if (auto* skin = object().GetComponent<SkinnedMeshRenderer>()) drawn_.push_back(skin);
-    if (SceneObject* face = head_ ? head_->Find("Face") : nullptr)
-        if (auto* mesh = face->GetComponent<MeshRenderer>()) drawn_.push_back(mesh);
+    // The face and the dress go with the body.
+    std::vector<SceneObject*> open{&object()};
+    while (!open.empty()) {
+        SceneObject* at = open.back();
+        open.pop_back();
+        for (SceneObject* child : at->children()) open.push_back(child);
+        if (at->name() != "Face" && at->name().rfind("Dress", 0) != 0) continue;
+        if (auto* mesh = at->GetComponent<MeshRenderer>()) drawn_.push_back(mesh);
+    }
 }
 
 void HideNearCamera::LateUpdate() {
@@ -576,13 +676,26 @@ void HideNearCamera::LateUpdate() {
 }
 
 Figure BuildKeeper(Scene& scene, Vec3 position, Vec3 eulerAngles) {
-    Figure f = BuildSkeleton(scene, "Keeper", position, eulerAngles, {0.85f, 0.8f, 0.3f, 1});
+    Figure f = BuildSkeleton(scene, "Keeper", position, eulerAngles, kFieldingKit);
+    FigureDress dress;
+    dress.head = Headgear::Cap;
+    dress.trim = kFieldingTrim;
+    dress.pads = true;
+    dress.keeperGloves = true;
+    dress.number = 12;
+    dress.skin = {0.62f, 0.44f, 0.3f, 1};
+    DressFigure(scene, *f.root, dress);
     f.animator = f.root->AddComponent<Animator>(KeeperController());
     return f;
 }
 
 Figure BuildBowler(Scene& scene, Vec3 position, Vec3 eulerAngles) {
-    Figure f = BuildSkeleton(scene, "Bowler", position, eulerAngles, {0.2f, 0.35f, 0.75f, 1});
+    Figure f = BuildSkeleton(scene, "Bowler", position, eulerAngles, kFieldingKit);
+    FigureDress dress;
+    dress.trim = kFieldingTrim;
+    dress.number = 9;
+    dress.hair = {0.3f, 0.2f, 0.1f, 1};
+    DressFigure(scene, *f.root, dress);
     // The twin copies the joints it stands for, so the same keys pose it to the same bits.
     SceneObject* twinParent = f.root;
     for (const char* joint : {HumanoidFigure::kHips, HumanoidFigure::kSpine, HumanoidFigure::kChest}) {

@@ -37,6 +37,29 @@ Figure BuildBatter(engine::Scene& scene, engine::Vec3 position, engine::Vec3 eul
 // palm, for a behaviour that keeps the hand on the ball held at `ballGrip`.
 Figure BuildBowler(engine::Scene& scene, engine::Vec3 position, engine::Vec3 eulerAngles);
 
+// The fielding side's shirt and its second colour; the batter's helmet and number.
+constexpr engine::Color kFieldingKit{0.2f, 0.35f, 0.75f, 1};
+constexpr engine::Color kFieldingTrim{0.98f, 0.78f, 0.2f, 1};
+constexpr engine::Color kBattingTrim{0.12f, 0.18f, 0.42f, 1};
+
+// What a figure wears over its body: the head's dress, pads, gloves, shoes and a shirt number,
+// in the side's colour and a second colour.
+enum class Headgear { Hair, Cap, Helmet };
+struct FigureDress {
+    Headgear head = Headgear::Hair;
+    engine::Color trim{0.1f, 0.14f, 0.3f, 1};
+    engine::Color skin{0.86f, 0.66f, 0.5f, 1};
+    engine::Color hair{0.16f, 0.1f, 0.06f, 1};
+    bool pads = false;
+    bool keeperGloves = false;
+    // On the back of the shirt; 0 for none.
+    int number = 0;
+};
+// Dresses a figure of BuildHumanoidFigure below `root`: a face with eyes, brows, nose and mouth,
+// the headgear, shoes, gloves and pads as asked. Every piece is a child of a joint and named
+// "Face" or "Dress...", so what hides the body can hide them with it.
+void DressFigure(engine::Scene& scene, engine::SceneObject& root, const FigureDress& dress);
+
 // Hides a figure's drawn body (its skin and face) while the camera is within `distance` of its
 // head or chest: the delivery camera follows the ball down the pitch and would otherwise pass
 // through the bowler's follow-through, filling the picture with the inside of his head.

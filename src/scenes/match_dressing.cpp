@@ -22,6 +22,7 @@
 #include "platform/render.h"
 #include "scenes/match_layout.h"
 #include "scenes/match_scene.h"
+#include "scenes/figures.h"
 #include "scenes/scene_kit.h"
 
 using namespace engine;
@@ -70,6 +71,12 @@ void BuildFielders(Scene& scene) {
         skin->segments = rig.segments;
         // White cloth: the kit texture gives the colour.
         skin->material().color = {1, 1, 1, 1};
+        FigureDress dress;
+        dress.head = Headgear::Cap;
+        dress.trim = kFieldingTrim;
+        dress.number = 2 + 3 * n;
+        dress.skin = n == 2 ? Color{0.55f, 0.38f, 0.26f, 1} : Color{0.9f, 0.72f, 0.58f, 1};
+        DressFigure(scene, *fielder, dress);
     }
     auto* kits = side->AddComponent<ChangeUniform>();
     kits->uniform = "KitMaroon";
