@@ -102,9 +102,26 @@ void BuildNets(Scene& scene) {
     // The nets' strip: the pitch of the first bounce.
     Box(scene, "NetsPitch", {0, -0.1f, 30}, {10, 0.2f, 76}, {0.74f, 0.68f, 0.5f, 1}, true)
         ->SetTag("FirstTarget");
-    for (float x : {-6.0f, 6.0f})
-        Box(scene, "SideNet", {x, 6, 30}, {0.1f, 12, 76}, {0.85f, 0.85f, 0.9f, 0.25f}, false);
-    Box(scene, "BackNet", {0, 6, -8}, {12, 12, 0.1f}, {0.85f, 0.85f, 0.9f, 0.25f}, false);
+    // Netting: cords on a clear ground, a tile every 3 units, hung from posts and a top rail.
+    constexpr Color kNetting{0.9f, 0.9f, 0.92f, 0.95f};
+    constexpr Color kPost{0.3f, 0.32f, 0.34f, 1};
+    for (float x : {-6.0f, 6.0f}) {
+        SceneObject* net = Box(scene, "SideNet", {x, 6, 30}, {0.1f, 12, 76}, kNetting, false);
+        Material& cords = net->GetComponent<MeshRenderer>()->material();
+        cords.mainTexture = "Net";
+        cords.mainTextureScale = {76.0f / 3.0f, 4.0f};
+        Box(scene, "NetRail", {x, 12, 30}, {0.16f, 0.16f, 76}, kPost, false);
+        for (int i = 0; i <= 6; ++i) {
+            SceneObject* post = scene.CreateObject("NetPost");
+            post->SetPosition({x, 6, -8 + 76.0f * static_cast<float>(i) / 6.0f});
+            post->AddComponent<MeshRenderer>(MeshRendererDef{MeshKind::Cylinder, {0.24f, 12, 0.24f}, kPost});
+        }
+    }
+    SceneObject* back = Box(scene, "BackNet", {0, 6, -8}, {12, 12, 0.1f}, kNetting, false);
+    Material& backCords = back->GetComponent<MeshRenderer>()->material();
+    backCords.mainTexture = "Net";
+    backCords.mainTextureScale = {4.0f, 4.0f};
+    Box(scene, "NetRail", {0, 12, -8}, {12, 0.16f, 0.16f}, kPost, false);
     for (float x : {-0.38f, 0.0f, 0.38f})
         Box(scene, "Stump", {x, layout::kStumpHeight / 2, 0}, {0.16f, layout::kStumpHeight, 0.16f},
             {0.95f, 0.88f, 0.7f, 1}, false);
@@ -189,6 +206,14 @@ void BuildPracticeScene(Scene& scene) {
 
     SceneObject* machine =
         Box(scene, "Machine", kMachinePosition, {0.8f, 0.8f, 1.2f}, kMachineColour, false);
+    // The machine stands on a post and crossed feet, not in the air.
+    SceneObject* stand = scene.CreateObject("MachineStand");
+    stand->SetPosition({kMachinePosition.x, (kMachinePosition.y - 0.4f) / 2, kMachinePosition.z});
+    stand->AddComponent<MeshRenderer>(
+        MeshRendererDef{MeshKind::Cylinder, {0.22f, kMachinePosition.y - 0.4f, 0.22f}, {0.3f, 0.32f, 0.34f, 1}});
+    for (Vec3 foot : {Vec3{1.6f, 0.12f, 0.22f}, Vec3{0.22f, 0.12f, 1.6f}})
+        Box(scene, "MachineFoot", {kMachinePosition.x, 0.06f, kMachinePosition.z}, foot, {0.3f, 0.32f, 0.34f, 1},
+            false);
     Rigidbody* machineBall =
         PracticeBall(scene, "MachineBall", machine, {0, 0, -0.9f}, {0.95f, 0.95f, 0.9f, 1});
     SceneObject* machineTarget = scene.CreateObject("MachineTarget");
