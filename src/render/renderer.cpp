@@ -74,6 +74,10 @@ const Vec3 kGroundAmbient{0.2f, 0.22f, 0.16f};
 const Vec3 kHorizon{0.74f, 0.83f, 0.93f};
 const Vec3 kZenith{0.2f, 0.42f, 0.82f};
 constexpr float kFogDensity = 1.0f / 520.0f;
+// A ball's streak: how much of its path it shows, fading to nothing at the far end, and the
+// longest step between two samples that is still flight rather than a jump.
+constexpr float kTrailLength = 4.0f;
+constexpr float kTrailJump = 12.0f;
 
 GlRenderer::Instance MakeInstance(const Mat4& model, Color color, const engine::Material* material) {
     GlRenderer::Instance i;
@@ -846,16 +850,29 @@ void GlRenderer::DrawTrailsAndLines(engine::RenderState& state, const Mat4& view
     auto vertex = [](Vec3 p, Color c, float alpha) { return V{p.x, p.y, p.z, c.r, c.g, c.b, alpha}; };
     for (const engine::TrailRenderer* trail : drawList_.trails) {
         const auto& pts = trail->points();
-        for (size_t i = 1; i < pts.size(); ++i) {
+        // From the ball back along its path, at most kTrailLength of it: a fast ball's whole
+        // lifetime of points drew a stick, and a jump (a ball put back in the hand, or dropped
+        // in from a lob's start) a line from the sky, which ends the streak instead.
+        float travelled = 0.0f;
+        for (size_t i = pts.size() - 1; i >= 1 && i < pts.size() && travelled < kTrailLength; --i) {
             Vec3 a = pts[i - 1].position, b = pts[i].position;
             Vec3 dir = b - a;
-            if (glm::length(dir) < 1e-4f) continue;
+            const float length = glm::length(dir);
+            if (length > kTrailJump) break;
+            if (length < 1e-4f) continue;
+            float reach = travelled + length;
+            if (reach > kTrailLength) {
+                a = b - dir * ((kTrailLength - travelled) / length);
+                reach = kTrailLength;
+            }
+            const float nearFade = 1.0f - travelled / kTrailLength, farFade = 1.0f - reach / kTrailLength;
+            travelled = reach;
             Vec3 side = glm::cross(glm::normalize(dir), glm::normalize(eye - b));
             if (glm::length(side) < 1e-4f) continue;
             side = glm::normalize(side);
             float life = std::max(trail->lifetime, 1e-3f);
-            float fa = 1.0f - std::min(pts[i - 1].age / life, 1.0f);
-            float fb = 1.0f - std::min(pts[i].age / life, 1.0f);
+            float fa = (1.0f - std::min(pts[i - 1].age / life, 1.0f)) * farFade;
+            float fb = (1.0f - std::min(pts[i].age / life, 1.0f)) * nearFade;
             Vec3 sa = side * trail->width * 0.5f * fa, sb = side * trail->width * 0.5f * fb;
             float ca = trail->color.a * fa, cb = trail->color.a * fb;
             for (const V& v : {vertex(a - sa, trail->color, ca), vertex(b - sb, trail->color, cb),
