@@ -231,23 +231,14 @@ MatchGround BuildMatchGround(Scene& scene) {
     g.batter = batter.root;
 
     // Held where the bowling action carries it; the drawn hand reaches for it there.
-    SceneObject* ballObj = scene.CreateObject("Ball", bowler.ballGrip);
-    ballObj->SetTag("ball");
-    ballObj->SetLocalPosition(kBallInHand);
-    ballObj->AddComponent<MeshRenderer>(
-        MeshRendererDef{MeshKind::Sphere, Vec3(layout::kBallRadius * 2), {0.75f, 0.08f, 0.1f, 1}});
-    ColliderDef ballShape;
-    ballShape.shape = ShapeType::Sphere;
-    ballShape.radius = layout::kBallRadius;
-    ballShape.restitution = 0.5f;
-    ballObj->AddComponent<Collider>(ballShape);
-    RigidbodyDef ballBody;
-    ballBody.mass = layout::kBallMass;
-    ballBody.isKinematic = true;
-    ballBody.continuous = true;
-    g.ball = ballObj->AddComponent<Rigidbody>(ballBody);
+    BallDef ball;
+    ball.parent = bowler.ballGrip;
+    ball.localPosition = kBallInHand;
+    ball.kinematic = true;
     // Off while the ball is in the hand: the release starts it.
-    ballObj->AddComponent<TrailRenderer>(0.25f, 0.3f, Color{1, 1, 1, 0.6f})->emitting = false;
+    ball.trailEmitting = false;
+    g.ball = BuildBall(scene, ball);
+    SceneObject* ballObj = &g.ball->object();
     g.ballAudio = ballObj->AddComponent<AudioSource>();
     g.ballClips = {sounds.bounce, sounds.batHit, sounds.stumpsDown, sounds.cheer, sounds.groan};
     g.launchGravity = layout::kGravity;

@@ -81,20 +81,12 @@ constexpr Vec3 kLobView{0.0f, 3.0f, 26.0f};
 
 Rigidbody* PracticeBall(Scene& scene, const std::string& name, SceneObject* parent, Vec3 localPosition,
                         Color color) {
-    SceneObject* obj = scene.CreateObject(name, parent);
-    obj->SetTag("ball");
-    obj->SetLocalPosition(localPosition);
-    obj->AddComponent<MeshRenderer>(MeshRendererDef{MeshKind::Sphere, Vec3(layout::kBallRadius * 2), color});
-    ColliderDef shape;
-    shape.shape = ShapeType::Sphere;
-    shape.radius = layout::kBallRadius;
-    shape.restitution = 0.5f;
-    obj->AddComponent<Collider>(shape);
-    RigidbodyDef body;
-    body.mass = layout::kBallMass;
-    body.continuous = true;
-    obj->AddComponent<TrailRenderer>(0.25f, 0.3f, Color{1, 1, 1, 0.6f});
-    return obj->AddComponent<Rigidbody>(body);
+    BallDef ball;
+    ball.name = name;
+    ball.parent = parent;
+    ball.localPosition = localPosition;
+    ball.color = color;
+    return BuildBall(scene, ball);
 }
 
 void BuildNets(Scene& scene) {

@@ -1,8 +1,29 @@
 #include "scenes/scene_kit.h"
 
+#include "scenes/match_layout.h"
+
 using namespace engine;
 
 namespace scenes {
+
+Rigidbody* BuildBall(Scene& scene, const BallDef& def) {
+    SceneObject* obj = scene.CreateObject(def.name, def.parent);
+    obj->SetTag("ball");
+    obj->SetLocalPosition(def.localPosition);
+    obj->AddComponent<MeshRenderer>(MeshRendererDef{MeshKind::Sphere, Vec3(layout::kBallRadius * 2), def.color});
+    ColliderDef shape;
+    shape.shape = ShapeType::Sphere;
+    shape.radius = layout::kBallRadius;
+    shape.restitution = 0.5f;
+    obj->AddComponent<Collider>(shape);
+    RigidbodyDef body;
+    body.mass = layout::kBallMass;
+    body.isKinematic = def.kinematic;
+    body.continuous = true;
+    Rigidbody* rb = obj->AddComponent<Rigidbody>(body);
+    obj->AddComponent<TrailRenderer>(0.25f, 0.3f, Color{1, 1, 1, 0.6f})->emitting = def.trailEmitting;
+    return rb;
+}
 
 SceneObject* Box(Scene& scene, const std::string& name, Vec3 center, Vec3 size, Color color, bool solid,
                  SceneObject* parent) {

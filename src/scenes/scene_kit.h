@@ -22,6 +22,19 @@ engine::SceneObject* Box(engine::Scene& scene, const std::string& name, Vec3 cen
 engine::SceneObject* TriggerBox(engine::Scene& scene, const std::string& name, const std::string& tag, Vec3 center,
                                 Vec3 size, engine::SceneObject* parent = nullptr);
 
+// A cricket ball, the same in the match and the nets: a sphere tagged "ball" with its collider, a
+// body with continuous collision (a fast ball must not skip a volume) and its trail.
+struct BallDef {
+    std::string name = "Ball";
+    engine::SceneObject* parent = nullptr;
+    Vec3 localPosition{0.0f};
+    Color color{0.75f, 0.08f, 0.1f, 1};
+    // In the hand until the release lets it go.
+    bool kinematic = false;
+    bool trailEmitting = true;
+};
+engine::Rigidbody* BuildBall(engine::Scene& scene, const BallDef& def);
+
 // A UI node: a scene object with a rectangle.
 engine::SceneObject* UiNode(engine::Scene& scene, const std::string& name, engine::SceneObject* parent,
                             engine::RectDef rect);

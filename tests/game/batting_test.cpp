@@ -119,17 +119,7 @@ struct Selector {
     explicit Selector(int state, bool start = true) {
         LoadTiny(tiny.app, [&](Scene& scene) {
             hitter = scene.CreateObject("Batter")->AddComponent<Animator>(match_fixture::BatterController());
-            auto controller = std::make_shared<AnimatorController>();
-            controller->parameters = {{"isThrow", ParameterType::Trigger, 0.0f}};
-            controller->clips = {{"Idle", 1.0f, true, {}, {}}};
-            controller->states = {{"Idle", "Idle", 1.0f, ""}, {"Throw", "Idle", 1.0f, ""}};
-            controller->defaultState = "Idle";
-            TransitionDef toThrow;
-            toThrow.from = "Idle";
-            toThrow.to = "Throw";
-            toThrow.conditions = {{"isThrow", ConditionMode::Trigger, 0.0f}};
-            controller->transitions = {toThrow};
-            pitcher = scene.CreateObject("Bowler")->AddComponent<Animator>(controller);
+            pitcher = scene.CreateObject("Bowler")->AddComponent<Animator>(match_fixture::BowlerController(true));
             select = scene.CreateObject("Selector")->AddComponent<SelectPossibility>();
             select->start = start;
             select->state = state;

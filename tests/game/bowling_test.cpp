@@ -142,17 +142,7 @@ struct ReleaseScene {
         LoadTiny(tiny.app, [&](Scene& scene) {
             SceneObject* carrier = scene.CreateObject("Fielder");
             carrier->SetPosition({0.0f, 0.0f, 10.0f});
-            auto controller = std::make_shared<AnimatorController>();
-            controller->parameters = {{"isThrow", ParameterType::Trigger, 0.0f}};
-            controller->clips = {{"Idle", 1.0f, true, {}, {}}};
-            controller->states = {{"Idle", "Idle", 1.0f, ""}, {"Throw", "Idle", 1.0f, ""}};
-            controller->defaultState = "Idle";
-            TransitionDef toThrow;
-            toThrow.from = "Idle";
-            toThrow.to = "Throw";
-            toThrow.conditions = {{"isThrow", ConditionMode::Trigger, 0.0f}};
-            controller->transitions = {toThrow};
-            figure = carrier->AddComponent<Animator>(controller);
+            figure = carrier->AddComponent<Animator>(match_fixture::BowlerController(true));
             hand = scene.CreateObject("Hand", carrier);
             hand->SetLocalPosition({0.5f, 2.0f, 0.0f});
             RigidbodyDef held;

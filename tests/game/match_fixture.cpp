@@ -37,22 +37,6 @@ TransitionDef AtEnd(const std::string& from, const std::string& to) {
     return t;
 }
 
-std::shared_ptr<const AnimatorController> BowlerController(bool throws) {
-    auto c = std::make_shared<AnimatorController>();
-    c->parameters = {{"isThrow", ParameterType::Trigger, 0.0f}, {"Init", ParameterType::Trigger, 0.0f}};
-    AnimationClip idle{"Idle", 1.0f, true, {}, {}};
-    AnimationClip bowl{"Bowl", 0.5f, false, {}, {{0.6f, "Throw"}}};
-    c->clips = {idle, bowl};
-    c->states = {{"Bowler_Idle", "Idle", 1.0f, ""}, {"Throw", "Bowl", 1.0f, ""}, {"AfterThrow", "Idle", 1.0f, ""}};
-    c->defaultState = "Bowler_Idle";
-    c->transitions = {OnTrigger("", "Bowler_Idle", "Init")};
-    if (throws) {
-        c->transitions.push_back(OnTrigger("Bowler_Idle", "Throw", "isThrow"));
-        c->transitions.push_back(AtEnd("Throw", "AfterThrow"));
-    }
-    return c;
-}
-
 SceneObject* TriggerSlab(Scene& scene, const Slab& slab) {
     SceneObject* obj = scene.CreateObject(slab.name);
     obj->SetTag(slab.tag);
@@ -83,6 +67,22 @@ AudioClipPtr Clip(const std::string& name) {
 }
 
 }  // namespace
+
+std::shared_ptr<const AnimatorController> BowlerController(bool throws) {
+    auto c = std::make_shared<AnimatorController>();
+    c->parameters = {{"isThrow", ParameterType::Trigger, 0.0f}, {"Init", ParameterType::Trigger, 0.0f}};
+    AnimationClip idle{"Idle", 1.0f, true, {}, {}};
+    AnimationClip bowl{"Bowl", 0.5f, false, {}, {{0.6f, "Throw"}}};
+    c->clips = {idle, bowl};
+    c->states = {{"Bowler_Idle", "Idle", 1.0f, ""}, {"Throw", "Bowl", 1.0f, ""}, {"AfterThrow", "Idle", 1.0f, ""}};
+    c->defaultState = "Bowler_Idle";
+    c->transitions = {OnTrigger("", "Bowler_Idle", "Init")};
+    if (throws) {
+        c->transitions.push_back(OnTrigger("Bowler_Idle", "Throw", "isThrow"));
+        c->transitions.push_back(AtEnd("Throw", "AfterThrow"));
+    }
+    return c;
+}
 
 std::shared_ptr<const AnimatorController> BatterController() {
     auto c = std::make_shared<AnimatorController>();

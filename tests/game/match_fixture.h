@@ -71,6 +71,10 @@ public:
 // calling "Swung"), back to the stance on "Init"; float "Speed" scales the swing.
 std::shared_ptr<const engine::AnimatorController> BatterController();
 
+// The bowler's controller: "Bowler_Idle", back there on "Init"; with `throws`, "isThrow" plays a
+// short "Throw" whose release calls "Throw" at 0.3 s, then "AfterThrow".
+std::shared_ptr<const engine::AnimatorController> BowlerController(bool throws);
+
 struct MatchOptions {
     // The bowler's animation releases the ball through the Thrower; without it the bowler only
     // takes its triggers and tests drive the ball themselves.
