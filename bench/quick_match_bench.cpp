@@ -12,24 +12,9 @@
 #include "bench_support.h"
 #include "core/static_manager.h"
 #include "sim/match_fingerprint.h"
+#include "sim/recorded_matches.h"
 
 namespace {
-
-struct RecordedSeed {
-    unsigned seed;
-    // The ball's and stumps' positions in every frame and every result, as recorded.
-    const char* fingerprint;
-};
-
-constexpr RecordedSeed kSeeds[] = {
-    {1, "0605debe77dab721"},
-    {2, "11af8fbe037e87c1"},
-    {3, "ff4e5ec835a9bbce"},
-    {4, "1584dbf725cc359d"},
-    {5, "195ef9db86d87c9c"},
-    {6, "145cac808febf55a"},
-    {7, "b302f3f09c679bb4"},
-};
 
 void BM_QuickMatchVersusRealTime(benchmark::State& state) {
     bench::TempDir dir;
@@ -38,7 +23,9 @@ void BM_QuickMatchVersusRealTime(benchmark::State& state) {
     double worstFrame = 0.0, worstPlayWall = 0.0, worstQuietWall = 0.0;
     long frames = 0;
     for (auto _ : state) {
-        for (const RecordedSeed& recorded : kSeeds) {
+        for (const RecordedMatch& recorded : kRecordedMatches) {
+            // The random bot's plain matches: the ones a player's session looks like.
+            if (std::string(recorded.bot) != "random" || recorded.fastScale) continue;
             QuickMatchOptions options;
             options.seed = recorded.seed;
             options.bot = "random";

@@ -1,6 +1,5 @@
-// The same seed gives the same match: the ball's and stumps' positions in every frame of a few
-// recorded matches, through the real "Game" scene. A change that moves anything by a single bit
-// fails here; one that does so on purpose records the new value and says why in its commit.
+// The same seed gives the same match: the ball's and stumps' positions in every frame of the
+// recorded matches (sim/recorded_matches.h), through the real "Game" scene.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -8,16 +7,10 @@
 #include <string>
 
 #include "sim/match_fingerprint.h"
+#include "sim/recorded_matches.h"
 #include "test_support.h"
 
 namespace {
-
-struct RecordedMatch {
-    const char* bot;
-    unsigned seed;
-    std::optional<float> fastScale;
-    const char* fingerprint;
-};
 
 void PrintTo(const RecordedMatch& m, std::ostream* os) {
     *os << m.bot << " seed " << m.seed;
@@ -63,14 +56,7 @@ TEST(DeterminismTest, TickingWhatIsOnlyDrawnChangesNothingThatPlays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Recorded, DeterminismTest,
-    testing::Values(RecordedMatch{"random", 1, std::nullopt, "0605debe77dab721"},
-                    RecordedMatch{"random", 2, 2.0f, "d1d8cf8e6ac61798"},
-                    RecordedMatch{"random", 5, std::nullopt, "195ef9db86d87c9c"},
-                    RecordedMatch{"perfect", 1, std::nullopt, "208f23282821d1aa"},
-                    RecordedMatch{"never", 2, std::nullopt, "c3a6ddff7c0d2b0b"},
-                    RecordedMatch{"aim:1,2,3,4,6,late,early,none", 3, std::nullopt, "38a10095dcfbd62e"},
-                    RecordedMatch{"aim:late,6", 4, 2.0f, "f99dbb5a90cb8e11"}),
+    Recorded, DeterminismTest, testing::ValuesIn(kRecordedMatches),
     [](const testing::TestParamInfo<RecordedMatch>& info) {
         std::string name = std::to_string(info.index) + "_seed" + std::to_string(info.param.seed);
         return name;
