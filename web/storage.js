@@ -17,6 +17,7 @@ Module['cricketStorage'] = {
     FS.syncfs(true, function (err) {
       if (err) console.error('cricket: cannot read the saves from IndexedDB (' + err + '); starting without them');
       storage.watch(dir);
+      storage.listen();
       storage.ready = true;
     });
   },
@@ -29,6 +30,33 @@ Module['cricketStorage'] = {
       if (String(newPath).indexOf(dir) === 0) storage.schedule();
       return result;
     };
+  },
+
+  // Another tab's saves are read into this tab's files after each copy it makes, so a save here
+  // merges with them (as the game's saves do with the file on disk) instead of writing over them.
+  // Never while this tab has a copy of its own to make: that would drop its newest save.
+  listen: function () {
+    var storage = this;
+    if (typeof BroadcastChannel === 'undefined') return;
+    storage.channel = new BroadcastChannel('cricket-saves');
+    storage.channel.onmessage = function () { storage.pull(); };
+  },
+
+  pull: function () {
+    var storage = this;
+    if (storage.syncing) {
+      storage.pullAfter = true;
+      return;
+    }
+    storage.syncing = true;
+    FS.syncfs(true, function (err) {
+      storage.syncing = false;
+      if (err) console.error('cricket: cannot read another tab\'s saves from IndexedDB (' + err + ')');
+      if (storage.again) {
+        storage.again = false;
+        storage.schedule();
+      }
+    });
   },
 
   // Several saves in one frame make one copy; a save during a copy makes one more after it.
@@ -47,10 +75,14 @@ Module['cricketStorage'] = {
           console.error('cricket: saving to IndexedDB failed (' + err + '); the saves stored before are kept');
         } else {
           storage.syncs++;
+          if (storage.channel) storage.channel.postMessage('saved');
         }
         if (storage.again) {
           storage.again = false;
           storage.schedule();
+        } else if (storage.pullAfter) {
+          storage.pullAfter = false;
+          storage.pull();
         }
       });
     }, 0);

@@ -15,29 +15,20 @@ ChallengeManager::ChallengeManager() : currentChallenge(challengeDb.challenges.f
 void ChallengeManager::Awake() {
     StaticManager::challengeManager = this;
     StaticManager::scorecard = &scorecard;
-    progress_.emplace(SaveSystem::ProgressSaver(files()));
+    progress_.emplace(files());
 }
 
 void ChallengeManager::OnDestroy() {
     results_.End();
     StaticManager::ClearSlot<const Scorecard>(StaticManager::scorecard, &scorecard);
-    if (progress_) {
-        if (progressUnsaved_ || progress_->failed()) SaveProgress();
-        progress_->Finish(log());
-    }
+    // A failed save is logged by the saver; the win stays in memory for the next chance.
+    if (progress_) progress_->Finish(log());
     StaticManager::ClearSlot(StaticManager::challengeManager, this);
 }
 
 void ChallengeManager::Update() {
     if (time().timeScale() != 0.0f) return;
-    progress_->Settle(log());
-    if (progressUnsaved_ || progress_->failed()) SaveProgress();
-}
-
-void ChallengeManager::SaveProgress() {
-    progressUnsaved_ = false;
-    // A failed save is logged by the saver; the challenge still ends as won.
-    SaveSystem::SaveChallengeIndex(*progress_);
+    progress_->AtQuietMoment(log());
 }
 
 void ChallengeManager::Start() {
@@ -147,7 +138,6 @@ bool ChallengeManager::EndCheck() {
     match_stops::EndMatch(time(), scorecard, verdict == kWon ? Scorecard::Verdict::Won : Scorecard::Verdict::Lost);
     if (verdict == kWon) {
         StaticManager::goldenIndexes->Add(StaticManager::selectedChallengeIndex);
-        progressUnsaved_ = true;
     }
     return true;
 }

@@ -9,8 +9,8 @@
 #include "core/match_results.h"
 #include "modes/challenge.h"
 #include "modes/challenge_db.h"
+#include "modes/save_system.h"
 #include "modes/scorecard.h"
-#include "platform/file_saver.h"
 #include "platform/scene.h"
 
 class ChallengeManager : public engine::Behaviour {
@@ -52,10 +52,8 @@ public:
 private:
     // Judges after the last delivery; true when that ended the challenge.
     bool EndCheck();
-    void SaveProgress();
-    // Set by a win: the frame that shows it is one of play, so the disk waits for the next.
-    bool progressUnsaved_ = false;
-    // Made in Awake, when the data directory is known.
-    std::optional<engine::FileSaver> progress_;
+    // Made in Awake, when the data directory is known. A win is saved in the next frame that
+    // begins with time stopped: the frame that shows it is one of play.
+    std::optional<ProgressKeeper> progress_;
     MatchResults::Subscription results_;
 };

@@ -1,5 +1,6 @@
 #include "modes/progress_format.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -112,65 +113,61 @@ std::string Write(const GoldenIndexList& list) {
     return out;
 }
 
-std::optional<GoldenIndexList> Read(std::string_view bytes, std::string& fault) {
+Loaded Load(std::string_view bytes) {
+    Loaded out;
+    auto damaged = [&](std::string fault) {
+        out.fault = std::move(fault);
+        return out;
+    };
     Reader in(bytes);
-    if (bytes.size() < FixedPreamble().size() && FixedPreamble().compare(0, bytes.size(), bytes) == 0) {
-        fault = "it ends early";
-        return std::nullopt;
-    }
-    if (!in.Skip(FixedPreamble())) {
-        fault = "it does not hold a list of challenge indexes";
-        return std::nullopt;
-    }
+    if (bytes.size() < FixedPreamble().size() && FixedPreamble().compare(0, bytes.size(), bytes) == 0)
+        return damaged("it ends early");
+    if (!in.Skip(FixedPreamble())) return damaged("it does not hold a list of challenge indexes");
     std::int32_t size = 0, version = 0, id = 0, length = 0;
     std::uint8_t record = 0, type = 0;
-    if (!in.Int(size) || !in.Int(version) || !in.Byte(record) || !in.Int(id)) {
-        fault = "it ends early";
-        return std::nullopt;
-    }
-    if (record != kArraySinglePrimitive || id != kItemsId) {
-        fault = "its item array is missing";
-        return std::nullopt;
-    }
-    if (!in.Int(length) || !in.Byte(type)) {
-        fault = "it ends early";
-        return std::nullopt;
-    }
-    if (type != kPrimitiveInt32) {
-        fault = "its item array does not hold 32-bit integers";
-        return std::nullopt;
-    }
-    // The length is checked against the bytes present before anything is allocated for it.
-    if (length < 0 || static_cast<std::uint64_t>(length) * 4 > in.left()) {
-        fault = "its item array claims " + std::to_string(length) + " slots";
-        return std::nullopt;
-    }
-    if (size < 0 || size > length) {
-        fault =
-            "its item count " + std::to_string(size) + " does not fit an array of " + std::to_string(length);
-        return std::nullopt;
-    }
+    if (!in.Int(size) || !in.Int(version) || !in.Byte(record) || !in.Int(id)) return damaged("it ends early");
+    if (record != kArraySinglePrimitive || id != kItemsId) return damaged("its item array is missing");
+    if (!in.Int(length) || !in.Byte(type)) return damaged("it ends early");
+    if (type != kPrimitiveInt32) return damaged("its item array does not hold 32-bit integers");
+    // A count that does not fit its array says nothing about which slots are wins.
+    if (size < 0 || size > length)
+        return damaged("its item count " + std::to_string(size) + " does not fit an array of " +
+                       std::to_string(length));
+    // The length is checked against the bytes present before anything is allocated for it; the
+    // whole values that are there are still read.
+    const bool complete = static_cast<std::uint64_t>(length) * 4 <= in.left();
+    if (!complete) out.fault = "its item array claims " + std::to_string(length) + " slots";
+    const std::int32_t present = complete ? length : static_cast<std::int32_t>(in.left() / 4);
     std::vector<int> items;
-    items.reserve(static_cast<std::size_t>(size));
-    for (std::int32_t i = 0; i < length; ++i) {
+    items.reserve(static_cast<std::size_t>(std::min(size, present)));
+    for (std::int32_t i = 0; i < present; ++i) {
         std::int32_t v = 0;
         in.Int(v);
         if (i >= size) continue;
         if (!ChallengeDb::IsIndex(v)) {
-            fault = "it holds " + std::to_string(v) + ", which is no challenge";
-            return std::nullopt;
+            if (out.fault.empty()) out.fault = "it holds " + std::to_string(v) + ", which is no challenge";
+            continue;
         }
         items.push_back(v);
     }
-    if (!in.Byte(record)) {
-        fault = "it ends early";
-        return std::nullopt;
+    if (out.fault.empty()) {
+        if (!in.Byte(record))
+            out.fault = "it ends early";
+        else if (record != kMessageEnd || in.left() != 0)
+            out.fault = "it goes on past the end of the list";
     }
-    if (record != kMessageEnd || in.left() != 0) {
-        fault = "it goes on past the end of the list";
-        return std::nullopt;
-    }
-    return GoldenIndexList(std::move(items), length, version);
+    // What a damaged file held is kept as a list this game would have written.
+    const int capacity = complete ? length : 0;
+    const int kept = static_cast<int>(items.size());
+    out.list = GoldenIndexList(std::move(items), capacity, out.fault.empty() ? version : std::max(version, kept));
+    return out;
+}
+
+std::optional<GoldenIndexList> Read(std::string_view bytes, std::string& fault) {
+    Loaded loaded = Load(bytes);
+    fault = loaded.fault;
+    if (!fault.empty()) return std::nullopt;
+    return std::move(loaded.list);
 }
 
 }  // namespace progress_format

@@ -5,6 +5,7 @@
 // save leaves the old file whole and the content unsaved, for the owner to hand over again at its
 // next quiet moment; the first failure of a run of them is logged, and the success that ends it.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/files.h"
@@ -19,6 +20,10 @@ public:
     const std::string& path() const { return path_; }
     // Hands `bytes` over as the file's next content.
     void Save(std::string bytes);
+    // Hands over a save whose content `compose` makes from the file on disk, under its lock
+    // (Files::Composer). `saved`, if given, runs on this thread once that save is known to be on
+    // disk; a failed or superseded one never runs it.
+    void Save(Files::Composer compose, std::function<void()> saved = nullptr);
     // Learns, without waiting for the disk, what became of the content handed over last.
     void Settle(Log& log);
     // Waits, at most Files::kSaveWaitSeconds, for that content to be written, then settles it:
@@ -36,6 +41,7 @@ private:
     // The number of the save being written; 0 when none is.
     std::uint64_t handed_ = 0;
     bool failing_ = false;
+    std::function<void()> saved_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Files under the one storage root, the data directory. Its path ends with a separator, so a
 // name appended to it lands inside it.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,7 +17,13 @@ struct SaveOutcome {
     std::uint64_t number = 0;
     bool ok = false;
     std::string error;
+    // What a merging save had to do on the way that its owner should log ("" for nothing).
+    std::string note;
 };
+
+// How a capped read of a file went.
+// NotAFile: something else (a folder) holds the name; it is no file of ours to read or move.
+enum class ReadStatus { Missing, Read, TooBig, Unreadable, NotAFile };
 
 class Files {
 public:
@@ -50,6 +57,15 @@ public:
     // begun when a newer one of the same file arrives is dropped: the newest always wins.
     // Returns the save's number, rising from 1.
     std::uint64_t SaveInBackground(const std::string& path, std::string bytes);
+    // Makes the content of a save from what is on disk at the moment it is written. Run by the
+    // background writer while it holds the file's lock, so processes sharing the directory merge
+    // their changes instead of overwriting each other's. Returns false with `error` set to leave
+    // the file as it is; `note` reaches the saver's log. Runs on the writer's thread: it must
+    // reach nothing but the file system and what it holds itself.
+    using Composer = std::function<bool(std::string& bytes, std::string& note, std::string& error)>;
+    // As above, with the content made by `compose` under an advisory lock (flock) on the folder
+    // that holds the file; every save through this class takes it.
+    std::uint64_t SaveInBackground(const std::string& path, Composer compose);
     // The newest finished save of `path`; never waits for the disk.
     SaveOutcome LastSave(const std::string& path) const;
     // Waits until every save handed over has been written or has failed, at most `seconds`;
@@ -61,6 +77,18 @@ public:
     // whose id it reuses. Returns the names removed.
     std::vector<std::string> RemoveStaleTemporaries() const;
     bool Rename(const std::string& from, const std::string& to) const;
+    // Reads the regular file at `path` into `out` unless it is longer than `maxBytes` (its length
+    // then in `size`); nothing big is read into memory.
+    static ReadStatus ReadCapped(const std::string& path, std::uintmax_t maxBytes, std::string& out,
+                                 std::uintmax_t& size);
+    // Moves a damaged file to the first free name "<path>.corrupt-N" (anything already holding a
+    // name, even a folder, is passed over), or copies `content` there when it cannot be moved.
+    // Returns the backup's path, or "" when the file could not be kept: then nothing may be
+    // saved over it.
+    static std::string KeepAside(const std::string& path, const std::string* content);
+    // The file a path names once symbolic links are followed, so that a save replaces the
+    // link's target and not the link; `path` itself when it is no link.
+    static std::string FollowLinks(const std::string& path);
     bool Remove(const std::string& path) const;
     // Creates the directory (and its parents) if needed.
     static bool EnsureDirectory(const std::string& dir);

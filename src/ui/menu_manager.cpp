@@ -6,6 +6,18 @@
 
 using namespace engine;
 
+void MenuManager::Awake() { progress_.emplace(files()); }
+
+void MenuManager::Update() {
+    // Nothing in the menus is timed play, so any frame is a quiet moment; the disk work is the
+    // background writer's.
+    if (StaticManager::goldenIndexes && StaticManager::goldenIndexes->HasUnsavedWins()) progress_->AtQuietMoment(log());
+}
+
+void MenuManager::OnDestroy() {
+    if (progress_) progress_->Finish(log());
+}
+
 void MenuManager::Start() {
     SaveSystem::LoadChallengeIndex(files(), log());
     const int completed = StaticManager::goldenIndexes ? StaticManager::goldenIndexes->Count() : 0;

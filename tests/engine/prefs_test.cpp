@@ -101,26 +101,29 @@ TEST_F(PrefsTest, ChangesReachTheDiskAtQuietMomentsAndNeverInAFrameInPlay) {
         // What the background writer was handed is on disk afterwards.
         auto written = [&] { ASSERT_TRUE(app->engine().files().WaitForSaves(Files::kSaveWaitSeconds)); };
         app->Step(3);
-        // A marker on disk shows whether anything rewrote the file.
-        WriteAll(PrefsPath(), "marker");
+        // A marker on disk shows whether anything rewrote the file. It is a preference file, as a
+        // save merges with what is on disk (anything else there is damage, kept aside).
+        const std::string marker = R"({"version": 1, "values": {"Marker": {"int": 1}}})";
+        WriteAll(PrefsPath(), marker);
         prefs.SetInt("Gold", ++gold);
         app->Step(5);
         written();
-        EXPECT_EQ(ReadAll(PrefsPath()), "marker") << "a frame in play saved the file";
+        EXPECT_EQ(ReadAll(PrefsPath()), marker) << "a frame in play saved the file";
         c.reach(*app);
         if (c.restarts) app.reset();
         if (app && !c.engineWaits) written();
         std::string text = ReadAll(PrefsPath());
-        ASSERT_NE(text, "marker");
+        ASSERT_NE(text, marker);
         EXPECT_EQ(nlohmann::json::parse(text)["values"]["Gold"]["int"], gold);
+        EXPECT_EQ(nlohmann::json::parse(text)["values"]["Marker"]["int"], 1) << "a key this run never set is kept";
         EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"prefs.json"});
         if (!app) continue;
         // With nothing new to write, the same moment leaves the file alone.
-        WriteAll(PrefsPath(), "marker");
+        WriteAll(PrefsPath(), marker);
         prefs.SetInt("Gold", gold);
         c.reach(*app);
         written();
-        EXPECT_EQ(ReadAll(PrefsPath()), "marker");
+        EXPECT_EQ(ReadAll(PrefsPath()), marker);
         std::filesystem::remove(PrefsPath());
     }
 }

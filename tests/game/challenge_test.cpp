@@ -17,6 +17,7 @@
 #include "modes/challenge_db.h"
 #include "modes/challenge_manager.h"
 #include "modes/save_system.h"
+#include "ui/menu_manager.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/time.h"
@@ -314,7 +315,12 @@ TEST_F(ChallengeTest, AFailedSaveIsLoggedAndTheWinStillEndsAndIsStoredOnceTheFau
     for (const LogEntry& e : app.engine().log().entries()) errors += e.level == LogLevel::Error;
     EXPECT_EQ(errors, 1);
     EXPECT_TRUE(app.engine().log().Contains("could not save " + ProgressPath()));
-    // The fault passes: the win is stored at the next quiet moments, with no new one needed.
+    // Back to the menu, which loads the list from disk: the unsaved win stays in memory.
+    app.RegisterScene("Menu", [](Scene& scene) { scene.CreateObject("Challenges")->AddComponent<MenuManager>(); });
+    app.LoadScene("Menu");
+    frameAndWrite();
+    EXPECT_EQ(StaticManager::goldenIndexes->items(), std::vector<int>{13});
+    // The fault passes: the menu stores the win at its next frames, with no new one needed.
     std::filesystem::remove_all(ProgressPath());
     frameAndWrite();
     frameAndWrite();

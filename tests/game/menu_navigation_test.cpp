@@ -39,7 +39,9 @@ protected:
         app.RegisterScene("Game", [](Scene&) {});
         app.RegisterScene("Challenges", [](Scene&) {});
     }
+    // The file holds exactly `completed`: a save adds to what is on disk, so the old file goes first.
     void StoreProgress(const std::vector<int>& completed) {
+        std::filesystem::remove(SaveSystem::Path(app.engine().files()));
         StaticManager::goldenIndexes = std::make_unique<GoldenIndexList>();
         for (int i : completed) StaticManager::goldenIndexes->Add(i);
         engine::FileSaver progress = SaveSystem::ProgressSaver(app.engine().files());

@@ -130,6 +130,14 @@ TEST_F(ProgressStoreTest, AListSavedAndLoadedInANewRunKeepsItsOrderAndGrowsFromT
     EXPECT_TRUE(log.entries().empty());
 }
 
+TEST_F(ProgressStoreTest, AModificationCountAtTheLimitStaysThereInsteadOfWrapping) {
+    WriteAll(Path(), ExpectedFile({5}, 4, INT32_MAX));
+    Load();
+    EXPECT_EQ(StaticManager::goldenIndexes->version(), INT32_MAX);
+    Win(6);
+    EXPECT_EQ(ReadAll(Path()), ExpectedFile({5, 6}, 4, INT32_MAX));
+}
+
 TEST_F(ProgressStoreTest, ReadAcceptsAnyArrayAtLeastAsLongAsTheList) {
     for (int capacity : {0, 1, 3, 4, 100}) {
         SCOPED_TRACE(capacity);
@@ -143,7 +151,7 @@ TEST_F(ProgressStoreTest, ReadAcceptsAnyArrayAtLeastAsLongAsTheList) {
     }
 }
 
-TEST_F(ProgressStoreTest, ADamagedFileIsKeptAsideLoggedOnceAndTheListStartsEmpty) {
+TEST_F(ProgressStoreTest, ADamagedFileIsKeptAsideLoggedOnceAndItsReadableIndexesKept) {
     const std::string good = ExpectedFile({1, 2}, 4, 2);
     std::string otherRoot = good;
     otherRoot.replace(otherRoot.find("Int32"), 5, "Int64");
@@ -156,20 +164,22 @@ TEST_F(ProgressStoreTest, ADamagedFileIsKeptAsideLoggedOnceAndTheListStartsEmpty
         const char* name;
         std::string bytes;
         const char* fault;
+        // What a player keeps: the indexes that could be read whole and are challenges.
+        std::vector<int> kept;
     } cases[] = {
-        {"empty", "", "ends early"},
-        {"truncated in the header", good.substr(0, 40), "ends early"},
-        {"truncated in the array", good.substr(0, good.size() - 6), ""},
-        {"another root type", otherRoot, "does not hold a list"},
-        {"text", "{\"goldenIndexes\": [1, 2]}", "does not hold a list"},
-        {"size larger than the array", ExpectedFile({1, 2}, 4, 2, 5), "item count 5"},
-        {"negative size", ExpectedFile({1, 2}, 4, 2, -1 - 0x10000), "item count"},
-        {"huge array length", hugeLength, "claims 2147483647 slots"},
-        {"index above the catalogue", ExpectedFile({1, 36}, 4, 2), "holds 36"},
-        {"negative index", ExpectedFile({-3}, 4, 1), "holds -3"},
-        {"no message end", good.substr(0, good.size() - 1), "ends early"},
-        {"bytes after the end", good + "x", "past the end"},
-        {"wrong element type", wrongArrayType, "32-bit"},
+        {"empty", "", "ends early", {}},
+        {"truncated in the header", good.substr(0, 40), "ends early", {}},
+        {"truncated in the array", good.substr(0, good.size() - 6), "", {1, 2}},
+        {"another root type", otherRoot, "does not hold a list", {}},
+        {"text", "{\"goldenIndexes\": [1, 2]}", "does not hold a list", {}},
+        {"size larger than the array", ExpectedFile({1, 2}, 4, 2, 5), "item count 5", {}},
+        {"negative size", ExpectedFile({1, 2}, 4, 2, -1 - 0x10000), "item count", {}},
+        {"huge array length", hugeLength, "claims 2147483647 slots", {1, 2}},
+        {"index above the catalogue", ExpectedFile({1, 36, 7}, 4, 3), "holds 36", {1, 7}},
+        {"negative index", ExpectedFile({-3}, 4, 1), "holds -3", {}},
+        {"no message end", good.substr(0, good.size() - 1), "ends early", {1, 2}},
+        {"one byte after the end", good + "x", "past the end", {1, 2}},
+        {"wrong element type", wrongArrayType, "32-bit", {}},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -177,9 +187,11 @@ TEST_F(ProgressStoreTest, ADamagedFileIsKeptAsideLoggedOnceAndTheListStartsEmpty
         ++n;
         WriteAll(Path(), c.bytes);
         const std::size_t logged = log.entries().size();
+        // A new run: nothing in memory before the load.
+        StaticManager::goldenIndexes.reset();
         Load();
         ASSERT_NE(StaticManager::goldenIndexes, nullptr);
-        EXPECT_EQ(StaticManager::goldenIndexes->Count(), 0);
+        EXPECT_EQ(StaticManager::goldenIndexes->items(), c.kept);
         ASSERT_EQ(log.entries().size(), logged + 1);
         const std::string& line = log.entries().back().message;
         EXPECT_NE(line.find(c.fault), std::string::npos) << line;
@@ -187,11 +199,46 @@ TEST_F(ProgressStoreTest, ADamagedFileIsKeptAsideLoggedOnceAndTheListStartsEmpty
         EXPECT_NE(line.find(backup), std::string::npos) << line;
         EXPECT_EQ(ReadAll(backup), c.bytes) << "the damaged file is kept as it was";
         EXPECT_FALSE(files.Exists(Path()));
+        // The next win writes a sound file with what was kept and the win after it.
+        Win(4);
+        std::vector<int> after = c.kept;
+        after.push_back(4);
+        StaticManager::goldenIndexes.reset();
+        Load();
+        EXPECT_EQ(StaticManager::goldenIndexes->items(), after);
+        std::filesystem::remove(Path());
     }
-    // The next win starts a sound file again.
-    Win(4);
+}
+
+TEST_F(ProgressStoreTest, AFileThatCannotBeKeptAsideIsNeverSavedOver) {
+    // Folders hold the first two backup names, so the damaged file goes to the third.
+    const std::string damaged = ExpectedFile({3, 5}, 4, 2) + "x";
+    std::filesystem::create_directory(Path() + ".corrupt-1");
+    std::filesystem::create_directory(Path() + ".corrupt-2");
+    WriteAll(Path(), damaged);
     Load();
-    EXPECT_EQ(StaticManager::goldenIndexes->items(), std::vector<int>{4});
+    EXPECT_EQ(ReadAll(Path() + ".corrupt-3"), damaged);
+    EXPECT_EQ(StaticManager::goldenIndexes->items(), (std::vector<int>{3, 5}));
+    // What could be read is saved again, as a sound file.
+    Win(8);
+    EXPECT_EQ(ReadAll(Path()), ExpectedFile({3, 5, 8}, 4, 3));
+
+    // A file whose backup name cannot exist (too long a name) cannot be kept aside: it stays as
+    // it is, the save fails, and the win waits in memory.
+    std::filesystem::remove_all(dir.path() + "challenges.cricket.corrupt-1");
+    const std::string longTarget = dir.path() + std::string(250, 'p');
+    std::filesystem::remove(Path());
+    std::filesystem::create_symlink(longTarget, Path());
+    WriteAll(longTarget, damaged);
+    StaticManager::goldenIndexes.reset();
+    Load();
+    EXPECT_TRUE(log.Contains("could not be kept aside"));
+    StaticManager::goldenIndexes->Add(9);
+    engine::FileSaver progress = SaveSystem::ProgressSaver(files);
+    SaveSystem::SaveChallengeIndex(progress);
+    EXPECT_FALSE(progress.Finish(log));
+    EXPECT_EQ(ReadAll(longTarget), damaged);
+    EXPECT_EQ(StaticManager::goldenIndexes->UnsavedWins(), (std::vector<int>{3, 5, 9}));
 }
 
 TEST_F(ProgressStoreTest, AnOversizedFileIsNotReadIntoMemory) {

@@ -74,7 +74,11 @@ T GetOr(const std::map<std::string, std::variant<int, float, std::string>>& valu
 }  // namespace
 
 PrefsStore::PrefsStore(Files& files, Log& log, std::string fileName)
-    : files_(files), log_(log), path_(files.dataPath() + fileName), saver_(files, path_, "prefs") {
+    : files_(files),
+      log_(log),
+      // A link is followed once, here: saves replace its target, never the link itself.
+      path_(files.hasDataPath() ? Files::FollowLinks(files.dataPath() + fileName) : fileName),
+      saver_(files, path_, "prefs") {
     Load();
 }
 
@@ -117,13 +121,16 @@ void PrefsStore::Put(const std::string& key, Value value) {
     auto it = values_.find(key);
     if (it != values_.end() && it->second == value) return;
     values_[key] = std::move(value);
+    changed_[key] = ++changes_;
     dirty_ = true;
 }
 
 bool PrefsStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
 
 void PrefsStore::DeleteKey(const std::string& key) {
-    if (values_.erase(key) != 0) dirty_ = true;
+    if (values_.erase(key) == 0) return;
+    changed_[key] = ++changes_;
+    dirty_ = true;
 }
 
 void PrefsStore::Save() {
@@ -135,20 +142,60 @@ void PrefsStore::Save() {
         dirty_ = false;
         return;
     }
-    Json values = Json::object();
-    for (const auto& [key, value] : values_) {
-        if (auto* i = std::get_if<int>(&value))
-            values[key] = {{kIntTag, *i}};
-        else if (auto* f = std::get_if<float>(&value))
-            values[key] = {{kFloatTag, *f}};
-        else
-            values[key] = {{kStringTag, std::get<std::string>(value)}};
+    // What this process changed: a value, or nothing for a deleted key.
+    std::map<std::string, std::optional<Value>> changes;
+    for (const auto& [key, stamp] : changed_) {
+        auto it = values_.find(key);
+        changes[key] = it == values_.end() ? std::nullopt : std::optional<Value>(it->second);
     }
-    Json doc = {{"version", kFormatVersion}, {"values", values}};
-    // Setters keep every value writable; should one slip through anyway, it is replaced rather
-    // than letting the save throw out of the frame.
-    std::string text = doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-    saver_.Save(std::move(text));
+    const std::string path = path_;
+    auto compose = [path, changes = std::move(changes)](std::string& bytes, std::string& note, std::string& error) {
+        std::map<std::string, Value> merged;
+        std::string text, fault, backup;
+        std::uintmax_t size = 0;
+        switch (Files::ReadCapped(path, kMaxFileBytes, text, size)) {
+            case ReadStatus::Missing:
+            // A folder in its place is left alone; the replacement then fails and says so.
+            case ReadStatus::NotAFile:
+                break;
+            case ReadStatus::Read: {
+                std::vector<std::string> dropped;
+                fault = Parse(text, merged, dropped);
+                if (!fault.empty()) {
+                    merged.clear();
+                    backup = Files::KeepAside(path, &text);
+                }
+                break;
+            }
+            case ReadStatus::TooBig:
+                fault = "it is " + std::to_string(size) + " bytes long";
+                backup = Files::KeepAside(path, nullptr);
+                break;
+            case ReadStatus::Unreadable:
+                fault = "it cannot be read";
+                backup = Files::KeepAside(path, nullptr);
+                break;
+        }
+        if (!fault.empty() && backup.empty()) {
+            error = path + " is damaged (" + fault + ") and could not be kept aside, so it is not saved over";
+            return false;
+        }
+        if (!fault.empty()) note = "found " + path + " damaged (" + fault + "); kept it as " + backup;
+        // Keys another process wrote stay as it left them.
+        for (const auto& [key, value] : changes) {
+            if (value)
+                merged[key] = *value;
+            else
+                merged.erase(key);
+        }
+        bytes = Serialize(merged);
+        return true;
+    };
+    const std::uint64_t handed = changes_;
+    saver_.Save(std::move(compose), [this, handed] {
+        for (auto it = changed_.begin(); it != changed_.end();)
+            it = it->second <= handed ? changed_.erase(it) : std::next(it);
+    });
     dirty_ = false;
     // Without threads (the browser build) the write is done already.
     saver_.Settle(log_);
@@ -165,12 +212,21 @@ void PrefsStore::Load() {
         keepOffDisk_ = true;
         return;
     }
-    // No file yet is the first run, not a fault.
-    if (!files_.Exists(path_)) return;
-    std::optional<std::string> text = files_.Read(path_);
-    if (!text) {
-        SetAside("it cannot be read", std::nullopt);
-        return;
+    std::optional<std::string> text = std::string();
+    std::uintmax_t size = 0;
+    switch (Files::ReadCapped(path_, kMaxFileBytes, *text, size)) {
+        case ReadStatus::Missing:
+        case ReadStatus::NotAFile:
+            // No file yet is the first run, not a fault; a folder in its way fails the first save.
+            return;
+        case ReadStatus::TooBig:
+            SetAside("it is " + std::to_string(size) + " bytes long", std::nullopt);
+            return;
+        case ReadStatus::Unreadable:
+            SetAside("it cannot be read", std::nullopt);
+            return;
+        case ReadStatus::Read:
+            break;
     }
     std::map<std::string, Value> loaded;
     std::vector<std::string> dropped;
@@ -182,6 +238,22 @@ void PrefsStore::Load() {
     // One bad value costs that value only, never the gold and the other settings beside it.
     for (const std::string& why : dropped) log_.Warning("prefs: " + path_ + ": dropped " + why);
     values_ = std::move(loaded);
+}
+
+std::string PrefsStore::Serialize(const std::map<std::string, Value>& valuesByKey) {
+    Json values = Json::object();
+    for (const auto& [key, value] : valuesByKey) {
+        if (auto* i = std::get_if<int>(&value))
+            values[key] = {{kIntTag, *i}};
+        else if (auto* f = std::get_if<float>(&value))
+            values[key] = {{kFloatTag, *f}};
+        else
+            values[key] = {{kStringTag, std::get<std::string>(value)}};
+    }
+    Json doc = {{"version", kFormatVersion}, {"values", values}};
+    // Setters keep every value writable; should one slip through anyway, it is replaced rather
+    // than letting the save throw out of the frame.
+    return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 std::string PrefsStore::Parse(const std::string& text, std::map<std::string, Value>& out,
@@ -227,21 +299,14 @@ std::string PrefsStore::Parse(const std::string& text, std::map<std::string, Val
 }
 
 void PrefsStore::SetAside(const std::string& fault, const std::optional<std::string>& content) {
-    // Never overwrite an earlier backup: the first free number wins.
-    std::string backup;
-    for (int n = 1;; ++n) {
-        backup = path_ + ".corrupt-" + std::to_string(n);
-        // A directory or anything else already holding the name is passed over too.
-        if (!files_.NameTaken(backup)) break;
-    }
-    bool kept = files_.Rename(path_, backup);
-    // A file that cannot be moved may still be copied; the original then stays where it is.
-    if (!kept && content) kept = files_.WriteFileAtomically(backup, *content);
+    // Never overwrite an earlier backup: the first free name wins.
+    const std::string backup = Files::KeepAside(path_, content ? &*content : nullptr);
+    const bool kept = !backup.empty();
     if (!kept) {
         // Saving over it would lose the only copy, so this run keeps its preferences in memory.
         keepOffDisk_ = true;
-        log_.Error("prefs: " + path_ + " is damaged (" + fault + ") and could not be kept as " + backup +
-                   "; starting on defaults and not saving preferences this run");
+        log_.Error("prefs: " + path_ + " is damaged (" + fault +
+                   ") and could not be kept aside; starting on defaults and not saving preferences this run");
         return;
     }
     log_.Warning("prefs: " + path_ + " is damaged (" + fault + "); kept it as " + backup +

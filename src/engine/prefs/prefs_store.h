@@ -1,5 +1,7 @@
 #pragma once
-// Preferences in one JSON file in the data directory, replaced atomically on save. A change only
+// Preferences in one JSON file in the data directory, replaced atomically on save. A save merges:
+// under the file's lock it rereads the file and writes back only the keys this process changed,
+// so two processes sharing the directory keep each other's settings. A change only
 // marks the store dirty; the engine hands the file to the background writer at quiet moments (see
 // Prefs::Save) and waits for it at a scene change and at exit (Finish). A file that is
 // not a preference file at all is kept aside as a backup, logged, and the store starts on
@@ -19,6 +21,9 @@ namespace engine {
 
 class PrefsStore : public Prefs {
 public:
+    // A longer file is damage, kept aside and never read into memory.
+    static constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
+
     PrefsStore(Files& files, Log& log, std::string fileName = "prefs.json");
     int GetInt(const std::string& key, int defaultValue = 0) const override;
     void SetInt(const std::string& key, int value) override;
@@ -33,7 +38,7 @@ public:
     // Saves, and waits (a bounded time) until the file is on disk: a scene change, the exit.
     void Finish();
     // A change is not known to be on disk yet.
-    bool dirty() const { return dirty_ || saver_.unsaved(); }
+    bool dirty() const { return dirty_ || saver_.unsaved() || (keepOffDisk_ && !changed_.empty()); }
     const std::string& path() const { return path_; }
 
 private:
@@ -44,6 +49,7 @@ private:
     // Values that cannot be used are left out, each with a reason in `dropped`.
     static std::string Parse(const std::string& text, std::map<std::string, Value>& out,
                              std::vector<std::string>& dropped);
+    static std::string Serialize(const std::map<std::string, Value>& values);
     // Moves a damaged file to a numbered backup beside it and logs both paths.
     void SetAside(const std::string& fault, const std::optional<std::string>& content);
     Files& files_;
@@ -53,6 +59,10 @@ private:
     std::map<std::string, Value> values_;
     // Changed since the values were last handed to the saver.
     bool dirty_ = false;
+    // The keys this process changed (or deleted) and that are not known to be on disk yet, each
+    // with the number of its latest change.
+    std::map<std::string, std::uint64_t> changed_;
+    std::uint64_t changes_ = 0;
     // Set when a damaged file could not be backed up: saving would destroy it.
     bool keepOffDisk_ = false;
 };

@@ -8,7 +8,13 @@ FileSaver::FileSaver(Files& files, std::string path, std::string what)
     : files_(&files), path_(std::move(path)), what_(std::move(what)) {}
 
 void FileSaver::Save(std::string bytes) {
+    saved_ = nullptr;
     handed_ = files_->SaveInBackground(path_, std::move(bytes));
+}
+
+void FileSaver::Save(Files::Composer compose, std::function<void()> saved) {
+    saved_ = std::move(saved);
+    handed_ = files_->SaveInBackground(path_, std::move(compose));
 }
 
 void FileSaver::Settle(Log& log) {
@@ -17,7 +23,11 @@ void FileSaver::Settle(Log& log) {
     // A newer save of the file is this content or newer still.
     if (outcome.number < handed_) return;
     handed_ = 0;
+    if (!outcome.note.empty()) log.Warning(what_ + ": " + outcome.note);
+    std::function<void()> saved = std::move(saved_);
+    saved_ = nullptr;
     if (outcome.ok) {
+        if (saved) saved();
         if (failing_) log.Info(what_ + ": saved " + path_ + " after all");
         failing_ = false;
         return;

@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#ifndef __EMSCRIPTEN__
+#include <sys/file.h>
+#endif
 #include <signal.h>
 #include <unistd.h>
 
@@ -152,6 +155,62 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* e
     return true;
 }
 
+// Holds an advisory lock (flock) on the folder that holds `path` for as long as it lives. Every
+// save through Files takes it, so a save that reads the file, merges and replaces it is never
+// interleaved with another process's. The folder is locked rather than a lock file beside the
+// file, so the data directory holds nothing but the game's own files. The browser build has one
+// thread and no other process: nothing to lock.
+class FileLock {
+public:
+    explicit FileLock(const std::string& dir) {
+#ifndef __EMSCRIPTEN__
+        fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0) {
+            error_ = Failure("cannot open the folder to lock it:", dir);
+            return;
+        }
+        while (::flock(fd_, LOCK_EX) != 0) {
+            if (errno == EINTR) continue;
+            error_ = Failure("cannot lock", dir);
+            return;
+        }
+#else
+        (void)dir;
+#endif
+    }
+    ~FileLock() {
+        // Closing the descriptor releases the lock.
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    // What kept the lock from being taken; "" when it is held.
+    const std::string& error() const { return error_; }
+
+private:
+    int fd_ = -1;
+    std::string error_;
+};
+
+// One save as the writer does it: lock, compose from the disk, replace.
+SaveOutcome LockedSave(const std::string& path, const Files::Composer& compose, std::uint64_t number) {
+    SaveOutcome outcome{number, false, {}, {}};
+    std::string dir = fs::path(path).has_parent_path() ? fs::path(path).parent_path().string() : ".";
+    if (!Files::EnsureDirectory(dir)) {
+        outcome.error = "cannot create the directory " + dir;
+        return outcome;
+    }
+    FileLock lock(dir);
+    if (!lock.error().empty()) {
+        outcome.error = lock.error();
+        return outcome;
+    }
+    std::string bytes;
+    if (!compose(bytes, outcome.note, outcome.error)) return outcome;
+    outcome.ok = ReplaceFile(path, bytes, &outcome.error);
+    return outcome;
+}
+
 }  // namespace
 
 bool Files::WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) const {
@@ -165,7 +224,7 @@ bool Files::WriteFileAtomically(const std::string& path, std::string_view bytes,
 struct Files::Writer {
     struct Job {
         std::string path;
-        std::string bytes;
+        Composer compose;
         std::uint64_t number;
     };
 
@@ -178,10 +237,9 @@ struct Files::Writer {
             Job job = std::move(self->queue.front());
             self->queue.pop_front();
             lock.unlock();
-            std::string error;
-            const bool ok = ReplaceFile(job.path, job.bytes, &error);
+            SaveOutcome outcome = LockedSave(job.path, job.compose, job.number);
             lock.lock();
-            self->finished[job.path] = SaveOutcome{job.number, ok, std::move(error)};
+            self->finished[job.path] = std::move(outcome);
         }
         self->running = false;
         self->idle.notify_all();
@@ -223,21 +281,28 @@ Files::~Files() {
 }
 
 std::uint64_t Files::SaveInBackground(const std::string& path, std::string bytes) {
+    return SaveInBackground(path, [bytes = std::move(bytes)](std::string& out, std::string&, std::string&) {
+        out = bytes;
+        return true;
+    });
+}
+
+std::uint64_t Files::SaveInBackground(const std::string& path, Composer compose) {
     if (!writer_) writer_ = std::make_shared<Writer>();
     Writer& writer = *writer_;
     std::unique_lock<std::mutex> lock(writer.mutex);
     const std::uint64_t number = ++writer.saves;
     if (Outside(path)) {
-        writer.finished[path] = SaveOutcome{number, false, "there is no data directory to hold " + path};
+        writer.finished[path] = SaveOutcome{number, false, "there is no data directory to hold " + path, {}};
         return number;
     }
     auto queued = std::find_if(writer.queue.begin(), writer.queue.end(),
                                [&](const Writer::Job& job) { return job.path == path; });
     if (queued != writer.queue.end()) {
-        queued->bytes = std::move(bytes);
+        queued->compose = std::move(compose);
         queued->number = number;
     } else {
-        writer.queue.push_back(Writer::Job{path, std::move(bytes), number});
+        writer.queue.push_back(Writer::Job{path, std::move(compose), number});
     }
     if (writer.running) return number;
     writer.running = true;
@@ -290,6 +355,63 @@ std::vector<std::string> Files::RemoveStaleTemporaries() const {
 bool Files::Rename(const std::string& from, const std::string& to) const {
     if (Outside(from) || Outside(to)) return false;
     return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+ReadStatus Files::ReadCapped(const std::string& path, std::uintmax_t maxBytes, std::string& out,
+                             std::uintmax_t& size) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (status.type() == fs::file_type::not_found) return ReadStatus::Missing;
+    if (ec) return ReadStatus::Unreadable;
+    if (!fs::is_regular_file(status)) return ReadStatus::NotAFile;
+    size = fs::file_size(path, ec);
+    if (ec) return ReadStatus::Unreadable;
+    if (size > maxBytes) return ReadStatus::TooBig;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return ReadStatus::Unreadable;
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    if (in.bad()) return ReadStatus::Unreadable;
+    out = buf.str();
+    // It may have grown since its length was taken.
+    if (out.size() > maxBytes) {
+        size = out.size();
+        out.clear();
+        return ReadStatus::TooBig;
+    }
+    return ReadStatus::Read;
+}
+
+std::string Files::KeepAside(const std::string& path, const std::string* content) {
+    std::string backup;
+    for (int n = 1;; ++n) {
+        // A name that cannot even be looked at (too long) cannot hold a backup either.
+        if (n > 100000) return "";
+        backup = path + ".corrupt-" + std::to_string(n);
+        std::error_code ec;
+        const fs::file_status status = fs::symlink_status(backup, ec);
+        if (status.type() == fs::file_type::not_found) break;
+        if (ec) return "";
+    }
+    if (std::rename(path.c_str(), backup.c_str()) == 0) return backup;
+    // A file that cannot be moved may still be copied; the original then stays where it is.
+    if (content && ReplaceFile(backup, *content, nullptr)) return backup;
+    return "";
+}
+
+std::string Files::FollowLinks(const std::string& path) {
+    fs::path at(path);
+    bool followed = false;
+    // A loop of links ends the walk where it stands; the write there then fails with a message.
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(at, ec)) || ec) break;
+        fs::path target = fs::read_symlink(at, ec);
+        if (ec) break;
+        at = target.is_absolute() ? target : at.parent_path() / target;
+        followed = true;
+    }
+    return followed ? at.lexically_normal().string() : path;
 }
 
 bool Files::Remove(const std::string& path) const {
