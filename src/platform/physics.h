@@ -52,6 +52,13 @@ struct RigidbodyDef {
     float drag = 0.0f;
     // Continuous collision and swept trigger tests; for small fast bodies like the ball.
     bool continuous = false;
+    // A dynamic body that stays within settleDistance (m) of where it was, turned less than
+    // settleAngle (radians), for settleTime seconds comes to rest: it sleeps, costing nothing,
+    // until something touches or moves it. 0: it sleeps only as Bullet decides (two seconds
+    // below 0.8 m/s and 1 rad/s).
+    float settleTime = 0.0f;
+    float settleDistance = 0.0f;
+    float settleAngle = 0.0f;
 };
 
 struct BodyState;

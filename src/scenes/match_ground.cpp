@@ -78,12 +78,19 @@ std::vector<Rigidbody*> BuildStumps(Scene& scene) {
         RigidbodyDef body;
         body.mass = 0.3f;
         body.isKinematic = true;
+        // Knocked over, a piece that has lain within a centimetre and three degrees for a fifth
+        // of a second rests until something moves it.
+        body.settleTime = 0.2f;
+        body.settleDistance = 0.01f;
+        body.settleAngle = 0.05f;
         pieces.push_back(obj->AddComponent<Rigidbody>(body));
     };
     const Color wood{0.95f, 0.88f, 0.7f, 1};
     for (int i = 0; i < 3; ++i) {
+        // Drawn round, pushed square: a fallen stump lies still on a face instead of rolling,
+        // and box contacts cost a fraction of a cylinder's.
         ColliderDef c;
-        c.shape = ShapeType::Cylinder;
+        c.shape = ShapeType::Box;
         c.halfExtents = {layout::kStumpRadius, layout::kStumpHeight / 2, layout::kStumpRadius};
         c.restitution = 0.2f;
         piece("Stump" + std::to_string(i + 1), {(i - 1) * layout::kStumpSpacing, layout::kStumpHeight / 2, 0},

@@ -13,16 +13,16 @@ struct RecordedMatch {
 };
 
 inline const RecordedMatch kRecordedMatches[] = {
-    {"random", 1, std::nullopt, "0605debe77dab721"},
-    {"random", 2, std::nullopt, "11af8fbe037e87c1"},
-    {"random", 3, std::nullopt, "ff4e5ec835a9bbce"},
-    {"random", 4, std::nullopt, "1584dbf725cc359d"},
-    {"random", 5, std::nullopt, "195ef9db86d87c9c"},
-    {"random", 6, std::nullopt, "145cac808febf55a"},
-    {"random", 7, std::nullopt, "b302f3f09c679bb4"},
-    {"random", 2, 2.0f, "d1d8cf8e6ac61798"},
+    {"random", 1, std::nullopt, "5ce563334a31edb0"},
+    {"random", 2, std::nullopt, "0eb3b304543767c4"},
+    {"random", 3, std::nullopt, "79a34a265ada3e73"},
+    {"random", 4, std::nullopt, "47a10ba3c695c725"},
+    {"random", 5, std::nullopt, "d62e0105f02929a7"},
+    {"random", 6, std::nullopt, "8aee98cfe2ef0384"},
+    {"random", 7, std::nullopt, "3f5dcd14704068be"},
+    {"random", 2, 2.0f, "4e86c2ce68fa5b8a"},
     {"perfect", 1, std::nullopt, "208f23282821d1aa"},
-    {"never", 2, std::nullopt, "c3a6ddff7c0d2b0b"},
-    {"aim:1,2,3,4,6,late,early,none", 3, std::nullopt, "38a10095dcfbd62e"},
-    {"aim:late,6", 4, 2.0f, "f99dbb5a90cb8e11"},
+    {"never", 2, std::nullopt, "946c9818c292fc43"},
+    {"aim:1,2,3,4,6,late,early,none", 3, std::nullopt, "9deb8064aeec1703"},
+    {"aim:late,6", 4, 2.0f, "b30b2b9d05e97897"},
 };

@@ -811,4 +811,60 @@ TEST_F(PhysicsDeliveries, ADeliveryPlaysOutTheSameWhateverCameBefore) {
     EXPECT_GT(glm::length(first[first.size() - 2] - starts.back()), 1.0f);
 }
 
+RigidbodyDef Settling() {
+    RigidbodyDef def;
+    def.settleTime = 0.2f;
+    def.settleDistance = 0.01f;
+    def.settleAngle = 0.05f;
+    return def;
+}
+
+// A knocked-over piece lies still and then sleeps: not a bit of it moves while it sleeps, however
+// its contacts would twitch awake. A ball rolled into it wakes it and moves it.
+TEST_F(PhysicsTest, ASettlingBodySleepsOnceItLiesStillAndWakesWhenHit) {
+    Built piece{}, ball{};
+    Load([&](Scene& s) {
+        Make(s, "Ground", Vec3(0.0f, -0.5f, 0.0f), Box(Vec3(10.0f, 0.5f, 10.0f)), nullptr);
+        RigidbodyDef settling = Settling();
+        piece = Make(s, "Piece", Vec3(0.0f, 0.3f, 0.0f), Box(Vec3(0.4f, 0.08f, 0.08f)), &settling);
+        piece.object->SetEulerAngles(Vec3(0.0f, 0.0f, 20.0f));
+        RigidbodyDef held = Floating(true);
+        ball = Make(s, "Ball", Vec3(-3.0f, 0.1f, 0.0f), Sphere(0.1f), &held);
+    });
+    app.Step(60);
+    const Vec3 rest = piece.object->position();
+    const Quat turn = piece.object->rotation();
+    for (int frame = 0; frame < 25; ++frame) {
+        app.Step(1);
+        ASSERT_EQ(piece.object->position(), rest) << "frame " << frame;
+        ASSERT_EQ(piece.object->rotation(), turn) << "frame " << frame;
+        ASSERT_EQ(piece.body->velocity(), Vec3(0.0f)) << "frame " << frame;
+    }
+    EXPECT_NEAR(rest.y, 0.08f, 0.02f);
+
+    ball.body->SetKinematic(false);
+    ball.body->SetVelocity(Vec3(8.0f, 0.0f, 0.0f));
+    app.Step(30);
+    EXPECT_EQ(ball.log->Count("hit Piece"), 1);
+    EXPECT_GT(glm::length(piece.object->position() - rest), 0.05f);
+}
+
+// Sliding slowly over ice (2 cm in its settle time, where 1 cm would do) it keeps sliding.
+TEST_F(PhysicsTest, ASettlingBodyThatKeepsMovingSlowlyStaysAwake) {
+    Built piece{};
+    Load([&](Scene& s) {
+        ColliderDef ice = Box(Vec3(10.0f, 0.5f, 10.0f));
+        ice.friction = 0.0f;
+        Make(s, "Ice", Vec3(0.0f, -0.5f, 0.0f), ice, nullptr);
+        ColliderDef block = Box(Vec3(0.4f, 0.08f, 0.08f));
+        block.friction = 0.0f;
+        RigidbodyDef settling = Settling();
+        piece = Make(s, "Piece", Vec3(0.0f, 0.08f, 0.0f), block, &settling);
+        piece.body->SetVelocity(Vec3(0.1f, 0.0f, 0.0f));
+    });
+    app.Step(75);
+    EXPECT_NEAR(piece.body->velocity().x, 0.1f, 0.01f);
+    EXPECT_NEAR(piece.object->position().x, 0.15f, 0.01f);
+}
+
 }  // namespace

@@ -560,6 +560,7 @@ void BulletWorld::Impl::ApplyBodySettings(PhysicsObject& po) {
     if (kind == BodyKind::Dynamic) {
         rb.forceActivationState(ACTIVE_TAG);
         rb.setDeactivationTime(0.0f);
+        po.settleKnown = false;
     } else {
         rb.forceActivationState(kind == BodyKind::Kinematic ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     }
@@ -647,6 +648,7 @@ Vec3 BulletWorld::Impl::SolidCentre(const PhysicsObject& po, const Collider* sol
 
 void BulletWorld::Impl::SyncMembership() {
     anyDynamic_ = false;
+    anySettling_ = false;
     bodies_.clear();
 #if CRICKET_PHYSICS_FAST_PATH
     world_.kinematicBodies.clear();
@@ -661,6 +663,8 @@ void BulletWorld::Impl::SyncMembership() {
         else if (!active && po.inWorld)
             RemoveFromWorld(po);
         anyDynamic_ = anyDynamic_ || (po.inWorld && po.kind == BodyKind::Dynamic);
+        anySettling_ = anySettling_ ||
+                       (po.inWorld && po.kind == BodyKind::Dynamic && po.body->state().def.settleTime > 0.0f);
         if (po.inWorld && po.body) bodies_.push_back(&po);
 #if CRICKET_PHYSICS_FAST_PATH
         if (po.inWorld && po.kind == BodyKind::Kinematic) world_.kinematicBodies.push_back(po.rb.get());
@@ -721,6 +725,33 @@ void BulletWorld::Impl::ApplyDrag(float h) {
         if (po.kind != BodyKind::Dynamic) continue;
         float drag = po.body->state().def.drag;
         if (drag > 0.0f) po.rb->setLinearVelocity(po.rb->getLinearVelocity() * (1.0f / (1.0f + drag * h)));
+    }
+}
+
+void BulletWorld::Impl::SettleBodies(float h) {
+    for (PhysicsObject* body : bodies_) {
+        PhysicsObject& po = *body;
+        if (po.kind != BodyKind::Dynamic) continue;
+        const RigidbodyDef& def = po.body->state().def;
+        btRigidBody& rb = *po.rb;
+        if (!(def.settleTime > 0.0f) || !rb.isActive()) continue;
+        const btTransform& pose = rb.getWorldTransform();
+        const btQuaternion turn = pose.getRotation();
+        // Within the distance and the angle (cos of half of it, for the quaternions' dot).
+        bool stayed = po.settleKnown && pose.getOrigin().distance2(po.settleAt) <= def.settleDistance * def.settleDistance &&
+                      std::fabs(turn.dot(po.settleTurn)) >= std::cos(0.5f * def.settleAngle);
+        if (!stayed) {
+            po.settleKnown = true;
+            po.settleAt = pose.getOrigin();
+            po.settleTurn = turn;
+            po.settledFor = 0.0f;
+            continue;
+        }
+        po.settledFor += h;
+        // Resting on its contacts a piece still twitches above Bullet's sleeping speeds, which
+        // would keep it awake; wanting to sleep, it sleeps with the rest of its island once none of
+        // them moves, and wakes with it when something moves one.
+        if (po.settledFor >= def.settleTime) rb.setActivationState(WANTS_DEACTIVATION);
     }
 }
 
@@ -969,7 +1000,10 @@ void BulletWorld::Impl::Step(float dt) {
             world_.StepWithoutDynamicBodies(h);
         else
 #endif
+        {
             world_.stepSimulation(h, 0);
+            if (anySettling_) SettleBodies(h);
+        }
         PlaceTriggers(true);
         DetectTriggers();
         DetectContacts();

@@ -152,6 +152,8 @@ struct BulletWorld::Impl {
     void SyncTransforms();
     void MoveKinematics(float fraction);
     void ApplyDrag(float h);
+    // Lays to rest the bodies that have stayed put for as long as their settleTime asks.
+    void SettleBodies(float h);
     // Places the active triggers where they are for this step: fixed ones once, those on
     // simulated bodies again each substep (`movingOnly`).
     void PlaceTriggers(bool movingOnly);
@@ -177,6 +179,8 @@ struct BulletWorld::Impl {
     DynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
     // Whether any body in the world is dynamic this step.
     bool anyDynamic_ = false;
+    // Whether a dynamic body in the world comes to rest by its own settle time.
+    bool anySettling_ = false;
     // Whether a body came, went or changed kind since the world was last refilled.
     bool worldChanged_ = false;
     // Whether a kinematic body moves in this step.

@@ -67,6 +67,12 @@ struct PhysicsObject {
     btVector3 boundsMin;
     btVector3 boundsMax;
 
+    // Where a body that comes to rest (RigidbodyDef::settleTime) has stayed, and for how long.
+    bool settleKnown = false;
+    btVector3 settleAt;
+    btQuaternion settleTurn;
+    float settledFor = 0.0f;
+
     // The last velocities Bullet worked out for this body as a kinematic one, and from what.
     struct KinematicVelocity {
         bool known = false;
