@@ -212,6 +212,10 @@ void BuildOverlays(Scene& scene, MatchHud& hud) {
     Image* score = Panel(scene, "ScoreUI", hud.canvas, Anchored({0, 0}, {24, 284}, {340, 210}), palette::kPanel);
     hud.scoreUI = &score->object();
     hud.scoreUIText = Label(scene, "ScoreText", hud.scoreUI, Stretch(), "", 130, palette::kText);
+    // Part of the pop-up, so it comes and goes with it: "SIX!", "FOUR!" or the out and its cause,
+    // across the picture just under the top panels (offsets from the pop-up's corner).
+    hud.banner = Label(scene, "Banner", hud.scoreUI, Anchored({0, 0}, {960 - 24 - 550, 276 - 284}, {1100, 120}), "",
+                       96, palette::kAccent);
     hud.scoreUI->SetActive(false);
 
     hud.pauseButton = ButtonNode(scene, "PauseButton", hud.canvas, Anchored({0.5f, 0}, {0, 14}, {124, 124}), "II",
@@ -302,6 +306,7 @@ GameUIManager* AttachGameUI(Scene& scene, const MatchHud& hud) {
     ui->hitButtons = hud.hitButtons;
     ui->scoreUI = hud.scoreUI;
     ui->scoreUIText = hud.scoreUIText;
+    ui->banner = hud.banner;
     ui->pauseButton = &hud.pauseButton->object();
     ui->leavePrompt = hud.leavePrompt;
     ui->AdsManager = adsManager;

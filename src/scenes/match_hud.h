@@ -28,6 +28,7 @@ struct MatchHud {
     engine::Button* rightHitButton = nullptr;
     engine::SceneObject* scoreUI = nullptr;
     engine::Text* scoreUIText = nullptr;
+    engine::Text* banner = nullptr;
     engine::Button* pauseButton = nullptr;
     engine::Button* continueButton = nullptr;
     engine::Button* pauseQuitButton = nullptr;

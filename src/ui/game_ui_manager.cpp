@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ads/ads_manager.h"
+#include "core/ball.h"
 #include "core/game_manager.h"
 #include "core/static_manager.h"
 #include "modes/scorecard.h"
@@ -72,6 +73,7 @@ constexpr Color kDismissedRow{1.0f, 0.0f, 0.0f, 1.0f};
 // Components above 1 saturate: the runs show in full green, "OUT" in full red.
 constexpr Color kRunsColor{0.0f, 170.0f, 0.0f, 1.0f};
 constexpr Color kOutColor{255.0f, 0.0f, 0.0f, 1.0f};
+constexpr Color kBannerColor{1.0f, 0.82f, 0.2f, 1.0f};
 constexpr Color kGoalMetColor{0.35f, 0.95f, 0.45f, 1.0f};
 
 }  // namespace
@@ -151,6 +153,7 @@ void GameUIManager::ShowEndPanel(const Scorecard* card) {
 
 void GameUIManager::ShowScore(int score) {
     scoreUI->SetActive(true);
+    ShowBanner(score);
     Text* text = Field(scoreUIText, "scoreUIText");
     if (!text) return;
     if (score != 0) {
@@ -160,6 +163,21 @@ void GameUIManager::ShowScore(int score) {
         text->SetText("OUT");
         text->SetColor(kOutColor);
     }
+}
+
+void GameUIManager::ShowBanner(int score) {
+    if (!banner) return;
+    std::string line;
+    if (score == 6) line = "SIX!";
+    else if (score == 4) line = "FOUR!";
+    else if (score == 0) {
+        line = "OUT";
+        // The stumps are down: the ball's record says what beat the batter.
+        const GameManager* game = StaticManager::gameManager;
+        if (game && game->ball) line += std::string(" - ") + MissReasonText(game->ball->timing.ReasonOfOut(game->fastBall));
+    }
+    banner->SetText(line);
+    banner->SetColor(score == 0 ? kOutColor : kBannerColor);
 }
 
 void GameUIManager::DrawScorecard(const Scorecard& card) {

@@ -57,6 +57,8 @@ public:
     engine::SceneObject* hitButtons = nullptr;
     engine::SceneObject* scoreUI = nullptr;
     engine::Text* scoreUIText = nullptr;
+    // Across the top with the pop-up: "SIX!", "FOUR!", or "OUT" and why.
+    engine::Text* banner = nullptr;
     // The pause control, shown only while a delivery runs.
     engine::SceneObject* pauseButton = nullptr;
     engine::SceneObject* leavePrompt = nullptr;
@@ -65,6 +67,7 @@ public:
     bool ads = false;
 
 private:
+    void ShowBanner(int score);
     void DrawInnings(const Scorecard& card);
     void DrawChallenge(const Scorecard& card);
     void DrawOvers(const Scorecard& card);

@@ -83,11 +83,15 @@ TEST_F(HudTest, ShowScorePopsUpRunsInGreenAndOutInRed) {
         int score;
         std::string text;
         Color color;
+        // The banner across the picture that comes with the pop-up; an out's names its cause
+        // when a match's ball is there to say it.
+        std::string banner;
     };
     const std::vector<Case> cases{
-        {0, "OUT", Color{255.0f, 0.0f, 0.0f, 1.0f}},
-        {6, "6", Color{0.0f, 170.0f, 0.0f, 1.0f}},
-        {1, "1", Color{0.0f, 170.0f, 0.0f, 1.0f}},
+        {0, "OUT", Color{255.0f, 0.0f, 0.0f, 1.0f}, "OUT"},
+        {6, "6", Color{0.0f, 170.0f, 0.0f, 1.0f}, "SIX!"},
+        {4, "4", Color{0.0f, 170.0f, 0.0f, 1.0f}, "FOUR!"},
+        {1, "1", Color{0.0f, 170.0f, 0.0f, 1.0f}, ""},
     };
     for (const Case& c : cases) {
         hud.scoreUI->SetActive(false);
@@ -95,6 +99,8 @@ TEST_F(HudTest, ShowScorePopsUpRunsInGreenAndOutInRed) {
         EXPECT_TRUE(hud.scoreUI->activeSelf()) << c.score;
         EXPECT_EQ(hud.scoreUIText->text(), c.text);
         EXPECT_EQ(hud.scoreUIText->color(), c.color) << c.score;
+        ASSERT_TRUE(hud.banner);
+        EXPECT_EQ(hud.banner->text(), c.banner) << c.score;
     }
 }
 
