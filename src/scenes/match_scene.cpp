@@ -9,6 +9,7 @@
 #include "camera/camera_controller.h"
 #include "camera/camera_follow.h"
 #include "camera/hit_follow.h"
+#include "core/pitch_spot.h"
 #include "core/ball.h"
 #include "core/batter.h"
 #include "core/game_manager.h"
@@ -95,6 +96,10 @@ MatchScene WireMatch(Scene& scene, const MatchGround& ground, const MatchSceneDe
     m.ball->audioClips = ground.ballClips;
     m.ball->leftHitButton = m.hud.leftHitButton;
     m.ball->rightHitButton = m.hud.rightHitButton;
+    auto* spot = ground.ball->object().AddComponent<PitchSpot>();
+    spot->marker = scene.CreateObject("PitchSpot");
+    spot->marker->AddComponent<MeshRenderer>(
+        MeshRendererDef{MeshKind::Cylinder, {2 * spot->radius, 0.01f, 2 * spot->radius}, {1.0f, 0.97f, 0.85f, 1.0f}});
 
     // After a hit the camera chases the ball, closer than the delivery view and lagging slightly
     // so the shot's direction shows, and no further than the rope; the next delivery's reset
