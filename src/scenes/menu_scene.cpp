@@ -15,6 +15,7 @@
 #include "scenes/scenes.h"
 #include "scenes/sound_bank.h"
 #include "platform/prefs.h"
+#include "ui/latency_calibration.h"
 #include "ui/timing_feedback.h"
 #include "ui/ball_stock_hint.h"
 #include "ui/level_opener.h"
@@ -246,6 +247,30 @@ void BuildChallengeScreen(Scene& scene, SceneObject* screen, const Screens& scre
     }
 }
 
+// The calibration: the whole screen takes the taps (a key taps the middle of the screen, so keys
+// count too), a ball crosses a line on the beat, and DONE closes it.
+LatencyCalibration* BuildCalibrationPanel(Scene& scene, SceneObject* canvas, SoundManagerController* sounds) {
+    SceneObject* panel = UiNode(scene, "CalibrationPanel", canvas, Stretch());
+    auto* calibration = panel->AddComponent<LatencyCalibration>();
+    calibration->panel = panel;
+    SceneObject* area = UiNode(scene, "TapArea", panel, Stretch());
+    area->AddComponent<Image>(Color{0.02f, 0.04f, 0.1f, 0.93f});
+    area->AddComponent<Button>()->onClick = [calibration] { calibration->Tap(); };
+    Label(scene, "Heading", panel, Anchored({0.5f, 0}, {0, 120}, {1400, 90}), "CALIBRATE YOUR TAP", 64,
+          palette::kAccent);
+    calibration->status = Label(scene, "Status", panel, Anchored({0.5f, 0}, {0, 250}, {1600, 70}), "", 46, palette::kText);
+    SceneObject* lane = UiNode(scene, "Lane", panel, Anchored({0.5f, 0.5f}, {0, 0}, {calibration->laneWidth, 80}));
+    lane->AddComponent<Image>(palette::kPanelLight);
+    Panel(scene, "Line", lane, Anchored({0.5f, 0.5f}, {0, 0}, {8, 160}), palette::kAccent);
+    calibration->ball = &Panel(scene, "Ball", lane, Anchored({0.5f, 0.5f}, {0, 0}, {56, 56}),
+                               Color{0.85f, 0.1f, 0.12f, 1.0f})->object();
+    Button* done = ButtonNode(scene, "DoneButton", panel, Anchored({0.5f, 1}, {0, -80}, {380, kButtonHeight}), "DONE",
+                              palette::kButton, 48);
+    Bind(done, sounds, [calibration] { calibration->Close(); });
+    panel->SetActive(false);
+    return calibration;
+}
+
 // "Timing help": the readout and strip of each delivery in a match, on for a player's first
 // matches until the player chooses; the button shows and flips the choice.
 template <class Caption>
@@ -267,7 +292,8 @@ void BuildTimingHelpRow(Scene& scene, SceneObject* panel, SoundManagerController
     });
 }
 
-void BuildSettingsPanel(Scene& scene, SceneObject* panel, UIController* ui, SoundManagerController* sounds) {
+void BuildSettingsPanel(Scene& scene, SceneObject* panel, UIController* ui, SoundManagerController* sounds,
+                        LatencyCalibration* calibration) {
     // The panel is modal: a shade over the whole screen dims the menu and takes every press
     // outside the settings' own controls, so none reaches a menu button hidden under it.
     SceneObject* shade =
@@ -308,6 +334,11 @@ void BuildSettingsPanel(Scene& scene, SceneObject* panel, UIController* ui, Soun
     music->onValueChanged = [ui, music](float) { ui->ChangeMusic(music); };
     sound->onValueChanged = [ui, sound](float) { ui->ChangeSound(sound); };
     BuildTimingHelpRow(scene, panel, sounds, caption, kControlX, kControlWidth, 590);
+    caption("Calibrate", "DELAY", 740);
+    Button* calibrate = ButtonNode(scene, "CalibrateButton", panel,
+                                   Anchored({0, 0}, {kControlX, 740}, {kControlWidth, kButtonHeight}), "CALIBRATE",
+                                   palette::kPanelLight, 44);
+    Bind(calibrate, sounds, [calibration] { calibration->Open(); });
 
     Button* close = ButtonNode(scene, "CloseButton", panel, Anchored({0.5f, 1}, {0, -30}, {380, kButtonHeight}),
                                "DONE", palette::kButton, 48);
@@ -366,11 +397,13 @@ void BuildMenuScene(Scene& scene) {
     auto* opener = screens.challenges->AddComponent<LevelOpener>();
     BuildTopBar(scene, canvas, ui, sounds);
 
-    SceneObject* settings = UiNode(scene, "SettingsPanel", canvas, Anchored({0.5f, 0.5f}, {0, 30}, {900, 930}));
+    SceneObject* settings = UiNode(scene, "SettingsPanel", canvas, Anchored({0.5f, 0.5f}, {0, 0}, {900, 1040}));
     BuildTitleScreen(scene, screens.title, screens, ui, sounds, settings, opener);
     BuildTeamScreen(scene, screens.teams, screens, menu, sounds);
     BuildChallengeScreen(scene, screens.challenges, screens, menu, opener, ui, sounds);
-    BuildSettingsPanel(scene, settings, ui, sounds);
+    LatencyCalibration* calibration = BuildCalibrationPanel(scene, canvas, sounds);
+    BuildSettingsPanel(scene, settings, ui, sounds, calibration);
+    // Made after the settings panel, so it lies over the settings that open it.
     settings->SetActive(false);
     screens.Show(screens.title);
 }
