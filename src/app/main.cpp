@@ -25,6 +25,12 @@ int RunQuick(const QuickMatchOptions& options, bool json) {
         return error.rfind("unknown", 0) == 0 || error.find("bot style") != std::string::npos ? 2 : 1;
     }
     std::cout << (json ? QuickMatchJson(*result) + "\n" : QuickMatchText(*result));
+    if (options.replayCheck && (result->replayDifferences > 0 || result->replayed != static_cast<int>(result->deliveries.size()))) {
+        std::cerr << "cricket: the replay check failed: " << result->replayed << " of " << result->deliveries.size()
+                  << " deliveries replayed, " << result->replayDifferences << " differences"
+                  << (result->replayFault.empty() ? "" : "; first: " + result->replayFault) << "\n";
+        return 1;
+    }
     return 0;
 }
 
@@ -72,6 +78,8 @@ int main(int argc, char** argv) {
                             ->check(FiniteNumberIn(kMinFastScale, kMaxFastScale));
     quick->add_option("--frame-rate", options.frameRate, kFrameRateHelp)->check(FiniteNumberIn(kMinFrameRate, kMaxFrameRate));
     quick->add_flag("--json", json, "print one JSON object");
+    quick->add_flag("--replay-check", options.replayCheck,
+                    "replay every delivery and fail when the replayed ball leaves its recorded path");
     quick->add_option("--data-dir", options.dataDir, "where saves and preferences live");
 
     CLI::App* practice = sim->add_subcommand("practice", "balls in the practice nets");

@@ -110,6 +110,11 @@ void BuildTable(Scene& scene, MatchHud& hud, bool challenge) {
                                      "MENU", palette::kButtonAlt, 44);
     Label(scene, "Hint", footer, Anchored({1, 0.5f}, {-16, 0}, {820, 50}), "Tap anywhere to face the next ball", 38,
           palette::kAccent, TextAlign::Right);
+    // Offered by ReplayPlayer once a delivery has been seen; it stands where the hint's left end
+    // would be, and the hint is right-aligned, so the two never share a press.
+    hud.replayButton = ButtonNode(scene, "ReplayButton", footer, Anchored({0, 0.5f}, {484, 0}, {240, footerHeight}),
+                                  "REPLAY", palette::kButton, 44);
+    hud.replayButton->object().SetActive(false);
 }
 
 void BuildTopLeft(Scene& scene, MatchHud& hud, bool challenge) {
@@ -217,6 +222,12 @@ void BuildOverlays(Scene& scene, MatchHud& hud) {
     hud.banner = Label(scene, "Banner", hud.scoreUI, Anchored({0, 0}, {960 - 24 - 550, 276 - 284}, {1100, 120}), "",
                        96, palette::kAccent);
     hud.scoreUI->SetActive(false);
+
+    Image* banner = Panel(scene, "ReplayBanner", hud.canvas, Anchored({0.5f, 0}, {0, 24}, {420, 96}), palette::kPanel);
+    hud.replayBanner = &banner->object();
+    Label(scene, "Caption", hud.replayBanner, Stretch(), "REPLAY", 64, palette::kAccent);
+    Label(scene, "Hint", hud.replayBanner, Anchored({0.5f, 1}, {0, 44}, {600, 40}), "Tap to skip", kSmallest, palette::kMuted);
+    hud.replayBanner->SetActive(false);
 
     hud.pauseButton = ButtonNode(scene, "PauseButton", hud.canvas, Anchored({0.5f, 0}, {0, 14}, {124, 124}), "II",
                                  palette::kPanelLight, 48);

@@ -38,6 +38,9 @@ struct MatchHud {
     engine::SceneObject* leavePrompt = nullptr;
     engine::Button* leaveButton = nullptr;
     engine::Button* stayButton = nullptr;
+    // The table's REPLAY control and the caption over a replay, both hidden until wanted.
+    engine::Button* replayButton = nullptr;
+    engine::SceneObject* replayBanner = nullptr;
     // Shown in the challenge scene only.
     engine::Text* runsPointText = nullptr;
     engine::Text* outNumText = nullptr;
@@ -52,6 +55,7 @@ inline constexpr const char* kContinueButtonPath = "Canvas/PauseMenu/ContinueBut
 inline constexpr const char* kPauseQuitButtonPath = "Canvas/PauseMenu/QuitButton";
 inline constexpr const char* kGameOverQuitButtonPath = "Canvas/GameOverMenu/QuitButton";
 inline constexpr const char* kTableQuitButtonPath = "Canvas/Table/Footer/QuitButton";
+inline constexpr const char* kReplayButtonPath = "Canvas/Table/Footer/ReplayButton";
 inline constexpr const char* kLeavePromptPath = "Canvas/LeavePrompt";
 inline constexpr const char* kLeaveButtonPath = "Canvas/LeavePrompt/LeaveButton";
 inline constexpr const char* kStayButtonPath = "Canvas/LeavePrompt/StayButton";

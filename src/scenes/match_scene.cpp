@@ -9,6 +9,9 @@
 #include "camera/camera_controller.h"
 #include "camera/camera_follow.h"
 #include "camera/hit_follow.h"
+#include "camera/replay_player.h"
+#include "camera/replay_recorder.h"
+#include "camera/smooth_follow.h"
 #include "core/pitch_spot.h"
 #include "core/ball.h"
 #include "core/batter.h"
@@ -66,6 +69,38 @@ CameraController* AddReturnThrow(Scene& scene, SceneObject& cameraObj, Ball& bal
     ret->keeperGloves = gloves;
     ret->throwCamera = rig.view;
     return rig.view;
+}
+
+// The recorder of what each delivery draws, and the replay of it between deliveries from a
+// side-on camera.
+void AddReplay(Scene& scene, const MatchGround& ground, MatchScene& m) {
+    SceneObject* replay = scene.CreateObject("Replay");
+    auto* recorder = replay->AddComponent<ReplayRecorder>();
+    SceneObject* ballObj = &ground.ball->object();
+    recorder->ball = ballObj;
+    recorder->tracked = {ballObj, ground.batter, ground.bowler, scene.FindByName(layout::kFieldersName),
+                         scene.FindByName("MatchCamera")};
+    for (Rigidbody* stump : ground.stumps) recorder->tracked.push_back(&stump->object());
+    auto* player = replay->AddComponent<ReplayPlayer>();
+    player->recorder = recorder;
+    player->replayButton = &m.hud.replayButton->object();
+    player->banner = m.hud.replayBanner;
+    player->table = m.hud.table;
+    player->endPanel = m.hud.gameOverMenu;
+    m.hud.replayButton->onClick = [player] { player->Play(); };
+
+    // Made after the player, so it aims at the ball the player has just posed.
+    SceneObject* cameraObj = scene.CreateObject("ReplayCamera");
+    Camera* camera = cameraObj->AddComponent<Camera>();
+    camera->depth = 10;
+    camera->fieldOfView = 40.0f;
+    auto* side = cameraObj->AddComponent<SmoothFollow>();
+    side->target = ballObj;
+    side->followAngle = 90.0f;
+    side->distance = 20.0f;
+    side->height = 1.2f;
+    player->replayCamera = cameraObj;
+    cameraObj->SetActive(false);
 }
 
 }  // namespace
@@ -142,6 +177,7 @@ MatchScene WireMatch(Scene& scene, const MatchGround& ground, const MatchSceneDe
     AttachTimingFeedback(scene, m.hud, m.ball, m.game);
     m.modeManager = def.addModeManager(*managers);
     managers->AddComponent<CareerKeeper>();
+    AddReplay(scene, ground, m);
 
     // The swing follows through on the side of the button pressed; the side is only for the eye.
     Animator* swing = ground.batter->GetComponent<Animator>();

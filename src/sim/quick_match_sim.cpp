@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <sstream>
 
 #include "core/ball.h"
@@ -19,6 +20,7 @@
 #include "scenes/scenes.h"
 #include "sim/delivery_json.h"
 #include "sim/match_driver.h"
+#include "sim/replay_check.h"
 #include "sim/sim_app.h"
 #include "ui/game_ui_manager.h"
 
@@ -41,7 +43,8 @@ std::optional<QuickMatchResult> RunQuickMatch(const QuickMatchOptions& options, 
 
     EngineConfig config = SimConfig(options.dataDir, options.echoLog, options.seed);
     if (options.logHookErrors) config.hookErrors = EngineConfig::HookErrors::LogAndContinue;
-    config.drawn = options.drawn;
+    // The replay only draws: a headless run ticks it only when asked to check it.
+    config.drawn = options.drawn || options.replayCheck;
     HeadlessApp app(config, 1.0 / options.frameRate);
     PrepareGame(app);
     StaticManager::selectedTeam = options.team;
@@ -58,7 +61,26 @@ std::optional<QuickMatchResult> RunQuickMatch(const QuickMatchOptions& options, 
     if (options.fastScale) game->timeScaleOfFastBall = *options.fastScale;
     QuickMatchResult result;
     MatchPlay play;
-    if (!PlayMatch(app, *game, *bot, options.afterFrame, play, error)) return std::nullopt;
+    std::unique_ptr<ReplayCheck> replay;
+    if (options.replayCheck) {
+        replay.reset(ReplayCheck::Attach(app));
+        if (!replay) {
+            error = "the scene \"Game\" holds no replay to check";
+            return std::nullopt;
+        }
+    }
+    std::function<void()> afterFrame = options.afterFrame;
+    if (replay)
+        afterFrame = [&replay, outer = options.afterFrame] {
+            replay->AfterFrame();
+            if (outer) outer();
+        };
+    if (!PlayMatch(app, *game, *bot, afterFrame, play, error)) return std::nullopt;
+    if (replay) {
+        result.replayed = replay->replayed;
+        result.replayDifferences = replay->differences;
+        result.replayFault = replay->fault;
+    }
     result.deliveries = std::move(play.deliveries);
     result.frames = play.frames;
     result.reports = play.reports;
@@ -105,6 +127,8 @@ std::string QuickMatchJson(const QuickMatchResult& r) {
     j["interstitialRequests"] = r.interstitialRequests;
     j["reports"] = r.reports;
     j["deliveries"] = DeliveriesJson(r.deliveries);
+    if (r.replayed > 0 || r.replayDifferences > 0)
+        j["replayCheck"] = {{"replayed", r.replayed}, {"differences", r.replayDifferences}, {"fault", r.replayFault}};
     return j.dump();
 }
 
@@ -153,5 +177,8 @@ std::string QuickMatchText(const QuickMatchResult& r) {
     out << (r.won ? "Won" : "Lost") << ": " << r.total << " chasing " << r.target << " in " << r.deliveries.size()
         << " deliveries\n";
     if (!r.code.empty()) out << "Match code " << r.code << "\n";
+    if (r.replayed > 0 || r.replayDifferences > 0)
+        out << "Replay check: " << r.replayed << " deliveries replayed, " << r.replayDifferences << " frames differ"
+            << (r.replayFault.empty() ? "" : " (first: " + r.replayFault + ")") << "\n";
     return out.str();
 }

@@ -44,6 +44,10 @@ struct QuickMatchResult {
     std::vector<SimDelivery> deliveries;
     std::vector<SimScorecardRow> scorecard;
     long frames = 0;
+    // With replayCheck: deliveries replayed, and frames whose ball differed.
+    int replayed = 0;
+    int replayDifferences = 0;
+    std::string replayFault;
     double scaledSeconds = 0.0;
     double realSeconds = 0.0;  // game time at the fixed frame rate, not wall-clock time
 };
@@ -68,6 +72,9 @@ struct QuickMatchOptions {
     bool drawn = false;
     // Frames a second of the run; physics keeps its fixed step whatever it is.
     double frameRate = 60.0;
+    // Replays every delivery once it has ended and holds the ball's replayed path against its
+    // recorded one, and that against the path the match drew.
+    bool replayCheck = false;
     // Called after every frame, for observers that follow the match (tests, benchmarks).
     std::function<void()> afterFrame;
 };
