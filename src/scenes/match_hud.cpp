@@ -7,6 +7,7 @@
 #include "platform/ads.h"
 #include "scenes/scene_kit.h"
 #include "ui/chase_info.h"
+#include "ui/match_code_label.h"
 #include "ui/game_ui_manager.h"
 #include "ui/timing_feedback.h"
 
@@ -263,6 +264,9 @@ void BuildOverlays(Scene& scene, MatchHud& hud) {
     Label(scene, "ChaseText", hud.gameOverMenu, Anchored({0.5f, 0}, {0, 236}, {860, 110}), "", 46, palette::kText);
     Label(scene, "Hint", hud.gameOverMenu, Anchored({0.5f, 0}, {0, 360}, {860, 50}), "Tap to return to the menu", 40,
           palette::kMuted);
+    // Written by MatchCodeLabel: the code that plays this match again.
+    Label(scene, "MatchCode", hud.gameOverMenu, Anchored({0.5f, 0}, {0, 318}, {860, 44}), "", kSmallest,
+          palette::kAccent);
     hud.gameOverQuitButton = ButtonNode(scene, "QuitButton", hud.gameOverMenu, Anchored({0.5f, 1}, {0, -40}, {520, 124}),
                                         "MENU", palette::kButtonAlt);
     hud.gameOverMenu->SetActive(false);
@@ -322,6 +326,7 @@ GameUIManager* AttachGameUI(Scene& scene, const MatchHud& hud) {
     ui->leavePrompt = hud.leavePrompt;
     ui->AdsManager = adsManager;
 
+    hud.canvas->AddComponent<MatchCodeLabel>()->labelPath = "GameOverMenu/MatchCode";
     auto* chase = hud.canvas->AddComponent<ChaseInfo>();
     chase->needTextPath = "TopLeftUI/Row2/NeedText";
     chase->chaseTextPath = "GameOverMenu/ChaseText";
