@@ -43,7 +43,8 @@ std::string TimingFeedback::OffsetText(double offsetMs) {
 
 std::string TimingFeedback::ReadoutText(Point zone, std::optional<double> offsetMs,
                                         std::optional<MissReason> reason) {
-    if (zone == Point::Zero) return std::string("OUT  ") + (reason ? MissReasonText(*reason) : "");
+    // The banner above says "OUT" and why; under the batter, how far off the press was.
+    if (zone == Point::Zero) return offsetMs ? OffsetText(*offsetMs) : reason ? MissReasonText(*reason) : "OUT";
     std::string text = std::to_string(RunsOf(zone));
     if (offsetMs) text += "  " + OffsetText(*offsetMs);
     return text;

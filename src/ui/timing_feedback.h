@@ -47,7 +47,8 @@ public:
     static bool HelpOn(engine::Prefs& prefs, bool countMatch);
     // "EARLY 84 ms", "PERFECT", "LATE 22 ms".
     static std::string OffsetText(double offsetMs);
-    // The whole readout of a delivery: "6  PERFECT", "4  EARLY 120 ms", "OUT  TOO LATE".
+    // The whole readout of a delivery: "6  PERFECT", "4  EARLY 120 ms"; for an out how far off the
+    // press was ("LATE 70 ms"), or with none, why ("NO STROKE").
     static std::string ReadoutText(Point zone, std::optional<double> offsetMs, std::optional<MissReason> reason);
 
 private:

@@ -19,10 +19,10 @@ TEST(TimingFeedbackTest, TheReadoutSaysTheRunsAndHowFarOffOrWhyItWasOut) {
         {Point::Six, 9.0, std::nullopt, "6  PERFECT"},
         {Point::Six, -15.0, std::nullopt, "6  PERFECT"},
         {Point::Four, -120.0, std::nullopt, "4  EARLY 120 ms"},
-        {Point::Zero, 70.0, MissReason::Late, "OUT  TOO LATE"},
-        {Point::Zero, -400.0, MissReason::Early, "OUT  TOO EARLY"},
-        {Point::Zero, std::nullopt, MissReason::NoStroke, "OUT  NO STROKE"},
-        {Point::Zero, std::nullopt, MissReason::FastBall, "OUT  BOWLED BY A FAST BALL"},
+        {Point::Zero, 70.0, MissReason::Late, "LATE 70 ms"},
+        {Point::Zero, -400.0, MissReason::Early, "EARLY 400 ms"},
+        {Point::Zero, std::nullopt, MissReason::NoStroke, "NO STROKE"},
+        {Point::Zero, std::nullopt, MissReason::FastBall, "BOWLED BY A FAST BALL"},
     };
     for (const Case& c : cases) EXPECT_EQ(TimingFeedback::ReadoutText(c.zone, c.offsetMs, c.reason), c.text);
     EXPECT_EQ(TimingFeedback::OffsetText(22.4), "LATE 22 ms");
