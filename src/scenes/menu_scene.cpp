@@ -11,6 +11,7 @@
 #include "platform/audio.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "scenes/career_screens.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 #include "scenes/sound_bank.h"
@@ -21,6 +22,7 @@
 #include "ui/level_opener.h"
 #include "ui/locked_challenge_hint.h"
 #include "ui/menu_manager.h"
+#include "ui/record_screen.h"
 #include "ui/set_game_level.h"
 #include "ui/sound_manager_controller.h"
 #include "ui/ui_controller.h"
@@ -48,8 +50,11 @@ struct Screens {
     SceneObject* title = nullptr;
     SceneObject* teams = nullptr;
     SceneObject* challenges = nullptr;
+    SceneObject* record = nullptr;
+    RecordScreen* recordFiller = nullptr;
     void Show(SceneObject* screen) const {
-        for (SceneObject* s : {title, teams, challenges}) s->SetActive(s == screen);
+        for (SceneObject* s : {title, teams, challenges, record}) s->SetActive(s == screen);
+        if (screen == record) recordFiller->Refresh();
     }
 };
 
@@ -145,11 +150,15 @@ void BuildTitleScreen(Scene& scene, SceneObject* screen, const Screens& screens,
     // The practice nets, where that scene is part of the build.
     if (screen->context().scenes->HasScene(kPracticeScene)) {
         Button* practice =
-            ButtonNode(scene, "PracticeButton", screen, Anchored({0.5f, 0}, {0, 660}, {620, 130}),
+            ButtonNode(scene, "PracticeButton", screen, Anchored({0.5f, 0}, {0, 660}, {460, 130}),
                        "PRACTICE NETS", palette::kPanelLight, 52);
         Bind(practice, sounds,
              [practice] { practice->object().context().scenes->LoadScene(kPracticeScene); });
     }
+    // Either side of the nets: the career so far.
+    Button* record = ButtonNode(scene, "RecordButton", screen, Anchored({0.5f, 0}, {450, 660}, {380, 130}), "RECORD",
+                                palette::kPanelLight, 52);
+    Bind(record, sounds, [screens] { screens.Show(screens.record); });
     Button* gear = ButtonNode(scene, "SettingsButton", screen, Anchored({0, 1}, {30, -30}, {330, kButtonHeight}),
                               "SETTINGS", palette::kPanelLight, 46);
     Bind(gear, sounds, [ui, settings] { ui->OpenCloseSettingPanel(settings); });
@@ -394,6 +403,9 @@ void BuildMenuScene(Scene& scene) {
     screens.title = UiNode(scene, "TitleScreen", canvas, Stretch());
     screens.teams = UiNode(scene, "TeamScreen", canvas, Stretch());
     screens.challenges = UiNode(scene, "ChallengeScreen", canvas, Stretch());
+    screens.record = UiNode(scene, "RecordScreen", canvas, Stretch());
+    screens.recordFiller = BuildRecordScreen(scene, screens.record);
+    BackButton(scene, screens.record, screens, sounds);
     auto* opener = screens.challenges->AddComponent<LevelOpener>();
     BuildTopBar(scene, canvas, ui, sounds);
 

@@ -1,0 +1,18 @@
+#pragma once
+// The menu's RECORD screen (the career in figures and a chart of the last innings) and
+// TOURNAMENT screen (choosing a side, then the bracket with every round and who went through).
+#include "platform/scene.h"
+
+class RecordScreen;
+
+namespace scenes {
+
+inline constexpr const char* kRecordScreenPath = "Canvas/RecordScreen";
+inline constexpr const char* kTournamentScreenPath = "Canvas/TournamentScreen";
+inline constexpr const char* kRecordButtonPath = "Canvas/TitleScreen/RecordButton";
+inline constexpr const char* kTournamentButtonPath = "Canvas/TitleScreen/TournamentButton";
+
+// Builds under `screen` (the menu puts its back button there too).
+RecordScreen* BuildRecordScreen(engine::Scene& scene, engine::SceneObject* screen);
+
+}  // namespace scenes
