@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "engine/backends/headless/headless_app.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -127,7 +128,7 @@ void BM_HeadlessArenaFrames(benchmark::State& state) {
     std::string tmpl = (std::filesystem::temp_directory_path() / "cricket-bench-XXXXXX").string();
     std::string dir = std::string(mkdtemp(tmpl.data())) + "/";
     {
-        HeadlessApp app{EngineConfig{dir, 1, false}, 1.0 / 60.0};
+        HeadlessApp app{testing_support::QuietConfig(dir, 1), 1.0 / 60.0};
         app.RegisterScene("Arena", BuildArena);
         app.LoadScene("Arena");
         long frames = 0;

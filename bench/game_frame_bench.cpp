@@ -157,7 +157,7 @@ private:
 
 void BM_GameSceneDeliveryFrames(benchmark::State& state) {
     bench::TempDir dir;
-    HeadlessApp app(EngineConfig{dir.path(), 11, false});
+    HeadlessApp app(testing_support::QuietConfig(dir.path(), 11));
     scenes::RegisterGameScenes(app.engine().runtime());
     auto load = [&] {
         StaticManager::ResetToDefaults();
@@ -188,7 +188,7 @@ constexpr std::array<Point, 6> kChallengeOver{Point::Six, Point::Four, Point::On
 
 void BM_ChallengesSceneDeliveryFrames(benchmark::State& state) {
     bench::TempDir dir;
-    HeadlessApp app(EngineConfig{dir.path(), 11, false});
+    HeadlessApp app(testing_support::QuietConfig(dir.path(), 11));
     scenes::RegisterGameScenes(app.engine().runtime());
     int challenges = 0, wins = 0;
     // A fresh start each time, so the list is read back from the file the last win wrote.
@@ -235,7 +235,7 @@ constexpr int kLobFrames = 60 * 4;
 
 void BM_PracticeSceneDeliveryFrames(benchmark::State& state) {
     bench::TempDir dir;
-    HeadlessApp app(EngineConfig{dir.path(), 11, false});
+    HeadlessApp app(testing_support::QuietConfig(dir.path(), 11));
     scenes::RegisterGameScenes(app.engine().runtime());
     StaticManager::ResetToDefaults();
     app.LoadScene(scenes::kPracticeScene);

@@ -22,7 +22,7 @@ bool IsJointOf(const SceneObject* object, const char* figure) {
 
 void BM_GameSceneTransformReads(benchmark::State& state) {
     bench::TempDir dir;
-    HeadlessApp app(EngineConfig{dir.path(), 11, false});
+    HeadlessApp app(testing_support::QuietConfig(dir.path(), 11));
     scenes::RegisterGameScenes(*app.context().scenes);
     StaticManager::ResetToDefaults();
     StaticManager::selectedTeam = "Bayside Comets";

@@ -8,11 +8,23 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "platform/maths.h"
 
 #include <unistd.h>
 
 namespace testing_support {
+
+// A test's engine: its own data directory and seed, and a log kept to itself.
+inline engine::EngineConfig QuietConfig(const std::string& dataPath, std::uint64_t seed = 1,
+                                        float adReadyDelay = engine::EngineConfig{}.adReadyDelay) {
+    engine::EngineConfig config;
+    config.dataPath = dataPath;
+    config.seed = seed;
+    config.echoLog = false;
+    config.adReadyDelay = adReadyDelay;
+    return config;
+}
 
 class TempDir {
 public:

@@ -118,10 +118,17 @@ private:
 };
 
 // A streak behind a moving object: points older than `lifetime` seconds fade out.
+// A trail's look, filled by name: `TrailDef trail; trail.lifetime = 0.25f;`.
+struct TrailDef {
+    // Seconds a point of the streak lasts.
+    float lifetime = 0.3f;
+    float width = 0.1f;
+    Color color{};
+};
+
 class TrailRenderer : public Component {
 public:
-    explicit TrailRenderer(float lifetime = 0.3f, float width = 0.1f, Color color = {})
-        : lifetime(lifetime), width(width), color(color) {}
+    explicit TrailRenderer(const TrailDef& def = {}) : lifetime(def.lifetime), width(def.width), color(def.color) {}
     float lifetime;
     float width;
     Color color;

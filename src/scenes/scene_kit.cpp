@@ -10,7 +10,11 @@ Rigidbody* BuildBall(Scene& scene, const BallDef& def) {
     SceneObject* obj = scene.CreateObject(def.name, def.parent);
     obj->SetTag("ball");
     obj->SetLocalPosition(def.localPosition);
-    obj->AddComponent<MeshRenderer>(MeshRendererDef{MeshKind::Sphere, Vec3(layout::kBallRadius * 2), def.color});
+    MeshRendererDef look;
+    look.mesh = MeshKind::Sphere;
+    look.size = Vec3(layout::kBallRadius * 2);
+    look.color = def.color;
+    obj->AddComponent<MeshRenderer>(look);
     ColliderDef shape;
     shape.shape = ShapeType::Sphere;
     shape.radius = layout::kBallRadius;
@@ -21,7 +25,11 @@ Rigidbody* BuildBall(Scene& scene, const BallDef& def) {
     body.isKinematic = def.kinematic;
     body.continuous = true;
     Rigidbody* rb = obj->AddComponent<Rigidbody>(body);
-    obj->AddComponent<TrailRenderer>(0.25f, 0.3f, Color{1, 1, 1, 0.6f})->emitting = def.trailEmitting;
+    TrailDef trail;
+    trail.lifetime = 0.25f;
+    trail.width = 0.3f;
+    trail.color = Color{1, 1, 1, 0.6f};
+    obj->AddComponent<TrailRenderer>(trail)->emitting = def.trailEmitting;
     return rb;
 }
 

@@ -16,7 +16,11 @@ ThrowRig AddThrowRig(Scene& scene, SceneObject& cameraObj, const std::string& ba
     rig.ball = scene.CreateObject(ballName);
     rig.ball->AddComponent<MeshRenderer>(MeshRendererDef{MeshKind::Sphere, Vec3(layout::kBallRadius * 2), ballColor})
         ->SetEnabled(false);
-    rig.ball->AddComponent<TrailRenderer>(0.35f, 0.3f, Color{1, 1, 1, 0.6f});
+    TrailDef trail;
+    trail.lifetime = 0.35f;
+    trail.width = 0.3f;
+    trail.color = Color{1, 1, 1, 0.6f};
+    rig.ball->AddComponent<TrailRenderer>(trail);
 
     rig.arc = scene.CreateObject(arcName);
     for (const std::string& name : markerNames) rig.markers.push_back(scene.CreateObject(name, rig.arc));

@@ -453,7 +453,7 @@ protected:
     Vec3 Shoulder() const { return figure.rightUpperArm->position(); }
 
     testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 1, false}, 0.01};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 1), 0.01};
     HumanoidFigure figure;
     Animator* animator = nullptr;
     Reacher* reacher = nullptr;
@@ -519,7 +519,7 @@ TEST(AnimatorFigure, PathsNameTheBuiltJointsAndTheFigureScalesWithItsHeight) {
     for (float height : {1.8f, 2.0f}) {
         SCOPED_TRACE(height);
         testing_support::TempDir dir;
-        HeadlessApp app{EngineConfig{dir.path(), 1, false}, 0.01};
+        HeadlessApp app{testing_support::QuietConfig(dir.path(), 1), 0.01};
         HumanoidFigure f;
         app.RegisterScene("S",
                           [&](Scene& s) { f = BuildHumanoidFigure(s, *s.CreateObject("Bowler"), {height}); });
@@ -559,7 +559,7 @@ TEST(AnimatorFigure, PathsNameTheBuiltJointsAndTheFigureScalesWithItsHeight) {
 
 TEST(AnimatorErrors, UnknownNamesAndWrongTypesThrow) {
     testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 1, false}, 0.01};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 1), 0.01};
     Animator* animator = nullptr;
     app.RegisterScene("S", [&](Scene& s) {
         SceneObject* figure = s.CreateObject("Figure");
@@ -609,7 +609,7 @@ TEST(AnimatorErrors, BrokenControllersAndMissingJointsThrow) {
     }
 
     testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 1, false}, 0.01};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 1), 0.01};
     app.RegisterScene("S", [](Scene& s) {
         // No "Arm" below the figure.
         s.CreateObject("Figure")->AddComponent<Animator>(

@@ -32,7 +32,7 @@ protected:
         app.LoadScene("Ground");
     }
     testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 1, false}, 0.1};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 1), 0.1};
     AudioSource* crowd = nullptr;
 };
 
@@ -95,7 +95,7 @@ protected:
         app.LoadScene("Empty");
     }
     testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 1, false, 1.0f}, 0.25};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 1, 1.0f), 0.25};
     SimulatedAds& ads = app.ads();
 };
 

@@ -51,7 +51,7 @@ TEST(BulletMemoryTest, AWorldRefilledForEveryDeliveryTakesNoNewMemoryAfterTheFir
     GTEST_SKIP() << "built without the physics fast path, whose part the pool is";
 #endif
     testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 1, false}, Time::kFixedStep};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 1), Time::kFixedStep};
     Rigidbody* ball = nullptr;
     std::vector<SceneObject*> stumps;
     app.RegisterScene("Nets", [&](Scene& s) {

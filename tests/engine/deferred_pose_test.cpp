@@ -101,7 +101,7 @@ struct Played {
 // transforms, so a deferred pose waits between them.
 Played Play(const Case& k, bool defer) {
     testing_support::TempDir dir;
-    HeadlessApp app(EngineConfig{dir.path(), 1, false}, 0.01);
+    HeadlessApp app(testing_support::QuietConfig(dir.path(), 1), 0.01);
     app.context().animation->SetDeferPoses(defer);
     SceneObject *figure = nullptr, *arm = nullptr, *hand = nullptr, *ball = nullptr, *leg = nullptr;
     Animator* animator = nullptr;

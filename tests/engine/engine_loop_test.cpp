@@ -47,7 +47,7 @@ private:
 
 TEST(FramePhasesTest, UpdateThenEachCameraInDepthBetweenItsPreAndPostHooks) {
     testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 1, false}};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 1)};
     std::vector<std::string> journal;
     app.RegisterScene("Two cameras", [&](Scene& s) {
         // Created in the opposite order of their depth, so the depth decides.
@@ -133,7 +133,7 @@ public:
 
 TEST(QuietSaveTest, TheFrameThatStopsTimeLeavesThePreferenceFileToTheNextOne) {
     testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 1, false}};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 1)};
     TimeStopper* stopper = nullptr;
     app.RegisterScene("Play", [&](Scene& s) { stopper = s.CreateObject("Stopper")->AddComponent<TimeStopper>(); });
     app.LoadScene("Play");
@@ -158,7 +158,7 @@ TEST(QuietSaveTest, TheFrameThatStopsTimeLeavesThePreferenceFileToTheNextOne) {
 
 TEST(GoneTest, NothingRunsOnAnObjectDestroyedEarlierInTheFrame) {
     testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 1, false}, 0.05};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 1), 0.05};
     Reached parent, child;
     app.RegisterScene("Gone", [&](Scene& s) {
         // The destroyer's frame hook runs before the timed calls and routines of that frame;
@@ -219,7 +219,7 @@ class TeardownTest : public ::testing::TestWithParam<TeardownCase> {};
 
 TEST_P(TeardownTest, EveryBehaviourGetsOnDestroyOnceAndLeavesNoSlotBehind) {
     testing_support::TempDir dir;
-    auto app = std::make_unique<HeadlessApp>(EngineConfig{dir.path(), 1, false});
+    auto app = std::make_unique<HeadlessApp>(testing_support::QuietConfig(dir.path(), 1));
     SharedSlots::held.clear();
     SlotHolder::destroyedCount = 0;
     SceneObject* root = nullptr;
@@ -370,7 +370,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RecordsTest, LogSoundsAndAdCallsKeepARecentWindow) {
     testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 1, false}};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 1)};
     app.RegisterScene("Noisy", [](Scene& s) { s.CreateObject("Speaker")->AddComponent<AudioSource>(); });
     app.LoadScene("Noisy");
     Log& log = app.engine().log();

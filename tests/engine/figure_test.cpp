@@ -18,7 +18,7 @@ TEST(FigureSegments, CoverEveryJointStayInsideTheFigureAndScaleWithIt) {
     for (float height : {1.8f, 7.2f}) {
         SCOPED_TRACE(height);
         testing_support::TempDir dir;
-        HeadlessApp app{EngineConfig{dir.path(), 1, false}};
+        HeadlessApp app{testing_support::QuietConfig(dir.path(), 1)};
         HumanoidFigure f;
         SceneObject* bat = nullptr;
         app.RegisterScene("S", [&](Scene& s) {

@@ -267,7 +267,7 @@ TEST(FilesTest, StartUpRemovesTheTemporariesOfKilledSavesOnly) {
     // A folder of that form is no file of ours.
     std::filesystem::create_directory(dir.path() + "saves.tmp-" + dead + "-1");
 
-    engine::HeadlessApp app{engine::EngineConfig{dir.path(), 1, false}};
+    engine::HeadlessApp app{testing_support::QuietConfig(dir.path(), 1)};
     kill(liveChild, SIGKILL);
     waitpid(liveChild, nullptr, 0);
 

@@ -42,7 +42,7 @@ protected:
     void Play(AudioSource& s) { mixer.Start(s, s.clip(), s.volume(), false); }
 
     testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 1, false}};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 1)};
     MixerAudio mixer{1000};
 };
 

@@ -106,7 +106,7 @@ class PhysicsTest : public ::testing::Test {
     }
     BulletWorld& world() { return app.engine().physics(); }
     testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 1, false}, Time::kFixedStep};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 1), Time::kFixedStep};
 };
 
 struct ThinVolumeCase {

@@ -30,7 +30,7 @@ namespace {
 class PrefsTest : public ::testing::Test {
 protected:
     std::unique_ptr<HeadlessApp> Launch() {
-        auto app = std::make_unique<HeadlessApp>(EngineConfig{dir.path(), 1, false});
+        auto app = std::make_unique<HeadlessApp>(testing_support::QuietConfig(dir.path(), 1));
         app->RegisterScene("Empty", [](Scene&) {});
         app->LoadScene("Empty");
         return app;
@@ -160,7 +160,7 @@ TEST_F(PrefsTest, AFailedSaveIsTriedAgainUntilTheValueIsOnDisk) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
         fs::remove_all(data);
-        HeadlessApp app(EngineConfig{data, 1, false});
+        HeadlessApp app(testing_support::QuietConfig(data, 1));
         app.RegisterScene("Empty", [](Scene&) {});
         app.LoadScene("Empty");
         PrefsStore& prefs = app.engine().prefs();

@@ -32,7 +32,7 @@ struct Moments {
 
 Moments RunWithTap(double frameRate, void (*stamp)(Input&, double), double stampValue, int tapFrame) {
     testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 1, false}, 1.0 / frameRate};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 1), 1.0 / frameRate};
     Moments m;
     app.RegisterScene("Steps", [&](Scene& s) { s.CreateObject("Journal")->AddComponent<StepJournal>(m.steps); });
     app.LoadScene("Steps");

@@ -75,7 +75,7 @@ TEST(QualityProbeTest, SettlingFramesAndFramesBeforeARestartDoNotCount) {
 // as it tries it, stores its pick once, and leaves a stored choice alone.
 TEST(QualityProbeTest, FirstRunStoresThePickOfTheProbedScenesOnly) {
     testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 1, false}};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 1)};
     app.RegisterScene("Menu", [](Scene&) {});
     app.RegisterScene("Elsewhere", [](Scene&) {});
     app.LoadScene("Elsewhere");

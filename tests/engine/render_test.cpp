@@ -17,6 +17,12 @@ using namespace engine;
 
 namespace {
 
+TrailDef Lasting(float seconds) {
+    TrailDef trail;
+    trail.lifetime = seconds;
+    return trail;
+}
+
 class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -24,7 +30,7 @@ protected:
         app.LoadScene("Empty");
     }
     testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 1, false}, 0.1};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 1), 0.1};
 };
 
 MeshRendererDef Mesh(MeshKind kind) {
@@ -224,7 +230,7 @@ TEST_F(RenderTest, FrameDrawsOnlyWhatIsActiveEnabledAndVisible) {
     shown->AddComponent<Text>("");
     auto* panel = shown->AddComponent<Image>(Color{0, 0, 0, 0.5f});
     shown->AddComponent<Image>(Color{1, 1, 1, 0});
-    auto* trail = shown->AddComponent<TrailRenderer>(1.0f);
+    auto* trail = shown->AddComponent<TrailRenderer>(Lasting(1.0f));
     Camera* back = s.CreateObject("Back")->AddComponent<Camera>();
     back->depth = 2;
     Camera* front = s.CreateObject("Front")->AddComponent<Camera>();
@@ -259,7 +265,7 @@ TEST_F(RenderTest, FrameDrawsOnlyWhatIsActiveEnabledAndVisible) {
 
 TEST_F(RenderTest, TrailKeepsOnlyRecentPoints) {
     SceneObject* ball = app.scene().CreateObject("Ball");
-    auto* trail = ball->AddComponent<TrailRenderer>(0.25f);
+    auto* trail = ball->AddComponent<TrailRenderer>(Lasting(0.25f));
     for (int i = 1; i <= 5; ++i) {
         ball->SetPosition({static_cast<float>(i), 0.0f, 0.0f});
         app.Step();
@@ -278,7 +284,7 @@ TEST_F(RenderTest, TrailKeepsOnlyRecentPoints) {
 
 TEST_F(RenderTest, TrailThatStopsEmittingFadesAndAddsNothingUntilItStartsAgain) {
     SceneObject* ball = app.scene().CreateObject("Ball");
-    auto* trail = ball->AddComponent<TrailRenderer>(0.25f);
+    auto* trail = ball->AddComponent<TrailRenderer>(Lasting(0.25f));
     auto moveAndStep = [&](int from, int to) {
         for (int i = from; i <= to; ++i) {
             ball->SetPosition({static_cast<float>(i), 0.0f, 0.0f});

@@ -60,7 +60,7 @@ protected:
     } kept;
     std::vector<std::string>& entries = kept.entries;
     testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 1, false}, 0.01};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 1), 0.01};
 };
 
 TEST_F(RuntimeTest, WholeSceneIsCreatedBeforeAnyStartAndStartsBeforeFrames) {
@@ -189,7 +189,7 @@ TEST_F(RuntimeTest, DestroyedObjectStopsTickingAtEndOfFrame) {
 
 TEST(SceneGraphTest, ReparentingKeepsWorldPoseAndFindsByPath) {
     testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 1, false}};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 1)};
     app.RegisterScene("G", [](Scene&) {});
     app.LoadScene("G");
     Scene& s = app.scene();

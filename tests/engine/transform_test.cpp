@@ -39,7 +39,7 @@ SceneObject* Get(Scene& s, const char* name) { return s.FindByName(name); }
 
 TEST(TransformCacheTest, EveryReadMatchesTheFreshValueAfterEachChange) {
     testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 1, false}};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 1)};
     app.RegisterScene("T", [](Scene&) {});
     app.LoadScene("T");
     Scene& s = app.scene();
@@ -118,7 +118,7 @@ TEST(TransformCacheTest, EveryReadMatchesTheFreshValueAfterEachChange) {
 TEST(TransformCacheTest, ReadingOnlyThePositionStillLeavesRotationAndMatrixCurrent) {
     // Each cached value goes stale on its own; a read of one must not mark the others fresh.
     testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 1, false}};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 1)};
     app.RegisterScene("T", [](Scene&) {});
     app.LoadScene("T");
     SceneObject* root = app.scene().CreateObject("Root");

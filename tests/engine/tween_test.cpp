@@ -33,7 +33,7 @@ protected:
     }
     testing_support::TempDir dir;
     // Quarter-second frames add up exactly, so pass boundaries fall on whole frames.
-    HeadlessApp app{EngineConfig{dir.path(), 1, false}, 0.25};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 1), 0.25};
     SceneObject* mover = nullptr;
     int completions = 0;
 };

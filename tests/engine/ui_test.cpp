@@ -54,7 +54,7 @@ protected:
     }
 
     testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 1, false}, 0.02};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 1), 0.02};
     std::vector<std::string> clicks;
 };
 

@@ -67,7 +67,7 @@ protected:
     }
 
     testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 1, false}};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 1)};
     std::vector<std::string> clicks;
 };
 

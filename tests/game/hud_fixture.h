@@ -76,7 +76,7 @@ protected:
     }
 
     testing_support::TempDir dir;
-    engine::HeadlessApp app{engine::EngineConfig{dir.path(), 7, false}};
+    engine::HeadlessApp app{testing_support::QuietConfig(dir.path(), 7)};
     HudFixture hud;
     Mode* manager = nullptr;
     // Run on the tree before the HUD is attached: a scene built with a fault of its own.

@@ -66,7 +66,7 @@ protected:
     float TimeScale() { return app.engine().time().timeScale(); }
 
     testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 3, false}};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 3)};
     HudFixture hud;
     GameUIManager* ui = nullptr;
     Scorecard card;

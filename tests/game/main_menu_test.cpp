@@ -104,7 +104,7 @@ protected:
     }
 
     testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 3, false}};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 3)};
     UIController* ui = nullptr;
     SceneObject* panel = nullptr;
 };

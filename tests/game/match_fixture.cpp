@@ -190,7 +190,7 @@ void BuildMatch(Scene& scene, Match& m, const MatchOptions& options) {
 }
 
 MatchApp::MatchApp(MatchOptions options, std::uint64_t seed, double frameTime, float adReadyDelay)
-    : app(EngineConfig{dataDir.path(), seed, false, adReadyDelay}, frameTime) {
+    : app(testing_support::QuietConfig(dataDir.path(), seed, adReadyDelay), frameTime) {
     StaticManager::ResetToDefaults();
     StaticManager::selectedTeam = "Coral Sharks";
     app.RegisterScene("Menu", [](Scene&) {});

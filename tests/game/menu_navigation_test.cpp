@@ -72,7 +72,7 @@ protected:
     }
 
     testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 3, false}};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 3)};
     MenuManager* menu = nullptr;
 };
 
@@ -120,7 +120,7 @@ TEST_F(MenuNavigationTest, ChoosingATeamOrAChallengeLoadsItsScene) {
 
 TEST(LevelOpenerTest, OpensEachButtonAfterOneWhoseMarkerIsShown) {
     testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 1, false}};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 1)};
     LevelOpener* opener = nullptr;
     std::vector<Button*> buttons;
     app.RegisterScene("Levels", [&](Scene& scene) {
@@ -155,7 +155,7 @@ TEST(LevelOpenerTest, OpensEachButtonAfterOneWhoseMarkerIsShown) {
 
 TEST(SetGameLevelTest, NumbersTheTileFromItsNameAndShortensTheName) {
     testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 1, false}};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 1)};
     std::vector<SceneObject*> tiles;
     app.RegisterScene("Levels", [&](Scene& scene) {
         for (const char* name : {"Level (7)", "Level (0)", "Level (twelve)"}) {
@@ -176,7 +176,7 @@ TEST(SetGameLevelTest, NumbersTheTileFromItsNameAndShortensTheName) {
 
 TEST(SoundManagerControllerTest, StartsTheAmbienceOfItsSceneAndPlaysEachCue) {
     testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 1, false}};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 1)};
     SoundManagerController* board = nullptr;
     auto build = [&](Scene& scene) {
         board = scene.CreateObject("Sounds")->AddComponent<SoundManagerController>();

@@ -113,7 +113,7 @@ TEST_F(QuickMatchTest, DrawsEveryOtherSideAndOnlyTargetsFromFortyToNinetyFive) {
     std::set<std::string> opponents;
     for (std::uint64_t seed = 1; seed <= 60; ++seed) {
         testing_support::TempDir seedDir;
-        HeadlessApp seeded{EngineConfig{seedDir.path(), seed, false}};
+        HeadlessApp seeded{testing_support::QuietConfig(seedDir.path(), seed)};
         HudFixture seededHud;
         QuickMatchManager* seededMatch = nullptr;
         seeded.RegisterScene("Game", [&](Scene& scene) {

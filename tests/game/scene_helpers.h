@@ -14,7 +14,7 @@ namespace scene_helpers {
 // A headless app on a temporary data directory.
 struct TinyApp {
     explicit TinyApp(double frameTime = 1.0 / 60.0, std::uint64_t seed = 1)
-        : app(engine::EngineConfig{dir.path(), seed, false}, frameTime) {}
+        : app(testing_support::QuietConfig(dir.path(), seed), frameTime) {}
     testing_support::TempDir dir;
     engine::HeadlessApp app;
 };

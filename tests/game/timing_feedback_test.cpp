@@ -30,7 +30,7 @@ TEST(TimingFeedbackTest, TheReadoutSaysTheRunsAndHowFarOffOrWhyItWasOut) {
 
 TEST(TimingFeedbackTest, HelpIsOnForTheFirstThreeMatchesThenAsThePlayerChose) {
     testing_support::TempDir dir;
-    engine::HeadlessApp app{engine::EngineConfig{dir.path(), 1, false}};
+    engine::HeadlessApp app{testing_support::QuietConfig(dir.path(), 1)};
     engine::Prefs& prefs = *app.context().prefs;
     // Asking without a match to count (the settings screen) counts nothing.
     EXPECT_TRUE(TimingFeedback::HelpOn(prefs, false));

@@ -33,7 +33,7 @@ bool Inside(const Rect& inner, const Rect& outer) {
 
 TEST(ChallengeScreenTest, TilesStandClearOfTheBackButtonAndHoldTheirLabels) {
     testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 5, false}};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 5)};
     PrepareGame(app);
     app.LoadScene(scenes::kMenuScene);
     const Rect back = app.scene().FindPath(scenes::kChallengeBackButtonPath)->GetComponent<RectTransform>()->ScreenRect();
@@ -78,7 +78,7 @@ TEST(ChallengeScreenTest, TheLockedMessageCountsTheWinsStillNeeded) {
 
 TEST(ChallengeScreenTest, ALockedTileShakesAndSaysWhyAndAnOpenOneStillStarts) {
     testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 5, false}};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 5)};
     PrepareGame(app);
     // Two wins stored: challenges 1 to 20 are open.
     StaticManager::goldenIndexes = std::make_unique<GoldenIndexList>();

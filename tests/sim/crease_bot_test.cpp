@@ -20,7 +20,7 @@ namespace {
 
 TEST(CreaseBotTest, PlaysEachDeliveryForTheRunsItAimsAt) {
     testing_support::TempDir dir;
-    HeadlessApp app(EngineConfig{dir.path(), 3, false});
+    HeadlessApp app(testing_support::QuietConfig(dir.path(), 3));
     scenes::RegisterGameScenes(app.engine().runtime());
     StaticManager::ResetToDefaults();
     StaticManager::selectedTeam = "Bayside Comets";

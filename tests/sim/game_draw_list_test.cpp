@@ -74,7 +74,7 @@ void ExpectRegistriesMatchScene(const RenderState& render, const Scene& scene) {
 // seated on a stand's face, none on the field, and the two frames taking turns.
 TEST(GameDrawListTest, CrowdIsOneInstancedItemOfThousandsSeatedOnTheStands) {
     testing_support::TempDir dir;
-    HeadlessApp app(EngineConfig{dir.path(), 3, false});
+    HeadlessApp app(testing_support::QuietConfig(dir.path(), 3));
     scenes::RegisterGameScenes(*app.context().scenes);
     StaticManager::ResetToDefaults();
     app.LoadScene("Game");
@@ -141,7 +141,7 @@ TEST(GameDrawListTest, CrowdIsOneInstancedItemOfThousandsSeatedOnTheStands) {
 
 TEST(GameDrawListTest, FrameListsTheStadiumFiguresBallSunCameraAndHud) {
     testing_support::TempDir dir;
-    HeadlessApp app(EngineConfig{dir.path(), 3, false});
+    HeadlessApp app(testing_support::QuietConfig(dir.path(), 3));
     scenes::RegisterGameScenes(*app.context().scenes);
     StaticManager::ResetToDefaults();
     StaticManager::selectedTeam = "Bayside Comets";

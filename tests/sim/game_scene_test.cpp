@@ -53,7 +53,7 @@ TEST(GameSceneTest, EveryLineReachesTheStumpsThroughTheZonesAtEveryTimeScale) {
             for (const auto& [scale, phase] : timings) {
                 SCOPED_TRACE("spot " + std::to_string(spot) + " aim " + std::to_string(aim) + " scale " +
                              std::to_string(scale) + " phase " + std::to_string(phase));
-                HeadlessApp app(EngineConfig{dir.path(), 7, false});
+                HeadlessApp app(testing_support::QuietConfig(dir.path(), 7));
                 app.RegisterScene("Menu", scenes::BuildMenuScene);
                 app.RegisterScene("Game", [&](Scene& s) {
                     scenes::BuildGameScene(s);

@@ -61,7 +61,7 @@ protected:
     float TimeScale() { return app.engine().time().timeScale(); }
 
     testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 5, false}};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 5)};
     GameUIManager* ui = nullptr;
     GameManager* game = nullptr;
     QuickMatchManager* match = nullptr;
@@ -304,7 +304,7 @@ TEST(ChallengeHudSceneTest, TheTableBetweenDeliveriesShowsNoEmptyBattingCard) {
     StaticManager::ResetToDefaults();
     StaticManager::selectedChallengeIndex = 0;
     testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 5, false}};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 5)};
     scenes::RegisterGameScenes(app.engine().runtime());
     app.LoadScene("Challenges");
     app.Step();
@@ -336,7 +336,7 @@ TEST(MatchTableBannerTest, TheTableAndItsControlsKeepClearOfTheBanner) {
         StaticManager::selectedTeam = "Bayside Comets";
         StaticManager::selectedChallengeIndex = 0;
         testing_support::TempDir dir;
-        HeadlessApp app{EngineConfig{dir.path(), 5, false}};
+        HeadlessApp app{testing_support::QuietConfig(dir.path(), 5)};
         scenes::RegisterGameScenes(app.engine().runtime());
         app.LoadScene(sceneName);
         app.Step();

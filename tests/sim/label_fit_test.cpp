@@ -89,7 +89,7 @@ TEST(LabelFitTest, EveryLabelOfEverySceneFitsItsBoxAtItsOwnSize) {
     for (const char* name : {scenes::kMenuScene, scenes::kGameScene, scenes::kChallengesScene, scenes::kPracticeScene}) {
         SCOPED_TRACE(name);
         testing_support::TempDir dir;
-        HeadlessApp app{EngineConfig{dir.path(), 5, false}};
+        HeadlessApp app{testing_support::QuietConfig(dir.path(), 5)};
         PrepareGame(app);
         StaticManager::selectedTeam = TeamDb().teams.front().teamName;
         // The challenge with the longest goal, for the HUD and the end panels that show it.
@@ -134,7 +134,7 @@ TEST(LabelFitTest, TheWidestTextsOfAMatchFitTheirBoxes) {
     for (const char* scene : {scenes::kGameScene, scenes::kChallengesScene}) {
         SCOPED_TRACE(scene);
         testing_support::TempDir dir;
-        HeadlessApp app{EngineConfig{dir.path(), 5, false}};
+        HeadlessApp app{testing_support::QuietConfig(dir.path(), 5)};
         PrepareGame(app);
         StaticManager::selectedTeam = widestTeam->teamName;
         // The challenge with the longest goal.
@@ -202,7 +202,7 @@ TEST(LabelFitTest, EveryLabelIsLargeEnoughToReadOnAPhone) {
     for (const char* name : {scenes::kMenuScene, scenes::kGameScene, scenes::kChallengesScene, scenes::kPracticeScene}) {
         SCOPED_TRACE(name);
         testing_support::TempDir dir;
-        HeadlessApp app{EngineConfig{dir.path(), 5, false}};
+        HeadlessApp app{testing_support::QuietConfig(dir.path(), 5)};
         PrepareGame(app);
         StaticManager::selectedTeam = TeamDb().teams.front().teamName;
         app.LoadScene(name);

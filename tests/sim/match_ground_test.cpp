@@ -36,7 +36,7 @@ constexpr Vec2 kOpenSpace{960.0f, 1040.0f};
 constexpr int kDeliveryFrames = 60 * 20;
 
 struct GameRun {
-    explicit GameRun(const char* isLBW = nullptr) : app(EngineConfig{dir.path(), 3, false}) {
+    explicit GameRun(const char* isLBW = nullptr) : app(testing_support::QuietConfig(dir.path(), 3)) {
         StaticManager::ResetToDefaults();
         StaticManager::selectedTeam = "Bayside Comets";
         if (isLBW) app.engine().context().prefs->SetString("isLBW", isLBW);

@@ -53,7 +53,7 @@ protected:
     std::string Active() { return app.context().scenes->ActiveSceneName(); }
 
     testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 5, false}};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 5)};
     scenes::MenuBehaviours menu;
 };
 
@@ -169,7 +169,7 @@ TEST_F(MenuSceneTest, ExitQuitsWhereTheAppCanAndIsHiddenWhereItCannot) {
     EXPECT_TRUE(app.engine().application().quitRequested());
 
     // A web page cannot close itself.
-    HeadlessApp page{EngineConfig{dir.path(), 5, false}};
+    HeadlessApp page{testing_support::QuietConfig(dir.path(), 5)};
     page.engine().application().SetCanQuit(false);
     scenes::RegisterGameScenes(page.engine().runtime());
     page.LoadScene(scenes::kMenuScene);

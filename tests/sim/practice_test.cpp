@@ -93,7 +93,7 @@ TEST(PracticeTest, MachineLobsOntoItsTargetInTheSolvedTimeEveryTime) {
 // the gap from the drawn palm to it, and its trail's points.
 HeldBall WatchThePitchersBall(bool reach) {
     testing_support::TempDir dir;
-    HeadlessApp app(EngineConfig{dir.path(), 1, false});
+    HeadlessApp app(testing_support::QuietConfig(dir.path(), 1));
     scenes::RegisterGameScenes(app.engine().runtime());
     app.LoadScene("Practice");
     Scene& scene = app.scene();
@@ -141,7 +141,7 @@ namespace {
 // practice camera turned onto it a fifth of a second after LOB, as at the pitcher's release.
 TEST(PracticeTest, TheLobFliesItsArcAndTheCameraTurnsToItAFifthOfASecondLater) {
     testing_support::TempDir dir;
-    HeadlessApp app(EngineConfig{dir.path(), 1, false});
+    HeadlessApp app(testing_support::QuietConfig(dir.path(), 1));
     scenes::RegisterGameScenes(app.engine().runtime());
     app.LoadScene("Practice");
     Scene& scene = app.scene();
@@ -231,7 +231,7 @@ TEST(PracticeTest, TheBatterSwingsAtEveryBallAndComesBackToHisGuard) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing_support::TempDir dir;
-        HeadlessApp app(EngineConfig{dir.path(), 1, false});
+        HeadlessApp app(testing_support::QuietConfig(dir.path(), 1));
         scenes::RegisterGameScenes(app.engine().runtime());
         app.LoadScene("Practice");
         Animator* batter = app.scene().FindPath("SwingStartVolume")->GetComponent<StartAnim>()->hitter;
@@ -264,7 +264,7 @@ bool LooksLike(const std::string& name, Color c) {
 
 TEST(PracticeTest, TheMarkersTakeTheColourOfTheControlThatLaidThemOut) {
     testing_support::TempDir dir;
-    HeadlessApp app(EngineConfig{dir.path(), 1, false});
+    HeadlessApp app(testing_support::QuietConfig(dir.path(), 1));
     scenes::RegisterGameScenes(app.engine().runtime());
     app.LoadScene("Practice");
     app.Step();

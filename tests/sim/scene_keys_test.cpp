@@ -75,7 +75,7 @@ protected:
     }
 
     testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 5, false}};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 5)};
 };
 
 TEST_F(SceneKeysTest, EscapeBacksOutOfEveryScreenAndPPausesOnlyADelivery) {

@@ -51,7 +51,7 @@ TEST(ScreenshotTest, EverySceneDrawsADistinctPictureWithNoDisplay) {
     testing_support::TempDir dir;
     std::vector<std::string> names;
     {
-        HeadlessApp app{EngineConfig{dir.path(), 1, false}};
+        HeadlessApp app{testing_support::QuietConfig(dir.path(), 1)};
         scenes::RegisterGameScenes(app.engine().runtime());
         for (const char* name : {"Menu", "Game", "Challenges", "Practice"})
             if (app.engine().runtime().HasScene(name)) names.push_back(name);
@@ -108,7 +108,7 @@ TEST(ScreenshotTest, ABotShowsTheHitAndTheReturnThrow) {
 TEST(ScreenshotTest, PressesOpenTheInnerScreensAndAQualityAskedForLeavesTheSavedOneAlone) {
     testing_support::TempDir dir;
     {
-        HeadlessApp app{EngineConfig{dir.path(), 1, false}};
+        HeadlessApp app{testing_support::QuietConfig(dir.path(), 1)};
         app.engine().prefs().SetInt("Quality", 1);
         app.engine().prefs().Save();
     }
@@ -127,7 +127,7 @@ TEST(ScreenshotTest, PressesOpenTheInnerScreensAndAQualityAskedForLeavesTheSaved
     EXPECT_GT(Difference(title, settings), 0.2);
     EXPECT_GT(Difference(title, challenges), 0.2);
     EXPECT_GT(Difference(settings, challenges), 0.2);
-    HeadlessApp app{EngineConfig{dir.path(), 1, false}};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 1)};
     EXPECT_EQ(app.engine().prefs().GetInt("Quality", -1), 1);
 }
 

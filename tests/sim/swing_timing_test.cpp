@@ -123,7 +123,7 @@ TEST(SwingTimingTest, TheBatMeetsEveryHitBallAndMissesEveryOther) {
     StaticManager::ResetToDefaults();
     StaticManager::selectedTeam = "Bayside Comets";
     testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 4, false}};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 4)};
     scenes::RegisterGameScenes(app.engine().runtime());
     app.LoadScene(scenes::kGameScene);
     for (const Press& press : presses) {

@@ -27,7 +27,7 @@ TEST(ThumbSizeTest, EveryControlOfEverySceneIsAThumbHighOnAPhone) {
         SCOPED_TRACE(name);
         StaticManager::ResetToDefaults();
         testing_support::TempDir dir;
-        HeadlessApp app{EngineConfig{dir.path(), 5, false}};
+        HeadlessApp app{testing_support::QuietConfig(dir.path(), 5)};
         scenes::RegisterGameScenes(app.engine().runtime());
         app.LoadScene(name);
         int controls = 0;

@@ -89,7 +89,7 @@ TEST(WideScreenLayoutTest, EdgeAndCornerWidgetsFollowTheWindowsEdges) {
                               {"tablet 16:10", 2560, 1600},          {"portrait", 720, 1280}};
 
     testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 3, false}};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 3)};
     PrepareGame(app);
     StaticManager::selectedTeam = TeamDb().teams.front().teamName;
     UiSystem& ui = app.engine().ui();
