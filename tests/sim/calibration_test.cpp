@@ -39,7 +39,7 @@ TEST(CalibrationTest, TheMedianOfTheTapsThatAgreeIsTheDelayWithinItsRange) {
 TEST(CalibrationTest, TapsOnTheBeatFromTheSettingsStoreTheDelayForEveryLaterPress) {
     StaticManager::ResetToDefaults();
     testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 5, false}};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 5)};
     scenes::RegisterGameScenes(app.engine().runtime());
     app.LoadScene(scenes::kMenuScene);
     auto click = [&](const std::string& path) {
