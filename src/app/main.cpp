@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
         ->transform(WholeNumberIn(0, 2));
     app.add_option("--press", shot.presses,
                    "in a screenshot: tap this widget (a path such as Canvas/TitleScreen/SettingsButton) once it "
-                   "shows; repeatable, in order")
+                   "shows, or with @N not before frame N; repeatable, in order")
         ->allow_extra_args(false);
     app.add_option("--frame-rate", shot.frameRate, "in a screenshot: " + std::string(kFrameRateHelp))
         ->check(FiniteNumberIn(kMinFrameRate, kMaxFrameRate));

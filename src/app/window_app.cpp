@@ -193,8 +193,13 @@ int RunScreenshot(const ScreenshotOptions& options) {
                     engine.input().QueuePointerUp(p);
                 }
                 // After the tap that starts a delivery, one press a frame.
-                if (i >= 2 && pressed < options.presses.size() && TapWidget(engine, options.presses[pressed]))
-                    ++pressed;
+                if (i >= 2 && pressed < options.presses.size()) {
+                    // "PATH@N" waits for frame N: a hit button pressed as the ball comes.
+                    const std::string& press = options.presses[pressed];
+                    const std::size_t at = press.rfind('@');
+                    const int notBefore = at == std::string::npos ? 0 : std::atoi(press.c_str() + at + 1);
+                    if (i >= notBefore && TapWidget(engine, press.substr(0, at))) ++pressed;
+                }
                 engine.Frame(1.0 / options.frameRate);
             }
             if (pressed < options.presses.size()) {

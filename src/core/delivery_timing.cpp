@@ -1,5 +1,16 @@
 #include "core/delivery_timing.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/prefs.h"
+
+double JudgedMoment(double pressMoment, const engine::Prefs& prefs, float timeScale) {
+    const float ms = prefs.GetFloat(kInputOffsetKey, 0.0f);
+    if (!std::isfinite(ms)) return pressMoment;
+    return pressMoment - std::clamp(ms, -kMaxInputOffsetMs, kMaxInputOffsetMs) / 1000.0 * timeScale;
+}
+
 void DeliveryTiming::Reset() {
     entries_.clear();
     pressAt_.reset();

@@ -54,6 +54,17 @@ private:
     std::optional<double> stumpsAt_;
 };
 
+namespace engine {
+class Prefs;
+}
+
+// The player's measured input delay, real milliseconds, from the calibration in the settings.
+inline constexpr const char* kInputOffsetKey = "inputOffsetMs";
+inline constexpr float kMaxInputOffsetMs = 150.0f;
+// The moment a press is judged at: its own moment less the calibrated delay (real time, so
+// scaled by the pace); the delay is 0 when never calibrated.
+double JudgedMoment(double pressMoment, const engine::Prefs& prefs, float timeScale);
+
 // The name the simulator's JSON gives a cause: "early", "late", "none", "fast".
 const char* MissReasonName(MissReason cause);
 // What the player reads: "TOO EARLY", "TOO LATE", "NO STROKE", "BOWLED BY A FAST BALL".

@@ -116,7 +116,7 @@ void GameManager::Hit(const std::string& /*dir*/) {
     // The zone is the one the ball was in at the press's own moment, less the player's measured
     // delay; outside an input event, the physics state as it stands.
     const double moment = std::isnan(input().pressMoment()) ? time().fixedTime() : input().pressMoment();
-    const double judged = moment - InputOffsetSeconds();
+    const double judged = JudgedMoment(moment, prefs(), time().timeScale());
     if (!ball->isHit) {
         // A press after the stumps fell is still the player's (too late); it changes no zone.
         ball->timing.Press(judged);
@@ -131,12 +131,6 @@ void GameManager::Hit(const std::string& /*dir*/) {
     if (!StaticManager::passHitTrigger) StaticManager::gameManager->batter->HitToMeet();
     ball->PlayCheerSound(0);
     Invoke("ShowPoint", 1.0f);
-}
-
-double GameManager::InputOffsetSeconds() {
-    const float ms = std::clamp(prefs().GetFloat(kInputOffsetKey, 0.0f), -kMaxInputOffsetMs, kMaxInputOffsetMs);
-    // The delay is the player's screen and hands, in real time; the look-up is in scaled time.
-    return std::isfinite(ms) ? ms / 1000.0 * time().timeScale() : 0.0;
 }
 
 void GameManager::ShowPoint() {

@@ -66,13 +66,7 @@ public:
     // The match's observers: the mode's manager, the scorecard, and whatever watches.
     MatchResults results;
 
-    // The player's measured input delay, real milliseconds, from the calibration in the settings.
-    static constexpr const char* kInputOffsetKey = "inputOffsetMs";
-    static constexpr float kMaxInputOffsetMs = 150.0f;
-
 private:
-    // The calibrated delay in scaled seconds at the current pace; 0 when never calibrated.
-    double InputOffsetSeconds();
     bool resultReported = false;
     // Scaled game time of this delivery's press; negative until a button is pressed.
     double pressTime_ = -1.0;

@@ -31,11 +31,13 @@ void PracticeManager::Start() {
 
 void PracticeManager::Update() {
     // The launcher throws on the same key down; its ball comes back like the pitcher's.
-    if (input().GetKeyDown(Key::Space)) {
-        ++machineLaunches;
-        CancelInvoke("ResetMachine");
-        Invoke("ResetMachine", secondsPerBall);
-    }
+    if (input().GetKeyDown(Key::Space)) MachineLaunched();
+}
+
+void PracticeManager::MachineLaunched() {
+    ++machineLaunches;
+    CancelInvoke("ResetMachine");
+    Invoke("ResetMachine", secondsPerBall);
 }
 
 void PracticeManager::OnRelease() {

@@ -15,6 +15,8 @@ public:
     void OnRelease();
     // The pitcher's ball back in the hand and the pitcher back at the start of the run-up.
     void NextBall();
+    // The machine was fired (Space or its control): its ball comes back like the pitcher's.
+    void MachineLaunched();
     // The launcher's ball back where it hangs.
     void ResetMachine();
 

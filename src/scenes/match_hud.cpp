@@ -341,14 +341,16 @@ GameUIManager* AttachGameUI(Scene& scene, const MatchHud& hud) {
     return ui;
 }
 
-TimingFeedback* AttachTimingFeedback(Scene& scene, const MatchHud& hud, Ball* ball, GameManager* game) {
-    auto* feedback = hud.canvas->AddComponent<TimingFeedback>();
-    feedback->ball = ball;
-    feedback->game = game;
+TimingFeedback* AttachTimingFeedback(Scene& scene, SceneObject* canvas, const DeliveryTiming* timing, const Point* zone,
+                                     const bool* fastBall) {
+    auto* feedback = canvas->AddComponent<TimingFeedback>();
+    feedback->timing = timing;
+    feedback->zone = zone;
+    feedback->fastBall = fastBall;
     // Under the batter's feet in the delivery view, clear of the hit buttons at the sides.
-    feedback->readout = Label(scene, "TimingReadout", hud.canvas, Anchored({0.5f, 0.0f}, {0, 690}, {1000, 96}), "", 68,
+    feedback->readout = Label(scene, "TimingReadout", canvas, Anchored({0.5f, 0.0f}, {0, 690}, {1000, 96}), "", 68,
                               palette::kText);
-    Image* strip = Panel(scene, "TimingStrip", hud.canvas, Anchored({0.5f, 0.0f}, {0, 800}, {feedback->stripWidth + 16, 40}),
+    Image* strip = Panel(scene, "TimingStrip", canvas, Anchored({0.5f, 0.0f}, {0, 800}, {feedback->stripWidth + 16, 40}),
                          palette::kPanel);
     SceneObject* lane = UiNode(scene, "Bands", &strip->object(), Anchored({0.5f, 0.5f}, {0, 0}, {feedback->stripWidth, 24}));
     for (int i = 0; i < TimingFeedback::kBands; ++i)

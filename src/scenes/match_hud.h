@@ -6,10 +6,10 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 
-class Ball;
-class GameManager;
+class DeliveryTiming;
 class GameUIManager;
 class TimingFeedback;
+enum class Point : int;
 
 namespace scenes {
 
@@ -70,6 +70,7 @@ GameUIManager* AttachGameUI(engine::Scene& scene, const MatchHud& hud);
 
 // The timing readout under the batter and the timing strip above the hit buttons, on the canvas,
 // fed by the ball's timing record.
-TimingFeedback* AttachTimingFeedback(engine::Scene& scene, const MatchHud& hud, Ball* ball, GameManager* game);
+TimingFeedback* AttachTimingFeedback(engine::Scene& scene, engine::SceneObject* canvas, const DeliveryTiming* timing,
+                                     const Point* zone, const bool* fastBall);
 
 }  // namespace scenes

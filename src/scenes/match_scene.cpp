@@ -174,7 +174,7 @@ MatchScene WireMatch(Scene& scene, const MatchGround& ground, const MatchSceneDe
     m.game->timeScaleOfFastBall = def.timeScaleOfFastBall;
 
     m.ui = AttachGameUI(scene, m.hud);
-    AttachTimingFeedback(scene, m.hud, m.ball, m.game);
+    AttachTimingFeedback(scene, m.hud.canvas, &m.ball->timing, &m.ball->point, &m.game->fastBall);
     m.modeManager = def.addModeManager(*managers);
     managers->AddComponent<CareerKeeper>();
     AddReplay(scene, ground, m);

@@ -5,9 +5,13 @@
 #include "scenes/practice_scene.h"
 
 #include <array>
+#include <optional>
+#include <tuple>
 #include <string>
 
 #include "camera/camera_controller.h"
+#include "core/delivery_timing.h"
+#include "core/nets_timing.h"
 #include "core/pitcher_anim.h"
 #include "core/select_possibility.h"
 #include "core/start_anim.h"
@@ -19,10 +23,12 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "scenes/figures.h"
+#include "scenes/match_hud.h"
 #include "scenes/match_layout.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 #include "scenes/throw_rig.h"
+#include "ui/timing_feedback.h"
 
 using namespace engine;
 
@@ -269,7 +275,26 @@ void BuildPracticeScene(Scene& scene) {
     Label(scene, "Hint", &hint->object(), Anchored({0.5f, 0.0f}, {0, 10}, {1360, 54}),
           "Tap a colour to bowl, or LOB for a lob from the far end.", 40, palette::kText);
     Label(scene, "KeyHint", &hint->object(), Anchored({0.5f, 1.0f}, {0, -10}, {1360, 48}),
-          "With a keyboard, Space fires the bowling machine.", 36, palette::kMuted);
+          "HIT as the ball reaches the bat. MACHINE or Space: the bowling machine.", 36, palette::kMuted);
+    // Batting: the hit buttons, at the paths the match's keys press, judge each press of the
+    // pitcher's ball as a match would and show the timing readout.
+    auto* batting = scene.CreateObject("NetsTiming")->AddComponent<NetsTiming>();
+    batting->ball = ball;
+    for (const layout::Zone& z : layout::kZones)
+        if (std::optional<Point> p = ZoneOfTag(z.tag)) batting->zonesFarZ.push_back({*p, z.farZ});
+    batting->stumpsZ = layout::kWicketsFrontZ;
+    SceneObject* hits = UiNode(scene, "HitButtons", canvas, Stretch());
+    for (auto [name, anchor, x] : {std::tuple{"LeftHitButton", 0.0f, 40.0f}, std::tuple{"RightHitButton", 1.0f, -40.0f}})
+        ButtonNode(scene, name, hits, Anchored({anchor, 1.0f}, {x, -40}, {300, 160}), "HIT", palette::kButton, 64)
+            ->onClick = [batting] { batting->Press(); };
+    TimingFeedback* feedback = AttachTimingFeedback(scene, canvas, &batting->timing, &batting->zone, nullptr);
+    feedback->followsHelpSetting = false;
+    Button* fire = ButtonNode(scene, "MachineButton", canvas, Anchored({0.0f, 1.0f}, {40, -240}, {300, 150}),
+                              "MACHINE", palette::kPanelLight, 48);
+    fire->onClick = [launcher, practice] {
+        launcher->Launch();
+        practice->MachineLaunched();
+    };
     SceneObject* colours = UiNode(scene, "Colours", canvas, Anchored({0.5f, 1.0f}, {0, -40}, {1200, 170}));
     const std::array<SceneObject*, 3> markers{select->stack1, select->stack2, select->stack3};
     for (int i = 0; i < 3; ++i) {

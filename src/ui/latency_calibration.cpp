@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/game_manager.h"
+#include "core/delivery_timing.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/time.h"
@@ -28,8 +28,8 @@ std::optional<double> LatencyCalibration::MeasuredOffset(const std::vector<doubl
     for (double ms : offsetsMs)
         if (std::fabs(ms - middle) <= kOutlierMs) agreed.push_back(ms);
     if (agreed.size() < static_cast<std::size_t>(kTaps)) return std::nullopt;
-    return std::clamp(Median(agreed), -static_cast<double>(GameManager::kMaxInputOffsetMs),
-                      static_cast<double>(GameManager::kMaxInputOffsetMs));
+    return std::clamp(Median(agreed), -static_cast<double>(kMaxInputOffsetMs),
+                      static_cast<double>(kMaxInputOffsetMs));
 }
 
 void LatencyCalibration::Open() {
@@ -65,7 +65,7 @@ void LatencyCalibration::TapAt(double moment) {
     const double nearest = std::round(sinceStart / kBeat) * kBeat;
     offsets_.push_back((sinceStart - nearest) * 1000.0);
     if (std::optional<double> ms = MeasuredOffset(offsets_)) {
-        prefs().SetFloat(GameManager::kInputOffsetKey, static_cast<float>(*ms));
+        prefs().SetFloat(kInputOffsetKey, static_cast<float>(*ms));
         finished_ = true;
     }
     ShowStatus();
@@ -73,7 +73,7 @@ void LatencyCalibration::TapAt(double moment) {
 
 void LatencyCalibration::ShowStatus() {
     if (!status) return;
-    const float stored = prefs().GetFloat(GameManager::kInputOffsetKey, 0.0f);
+    const float stored = prefs().GetFloat(kInputOffsetKey, 0.0f);
     if (finished_) {
         status->SetText("Your delay: " + std::to_string(std::lround(stored)) + " ms. Saved.");
         return;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/ball.h"
-#include "core/game_manager.h"
 #include "platform/prefs.h"
 #include "platform/time.h"
 
@@ -56,11 +54,10 @@ void TimingFeedback::Update() {
     // Counted on the first frame of play, so a scene only built (a test, the simulator) counts none.
     if (!counted_) {
         counted_ = true;
-        enabled_ = HelpOn(prefs(), true);
+        enabled_ = !followsHelpSetting || HelpOn(prefs(), true);
     }
-    if (!ball || !enabled_) return;
-    const DeliveryTiming& timing = ball->timing;
-    if (!timing.approachEnded()) {
+    if (!timing || !zone || !enabled_) return;
+    if (!timing->approachEnded()) {
         // A new delivery: the last one's feedback goes, and this one's waits for the stumps.
         if (shown_ || done_) Hide();
         done_ = false;
@@ -77,18 +74,17 @@ void TimingFeedback::Update() {
 }
 
 void TimingFeedback::Show() {
-    const DeliveryTiming& timing = ball->timing;
-    const Point zone = ball->point;
+    const Point taken = *zone;
     std::optional<MissReason> reason;
-    if (zone == Point::Zero) reason = timing.ReasonOfOut(game && game->fastBall);
+    if (taken == Point::Zero) reason = timing->ReasonOfOut(fastBall && *fastBall);
     if (readout) {
-        readout->SetText(ReadoutText(zone, timing.OffsetMs(), reason));
-        readout->SetColor(zone == Point::Zero ? Color{1.0f, 0.35f, 0.3f, 1.0f}
-                          : zone == Point::Six ? Color{1.0f, 0.85f, 0.2f, 1.0f}
-                                               : Color{1, 1, 1, 1});
+        readout->SetText(ReadoutText(taken, timing->OffsetMs(), reason));
+        readout->SetColor(taken == Point::Zero ? Color{1.0f, 0.35f, 0.3f, 1.0f}
+                          : taken == Point::Six ? Color{1.0f, 0.85f, 0.2f, 1.0f}
+                                                : Color{1, 1, 1, 1});
         readout->object().SetActive(true);
     }
-    DrawStrip(timing);
+    DrawStrip(*timing);
     shown_ = true;
     shownFor_ = 0.0f;
 }

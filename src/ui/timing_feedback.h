@@ -12,8 +12,6 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 
-class Ball;
-class GameManager;
 
 class TimingFeedback : public engine::Behaviour {
 public:
@@ -31,12 +29,17 @@ public:
     // Bands the strip can draw: one per zone entered on the way to the stumps.
     static constexpr int kBands = 8;
 
-    Ball* ball = nullptr;
-    GameManager* game = nullptr;
+    // What it reads, owned by the scene's batting: the delivery's timing record, the zone the
+    // press took (Zero for none) and whether this is the over's fast ball (none in the nets).
+    const DeliveryTiming* timing = nullptr;
+    const Point* zone = nullptr;
+    const bool* fastBall = nullptr;
     engine::Text* readout = nullptr;
     engine::SceneObject* strip = nullptr;
     std::vector<engine::Image*> bands;
     engine::Image* tick = nullptr;
+    // Off in the nets, which are there to learn the press: shown always and no match counted.
+    bool followsHelpSetting = true;
     // Strip width, reference pixels.
     float stripWidth = 640.0f;
 

@@ -70,7 +70,7 @@ TEST(CalibrationTest, TapsOnTheBeatFromTheSettingsStoreTheDelayForEveryLaterPres
         app.Step();
     }
     EXPECT_EQ(calibration->offsets().size(), 9u) << "the taps after the eighth that agreed do not count";
-    EXPECT_NEAR(app.context().prefs->GetFloat(GameManager::kInputOffsetKey, 0.0f), 60.0f, 1.0f);
+    EXPECT_NEAR(app.context().prefs->GetFloat(kInputOffsetKey, 0.0f), 60.0f, 1.0f);
 
     // DONE goes back to the settings, whose help button flips the stored choice.
     click("Canvas/CalibrationPanel/DoneButton");
