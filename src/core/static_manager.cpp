@@ -16,6 +16,7 @@ GameMode StaticManager::gameMode = kQuickMatch;
 int StaticManager::numOfPlayedBalls = 0;
 std::optional<unsigned> StaticManager::nextMatchSeed;
 std::function<unsigned()> StaticManager::freshMatchSeed;
+int StaticManager::tournamentMatch = -1;
 std::unique_ptr<GoldenIndexList> StaticManager::goldenIndexes;
 
 void StaticManager::ResetToDefaults() {
@@ -35,6 +36,7 @@ void StaticManager::ResetToDefaults() {
     numOfPlayedBalls = 0;
     nextMatchSeed.reset();
     freshMatchSeed = nullptr;
+    tournamentMatch = -1;
     goldenIndexes.reset();
 }
 

@@ -48,6 +48,10 @@ struct StaticManager {
     // is, the match plays on from where the random numbers stand and has no code.
     static std::optional<unsigned> nextMatchSeed;
     static std::function<unsigned()> freshMatchSeed;
+    // The bracket match of the saved tournament that the next quick match plays; -1 for none. Set
+    // by the tournament screen (or `sim tournament`), read by the match's keepers, and cleared by
+    // the menu it returns to.
+    static int tournamentMatch;
     // Null until the challenge progress has been loaded.
     static std::unique_ptr<GoldenIndexList> goldenIndexes;
 

@@ -3,6 +3,7 @@
 #include "core/static_manager.h"
 #include "modes/challenge_manager.h"
 #include "modes/quick_match_manager.h"
+#include "modes/tournament_keeper.h"
 #include "platform/files.h"
 #include "platform/time.h"
 
@@ -30,6 +31,11 @@ void CareerKeeper::TakeResult(const DeliveryResult& result) {
         const QuickMatchManager* match = StaticManager::quickMatchManager;
         innings_.won = match && match->totalRun > match->targetRun;
         record.AddInnings(innings_, fours_, sixes_);
+        // Winning a tournament's final (bracket match 0) crowns the side.
+        if (innings_.won && StaticManager::tournamentMatch == 0) {
+            const TournamentKeeper* keeper = object().GetComponent<TournamentKeeper>();
+            if (keeper && keeper->run && keeper->run->status == TournamentRun::Status::Crowned) ++record.tournamentsWon;
+        }
     } else if (const ChallengeManager* challenge = StaticManager::challengeManager) {
         if (challenge->CheckTarget() == ChallengeManager::kWon) ++record.challengesWon;
         if (const GoldenIndexList* stars = StaticManager::goldenIndexes.get()) {

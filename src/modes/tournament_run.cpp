@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "modes/career_record.h"
 #include "modes/json_save_file.h"
 #include "modes/match_code.h"
 #include "modes/quick_match_manager.h"
@@ -239,10 +238,4 @@ std::optional<TournamentRun> TournamentRun::Load(const engine::Files& files, eng
 
 bool TournamentRun::Save(const engine::Files& files, engine::Log& log) const {
     return WriteJsonSave(files, Path(files), ToJson(), "tournament", log);
-}
-
-void AddTournamentWinToCareer(const engine::Files& files, engine::Log& log) {
-    CareerRecord record = CareerRecord::Load(files, log);
-    ++record.tournamentsWon;
-    WriteJsonSave(files, CareerRecord::Path(files), record.ToJson(), "career", log);
 }

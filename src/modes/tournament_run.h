@@ -75,6 +75,3 @@ private:
     void DecideOthers(int upToRound);
     void MoveOn(int index);
 };
-
-// Adds a crowned tournament to the career record stored beside it.
-void AddTournamentWinToCareer(const engine::Files& files, engine::Log& log);

@@ -22,6 +22,7 @@
 #include "flight/parabola_controller.h"
 #include "flight/return_throw.h"
 #include "modes/career_keeper.h"
+#include "modes/tournament_keeper.h"
 #include "platform/render.h"
 #include "scenes/figures.h"
 #include "scenes/match_layout.h"
@@ -176,6 +177,8 @@ MatchScene WireMatch(Scene& scene, const MatchGround& ground, const MatchSceneDe
     m.ui = AttachGameUI(scene, m.hud);
     AttachTimingFeedback(scene, m.hud.canvas, &m.ball->timing, &m.ball->point, &m.game->fastBall);
     m.modeManager = def.addModeManager(*managers);
+    // Told before the career, so a final's crown is in the run when the career adds the innings.
+    managers->AddComponent<TournamentKeeper>();
     managers->AddComponent<CareerKeeper>();
     AddReplay(scene, ground, m);
 

@@ -49,6 +49,7 @@ std::optional<QuickMatchResult> RunQuickMatch(const QuickMatchOptions& options, 
     PrepareGame(app);
     StaticManager::selectedTeam = options.team;
     StaticManager::nextMatchSeed = options.seed;
+    StaticManager::tournamentMatch = options.tournamentMatch;
     app.LoadScene("Game");
 
     GameManager* game = StaticManager::gameManager;

@@ -75,6 +75,9 @@ struct QuickMatchOptions {
     // Replays every delivery once it has ended and holds the ball's replayed path against its
     // recorded one, and that against the path the match drew.
     bool replayCheck = false;
+    // The saved tournament's bracket match this match plays, as the tournament screen starts it;
+    // -1 for a plain quick match.
+    int tournamentMatch = -1;
     // Called after every frame, for observers that follow the match (tests, benchmarks).
     std::function<void()> afterFrame;
 };

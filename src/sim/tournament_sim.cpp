@@ -56,6 +56,7 @@ std::optional<TournamentResult> RunTournament(const TournamentOptions& options, 
         quick.bot = options.bot;
         quick.dataDir = options.dataDir;
         quick.echoLog = options.echoLog;
+        quick.tournamentMatch = index;
         std::optional<QuickMatchResult> r = RunQuickMatch(quick, error);
         if (!r) return std::nullopt;
         const std::string& opponent = db.teams[static_cast<std::size_t>(out.run.OpponentIn(index))].teamName;
@@ -66,14 +67,14 @@ std::optional<TournamentResult> RunTournament(const TournamentOptions& options, 
             return std::nullopt;
         }
         out.played.push_back({index, out.run.CodeOf(index), *r});
+        // The match scene recorded the result in the saved run, as the game does.
         out.run.RecordPlayerMatch(index, r->total, r->won);
         engine::HeadlessApp app(SimConfig(options.dataDir, options.echoLog));
-        if (!out.run.Save(app.engine().files(), app.engine().log())) {
-            error = "the tournament could not be saved in the data directory";
+        std::optional<TournamentRun> stored = TournamentRun::Load(app.engine().files(), app.engine().log());
+        if (!stored || stored->ToJson() != out.run.ToJson()) {
+            error = "the match " + out.run.CodeOf(index) + " did not record its result in the saved tournament";
             return std::nullopt;
         }
-        if (out.run.status == TournamentRun::Status::Crowned)
-            AddTournamentWinToCareer(app.engine().files(), app.engine().log());
         if (options.afterMatch) options.afterMatch(out.run);
     }
     return out;
