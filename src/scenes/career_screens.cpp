@@ -5,7 +5,9 @@
 #include "modes/career_record.h"
 #include "platform/ui.h"
 #include "scenes/scene_kit.h"
+#include "modes/team_db.h"
 #include "ui/record_screen.h"
+#include "ui/tournament_screen.h"
 
 using namespace engine;
 
@@ -61,6 +63,57 @@ RecordScreen* BuildRecordScreen(Scene& scene, SceneObject* screen) {
                                "Play a match to start your record", 44, palette::kMuted)
                              ->object();
     return record;
+}
+
+TournamentScreen* BuildTournamentScreen(Scene& scene, SceneObject* screen, MenuManager* menu,
+                                        const std::function<void(Button*, std::function<void()>)>& bind) {
+    auto* t = screen->AddComponent<TournamentScreen>();
+    t->menu = menu;
+    t->chooser = UiNode(scene, "Chooser", screen, Stretch());
+    t->bracket = UiNode(scene, "Bracket", screen, Stretch());
+
+    Label(scene, "Heading", t->chooser, Anchored({0.5f, 0}, {0, 160}, {1400, 90}), "TOURNAMENT: CHOOSE YOUR SIDE", 66,
+          palette::kAccent);
+    TeamDb db;
+    for (std::size_t i = 0; i < db.teams.size(); ++i) {
+        const float x = (static_cast<float>(i % 4) - 1.5f) * 450.0f;
+        const float y = 300.0f + static_cast<float>(i / 4) * 290.0f;
+        Button* b = ButtonNode(scene, db.teams[i].teamName, t->chooser, Anchored({0.5f, 0}, {x, y}, {420, 250}),
+                               db.teams[i].teamName, i % 2 ? palette::kPanelLight : palette::kButton, 46);
+        bind(b, [t, i] { t->Begin(static_cast<int>(i)); });
+    }
+    Label(scene, "Rules", t->chooser, Anchored({0.5f, 1}, {0, -60}, {1700, 50}),
+          "Six sides, knock-out: win your first match, the semi-final and the final. Targets rise each round.",
+          36, palette::kMuted);
+
+    SceneObject* b = t->bracket;
+    Label(scene, "Heading", b, Anchored({0.5f, 0}, {0, 150}, {1000, 80}), "TOURNAMENT", 66, palette::kAccent);
+    // Columns by round, each match box beside the two it comes from.
+    struct Place {
+        int match;
+        float x, y;
+    } places[] = {{4, -600, 290}, {3, -600, 530}, {1, 0, 410}, {2, 0, 680}, {0, 600, 545}};
+    const char* rounds[] = {"ROUND 1", "SEMI-FINALS", "FINAL"};
+    for (int r = 0; r < 3; ++r)
+        Label(scene, std::string("Round") + std::to_string(r + 1), b, Anchored({0.5f, 0}, {-600.0f + 600 * r, 236}, {520, 44}),
+              rounds[r], kSmallLabel, palette::kMuted);
+    for (const Place& p : places) {
+        Image* box = Panel(scene, "Match" + std::to_string(p.match), b, Anchored({0.5f, 0}, {p.x, p.y}, {540, 130}),
+                           palette::kPanel);
+        for (int k = 0; k < 2; ++k)
+            Label(scene, "Team" + std::to_string(k), &box->object(), Anchored({0, 0}, {22, 10.0f + 58 * k}, {500, 52}),
+                  "...", 40, palette::kText, TextAlign::Left);
+        t->boxes[static_cast<std::size_t>(p.match)] = &box->object();
+    }
+    t->status = &Label(scene, "Status", b, Anchored({0.5f, 1}, {0, -170}, {1700, 60}), "", 44, palette::kAccent)->object();
+    Button* play = ButtonNode(scene, "PlayButton", b, Anchored({0.5f, 1}, {0, -30}, {520, 124}), "PLAY", palette::kButton, 56);
+    bind(play, [t] { t->PlayNext(); });
+    t->playButton = &play->object();
+    Button* again = ButtonNode(scene, "NewButton", b, Anchored({0.5f, 1}, {0, -30}, {620, 124}), "NEW TOURNAMENT",
+                               palette::kPanelLight, 50);
+    bind(again, [t] { t->StartOver(); });
+    t->newButton = &again->object();
+    return t;
 }
 
 }  // namespace scenes

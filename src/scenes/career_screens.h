@@ -3,7 +3,13 @@
 // TOURNAMENT screen (choosing a side, then the bracket with every round and who went through).
 #include "platform/scene.h"
 
+#include <functional>
+
+#include "platform/ui.h"
+
+class MenuManager;
 class RecordScreen;
+class TournamentScreen;
 
 namespace scenes {
 
@@ -14,5 +20,8 @@ inline constexpr const char* kTournamentButtonPath = "Canvas/TitleScreen/Tournam
 
 // Builds under `screen` (the menu puts its back button there too).
 RecordScreen* BuildRecordScreen(engine::Scene& scene, engine::SceneObject* screen);
+// `bind` gives a control its action (the menu's way: a click, then the action).
+TournamentScreen* BuildTournamentScreen(engine::Scene& scene, engine::SceneObject* screen, MenuManager* menu,
+                                        const std::function<void(engine::Button*, std::function<void()>)>& bind);
 
 }  // namespace scenes

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/static_manager.h"
 #include "modes/challenge_db.h"
 #include "modes/team_db.h"
 #include "platform/application.h"
@@ -23,6 +24,7 @@
 #include "ui/locked_challenge_hint.h"
 #include "ui/menu_manager.h"
 #include "ui/record_screen.h"
+#include "ui/tournament_screen.h"
 #include "ui/set_game_level.h"
 #include "ui/sound_manager_controller.h"
 #include "ui/ui_controller.h"
@@ -52,9 +54,12 @@ struct Screens {
     SceneObject* challenges = nullptr;
     SceneObject* record = nullptr;
     RecordScreen* recordFiller = nullptr;
+    SceneObject* tournament = nullptr;
+    TournamentScreen* bracket = nullptr;
     void Show(SceneObject* screen) const {
-        for (SceneObject* s : {title, teams, challenges, record}) s->SetActive(s == screen);
+        for (SceneObject* s : {title, teams, challenges, record, tournament}) s->SetActive(s == screen);
         if (screen == record) recordFiller->Refresh();
+        if (screen == tournament) bracket->Refresh();
     }
 };
 
@@ -155,7 +160,10 @@ void BuildTitleScreen(Scene& scene, SceneObject* screen, const Screens& screens,
         Bind(practice, sounds,
              [practice] { practice->object().context().scenes->LoadScene(kPracticeScene); });
     }
-    // Either side of the nets: the career so far.
+    // Either side of the nets: the knock-out, and the career so far.
+    Button* cup = ButtonNode(scene, "TournamentButton", screen, Anchored({0.5f, 0}, {-450, 660}, {380, 130}),
+                             "TOURNAMENT", palette::kPanelLight, 52);
+    Bind(cup, sounds, [screens] { screens.Show(screens.tournament); });
     Button* record = ButtonNode(scene, "RecordButton", screen, Anchored({0.5f, 0}, {450, 660}, {380, 130}), "RECORD",
                                 palette::kPanelLight, 52);
     Bind(record, sounds, [screens] { screens.Show(screens.record); });
@@ -404,8 +412,13 @@ void BuildMenuScene(Scene& scene) {
     screens.teams = UiNode(scene, "TeamScreen", canvas, Stretch());
     screens.challenges = UiNode(scene, "ChallengeScreen", canvas, Stretch());
     screens.record = UiNode(scene, "RecordScreen", canvas, Stretch());
+    screens.tournament = UiNode(scene, "TournamentScreen", canvas, Stretch());
     screens.recordFiller = BuildRecordScreen(scene, screens.record);
+    screens.bracket = BuildTournamentScreen(scene, screens.tournament, menu,
+                                            [sounds](Button* b, std::function<void()> action) { Bind(b, sounds, action); });
+    // Once every screen is known: each control keeps its own copy of the set.
     BackButton(scene, screens.record, screens, sounds);
+    BackButton(scene, screens.tournament, screens, sounds);
     auto* opener = screens.challenges->AddComponent<LevelOpener>();
     BuildTopBar(scene, canvas, ui, sounds);
 
@@ -418,6 +431,11 @@ void BuildMenuScene(Scene& scene) {
     // Made after the settings panel, so it lies over the settings that open it.
     settings->SetActive(false);
     screens.Show(screens.title);
+    // Back from a tournament's match: its bracket, with the result in it.
+    if (StaticManager::tournamentMatch >= 0) {
+        StaticManager::tournamentMatch = -1;
+        screens.Show(screens.tournament);
+    }
 }
 
 }  // namespace scenes
