@@ -33,6 +33,7 @@ Engine::Engine(EngineConfig config, Backend& backend) : backend_(backend), rando
     context_.input = &input_;
     context_.log = &log_;
     context_.random = &random_;
+    context_.seed = config.seed;
     context_.render = &render_;
     context_.files = files_.get();
     context_.clock = &clock_;

@@ -1,5 +1,6 @@
 #pragma once
 // The services the engine hands to every component. No service is reachable any other way.
+#include <cstdint>
 
 namespace engine {
 
@@ -29,6 +30,9 @@ struct Context {
     AudioSystem* audio = nullptr;
     AdsService* ads = nullptr;
     Random* random = nullptr;
+    // The seed the run started from, for what only changes the picture yet should follow the
+    // seed (a match's time of day) without drawing on the random numbers.
+    std::uint64_t seed = 1;
     Log* log = nullptr;
     UiSystem* ui = nullptr;
     RenderState* render = nullptr;

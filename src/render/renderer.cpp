@@ -69,15 +69,25 @@ constexpr int kBoxMesh = static_cast<int>(engine::MeshKind::Box);
 // camera sees it.
 const Vec3 kToSun = glm::normalize(Vec3(-0.45f, 0.78f, -0.42f));
 const Vec3 kSunColor{1.05f, 0.98f, 0.88f};
-const Vec3 kSkyAmbient{0.36f, 0.43f, 0.56f};
-const Vec3 kGroundAmbient{0.2f, 0.22f, 0.16f};
-const Vec3 kHorizon{0.74f, 0.83f, 0.93f};
-const Vec3 kZenith{0.2f, 0.42f, 0.82f};
 constexpr float kFogDensity = 1.0f / 520.0f;
 // A ball's streak: how much of its path it shows, fading to nothing at the far end, and the
 // longest step between two samples that is still flight rather than a jump.
 constexpr float kTrailLength = 4.0f;
 constexpr float kTrailJump = 12.0f;
+
+// The sky and the ambient light follow the sun: a high one gives the blue afternoon, a low one
+// warms the horizon, darkens the zenith and dims the fill (the floodlights keep the field lit).
+GlRenderer::SkyLight SkyFor(Vec3 toSun, Vec3 sunColor) {
+    const float low = 1.0f - glm::smoothstep(0.3f, 0.65f, toSun.y);
+    const GlRenderer::SkyLight day;
+    GlRenderer::SkyLight sky;
+    sky.horizon = glm::mix(day.horizon, Vec3(0.98f, 0.7f, 0.5f), low);
+    sky.zenith = glm::mix(day.zenith, Vec3(0.14f, 0.22f, 0.48f), low);
+    sky.skyAmbient = glm::mix(day.skyAmbient, Vec3(0.36f, 0.36f, 0.46f), low);
+    sky.groundAmbient = glm::mix(day.groundAmbient, Vec3(0.2f, 0.18f, 0.15f), low);
+    sky.rim = glm::mix(day.rim, sunColor * 0.4f, low);
+    return sky;
+}
 
 GlRenderer::Instance MakeInstance(const Mat4& model, Color color, const engine::Material* material) {
     GlRenderer::Instance i;
@@ -718,9 +728,10 @@ void GlRenderer::DrawCamera(engine::Camera& camera, engine::RenderState& state, 
         SetMat4(program, "uLightViewProjection", lightViewProjection_);
         SetVec3(program, "uLightDirection", toSun_);
         SetVec3(program, "uSunColor", sunColor_);
-        SetVec3(program, "uSkyAmbient", kSkyAmbient);
-        SetVec3(program, "uGroundAmbient", kGroundAmbient);
-        SetVec3(program, "uFogColor", kHorizon);
+        SetVec3(program, "uSkyAmbient", sky_.skyAmbient);
+        SetVec3(program, "uGroundAmbient", sky_.groundAmbient);
+        SetVec3(program, "uRimColor", sky_.rim);
+        SetVec3(program, "uFogColor", sky_.horizon);
         SetVec3(program, "uCameraPosition", eye);
         glUniform1f(glGetUniformLocation(program, "uFogDensity"), kFogDensity);
         glUniform1f(glGetUniformLocation(program, "uShadowTexel"), 1.0f / static_cast<float>(shadowSize_));
@@ -739,8 +750,8 @@ void GlRenderer::DrawCamera(engine::Camera& camera, engine::RenderState& state, 
         glUseProgram(skyProgram_);
         SetMat4(skyProgram_, "uInverseViewProjection", glm::inverse(viewProjection));
         SetVec3(skyProgram_, "uLightDirection", toSun_);
-        SetVec3(skyProgram_, "uHorizon", kHorizon);
-        SetVec3(skyProgram_, "uZenith", kZenith);
+        SetVec3(skyProgram_, "uHorizon", sky_.horizon);
+        SetVec3(skyProgram_, "uZenith", sky_.zenith);
         // One triangle over the screen, wound one way whatever a camera's culling: drawn with
         // culling off, or a mirrored camera alone would show the sky.
         glDisable(GL_CULL_FACE);
@@ -779,6 +790,7 @@ void GlRenderer::BeginFrame(engine::RenderState& state) {
             sunColor_ = Vec3(light->color.r, light->color.g, light->color.b) * light->intensity;
             break;
         }
+    sky_ = SkyFor(toSun_, sunColor_);
     AimSunMap();
     const auto start = std::chrono::steady_clock::now();
     Gather(state);

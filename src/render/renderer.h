@@ -90,6 +90,13 @@ public:
         float color[4];
         float uv[4];
     };
+    // A frame's sky and fill light, from its sun; as here under a high afternoon sun. The rim
+    // light, from behind the figures as from the bright sky around them, picks out their edges.
+    struct SkyLight {
+        engine::Vec3 horizon{0.74f, 0.83f, 0.93f}, zenith{0.2f, 0.42f, 0.82f};
+        engine::Vec3 skyAmbient{0.36f, 0.43f, 0.56f}, groundAmbient{0.2f, 0.22f, 0.16f};
+        engine::Vec3 rim{0.3f, 0.33f, 0.38f};
+    };
 
 private:
     struct GpuMesh {
@@ -268,6 +275,7 @@ private:
     // The scene's sun for this frame: toward it, and its colour times its intensity.
     engine::Vec3 toSun_{0.0f, 1.0f, 0.0f};
     engine::Vec3 sunColor_{1.0f};
+    SkyLight sky_;
     bool debugLines_ = false;
     bool enabled_ = true;
     bool passTiming_ = false;

@@ -31,6 +31,8 @@ uniform vec3 uLightDirection;
 uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
+uniform vec3 uRimColor;
+uniform vec3 uCameraPosition;
 out vec3 vWorld;
 // The colour lit by the sun (all the light, without a shadow map), and its alpha.
 out vec4 vSunlit;
@@ -51,6 +53,10 @@ void main() {
     float facing = dot(n, uLightDirection);
     float diffuse = clamp((facing + 0.25) * 0.8, 0.0, 1.0);
     vec3 ambient = iColor.rgb * mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    // Rim light where an upright surface turns away from the eye: the figures' outlines. Level
+    // ground and roofs take none.
+    float edge = 1.0 - clamp(dot(n, normalize(uCameraPosition - world.xyz)), 0.0, 1.0);
+    ambient += iColor.rgb * uRimColor * (edge * edge * edge * (1.0 - abs(n.y)));
 #if SHADOW_TAPS > 0
     vSunlit = vec4(iColor.rgb * uSunColor * diffuse, iColor.a);
     vAmbient = ambient;

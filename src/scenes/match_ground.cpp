@@ -27,8 +27,6 @@ using namespace engine;
 
 namespace scenes {
 
-namespace {
-
 void BuildStadium(Scene& scene) {
     // The outfield sits just below the pitch, so the first bounce is always on the pitch.
     Box(scene, "Ground", {0, -0.25f, 30}, {460, 0.3f, 460}, {0.22f, 0.52f, 0.2f, 1}, true);
@@ -65,6 +63,59 @@ void BuildStadium(Scene& scene) {
     for (float x : {-0.38f, 0.0f, 0.38f})
         Box(scene, "FarStump", {x, 1.42f, 76}, {0.16f, 2.84f, 0.16f}, {0.95f, 0.88f, 0.7f, 1}, false);
 }
+
+TimeOfDay PickTimeOfDay(std::uint64_t seed) {
+    // Each match of a run takes the next pick, so a session is not stuck at one hour.
+    static std::uint64_t matches = 0;
+    std::uint64_t h = (seed + 0x9E3779B97F4A7C15ull * ++matches) * 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 31;
+    return h % 3 == 0 ? TimeOfDay::Dusk : TimeOfDay::Afternoon;
+}
+
+void BuildMatchLight(Scene& scene, TimeOfDay time) {
+    // A high afternoon sun from behind the batter's end, to the left as the match camera looks,
+    // so the faces the camera sees are lit; at dusk a low red one from further round, and the
+    // floodlights on.
+    const bool dusk = time == TimeOfDay::Dusk;
+    SceneObject* sun = scene.CreateObject("Sun");
+    sun->SetEulerAngles(dusk ? Vec3{19.0f, 62.0f, 0} : Vec3{51.7f, 47.0f, 0});
+    LightDef sunlight;
+    sunlight.color = dusk ? Color{1.0f, 0.66f, 0.42f, 1} : Color{1.0f, 0.93f, 0.84f, 1};
+    sunlight.intensity = dusk ? 0.95f : 1.05f;
+    sun->AddComponent<Light>(sunlight);
+    // Four towers beyond the stands, their lamp banks turned to the middle. A colour past white
+    // stays white however the lamp face is lit: it glows.
+    const Color lamp = dusk ? Color{2.2f, 2.2f, 2.0f, 1} : Color{0.7f, 0.72f, 0.75f, 1};
+    for (int i = 0; i < 4; ++i) {
+        const float a = 0.7854f + 1.5708f * static_cast<float>(i);
+        const float r = layout::kRopeRadius + 62.0f;
+        const Vec3 foot = layout::kGroundCenter + Vec3(r * std::sin(a), 0, r * std::cos(a));
+        SceneObject* mast = scene.CreateObject("FloodlightMast");
+        mast->SetPosition(foot + Vec3(0, 40, 0));
+        mast->AddComponent<MeshRenderer>(MeshRendererDef{MeshKind::Cylinder, {2.0f, 80, 2.0f}, {0.55f, 0.57f, 0.6f, 1}});
+        SceneObject* head = scene.CreateObject("FloodlightHead");
+        head->SetPosition(foot + Vec3(0, 82, 0));
+        head->SetEulerAngles({25.0f, glm::degrees(a) + 180.0f, 0});
+        head->AddComponent<MeshRenderer>(MeshRendererDef{MeshKind::Box, {16, 9, 1.5f}, {0.3f, 0.32f, 0.35f, 1}});
+        SceneObject* lamps = scene.CreateObject("FloodlightLamps", head);
+        lamps->SetLocalPosition({0, 0, 0.8f});
+        lamps->AddComponent<MeshRenderer>(MeshRendererDef{MeshKind::Box, {14.5f, 7.5f, 0.2f}, lamp});
+    }
+    // A few clouds high over the stands, each a soft textured card turned to the middle.
+    const float clouds[][4] = {{0.3f, 130, 200, 50}, {1.2f, 160, 240, 60}, {2.3f, 120, 180, 45},
+                               {3.3f, 150, 220, 55}, {4.2f, 140, 200, 50}, {5.3f, 170, 260, 60}};
+    for (const auto& c : clouds) {
+        const Vec3 at = layout::kGroundCenter + Vec3(470.0f * std::sin(c[0]), c[1], 470.0f * std::cos(c[0]));
+        SceneObject* cloud = scene.CreateObject("Cloud");
+        cloud->SetPosition(at);
+        cloud->SetEulerAngles({0, glm::degrees(c[0]) + 180.0f, 0});
+        auto* card = cloud->AddComponent<MeshRenderer>(MeshRendererDef{MeshKind::Box, {c[2], c[3], 0.5f},
+                                                                       {1.0f, 1.0f, 1.0f, 0.99f}});
+        card->material().mainTexture = "Clouds";
+    }
+}
+
+namespace {
 
 std::vector<Rigidbody*> BuildStumps(Scene& scene) {
     std::vector<Rigidbody*> pieces;
@@ -192,14 +243,7 @@ MatchGround BuildMatchGround(Scene& scene) {
     const SoundBank& sounds = Sounds(*scene.context().audio);
     MatchGround g;
     BuildStadium(scene);
-    // A high afternoon sun from behind the batter's end, to the left as the match camera looks,
-    // so the faces the camera sees are lit.
-    SceneObject* sun = scene.CreateObject("Sun");
-    sun->SetEulerAngles({51.7f, 47.0f, 0});
-    LightDef sunlight;
-    sunlight.color = {1.0f, 0.93f, 0.84f, 1};
-    sunlight.intensity = 1.05f;
-    sun->AddComponent<Light>(sunlight);
+    BuildMatchLight(scene, PickTimeOfDay(scene.context().seed));
 
     // Scoring zones along the approach, in the order the ball meets them: early shots run
     // singles, well-timed ones go for four and six, late ones are out.
