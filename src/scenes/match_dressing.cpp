@@ -20,6 +20,7 @@
 #include "platform/figure.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "platform/time.h"
 #include "scenes/match_layout.h"
 #include "scenes/match_scene.h"
 #include "scenes/figures.h"
@@ -285,6 +286,57 @@ void DressMatchGround(Scene& scene, const MatchGround& ground) {
         guide->transforms = {release, ground.pitchSpots->Child(0), ground.stumpPoints->Child(0)};
         guide->color = {1.0f, 0.85f, 0.2f, 1.0f};
     }
+}
+
+namespace {
+
+// The title's camera swings slowly back and forth around the ground, always on the pitch.
+class TitleDrift : public Behaviour {
+public:
+    static constexpr bool kDrawnOnly = true;
+    // Low at square leg, looking a little up past the pitch: the pitch and the figures fill the
+    // band under the buttons, the stands and the sky the rest.
+    Vec3 center{0.0f, 0.0f, 40.0f};
+    Vec3 lookAt{0.0f, 22.0f, 40.0f};
+    float radius = 64.0f, height = 6.0f;
+    // Radians: the middle of the swing, how far either way, and seconds for a whole swing.
+    float angle = 1.5708f, swing = 0.1f, period = 40.0f;
+
+    void Update() override {
+        const float a = angle + swing * std::sin(6.2831853f * time().realtimeSinceStartup() / period);
+        object().SetPosition(center + Vec3(radius * std::sin(a), height, radius * std::cos(a)));
+        object().LookAt(lookAt);
+    }
+};
+
+}  // namespace
+
+void BuildTitleBackdrop(Scene& scene, SceneObject& camera) {
+    BuildStadium(scene);
+    BuildMatchLight(scene, TimeOfDay::Afternoon);
+    BuildFielders(scene);
+    BuildCrowdFrames(scene);
+    BuildAdBoards(scene);
+    // The striker's stumps, the batter at the crease, the keeper behind him, and the bowler at
+    // the top of his run-up.
+    for (float x : {-0.38f, 0.0f, 0.38f})
+        Box(scene, "Stump", {x, layout::kStumpHeight / 2, 0}, {0.16f, layout::kStumpHeight, 0.16f},
+            {0.95f, 0.88f, 0.7f, 1}, false);
+    BuildBatter(scene, {-1.1f, 0, 1.2f}, {0, 90, 0});
+    BuildKeeper(scene, layout::kKeeperPosition, {0, 0, 0});
+    SceneObject* bowler = scene.CreateObject("Bowler");
+    bowler->SetPosition({0.9f, 0, layout::kBowlerZ + 12.0f});
+    bowler->SetEulerAngles({0, 180, 0});
+    HumanoidFigure rig = BuildHumanoidFigure(scene, *bowler, FigureDef{7.2f});
+    auto* skin = bowler->AddComponent<SkinnedMeshRenderer>();
+    skin->segments = rig.segments;
+    skin->material().color = kFieldingKit;
+    FigureDress dress;
+    dress.trim = kFieldingTrim;
+    dress.number = 9;
+    DressFigure(scene, *bowler, dress);
+    auto* drift = camera.AddComponent<TitleDrift>();
+    drift->Update();
 }
 
 }  // namespace scenes

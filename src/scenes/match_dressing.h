@@ -19,6 +19,11 @@ TimeOfDay PickTimeOfDay(std::uint64_t seed);
 // The sun of that hour and the floodlight towers, lit at dusk.
 void BuildMatchLight(engine::Scene& scene, TimeOfDay time);
 
+// Behind the title screen: the stadium and its crowd on an afternoon, the batter at the crease,
+// the keeper behind him and the bowler at his mark, seen from square leg by a camera
+// that drifts slowly around the ground.
+void BuildTitleBackdrop(engine::Scene& scene, engine::SceneObject& camera);
+
 // The fielders' kits, the crowd's flicker, a scrolling advertising board, walkers and a
 // groundsman, a blimp and the delivery's guide lines.
 void DressMatchGround(engine::Scene& scene, const MatchGround& ground);

@@ -13,6 +13,7 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "scenes/career_screens.h"
+#include "scenes/match_dressing.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 #include "scenes/sound_bank.h"
@@ -69,27 +70,6 @@ void Bind(Button* button, SoundManagerController* sounds, std::function<void()> 
         sounds->ClickSound();
         action();
     };
-}
-
-// Behind the menus, a ground that reads as cricket: mown stripes, the pitch with its creases and a
-// set of stumps at each end. Drawn only: nothing here collides.
-void BuildMenuGround(Scene& scene) {
-    for (int i = 0; i < 10; ++i) {
-        SceneObject* stripe = scene.CreateObject("Stripe" + std::to_string(i));
-        stripe->SetPosition({0, -0.08f, -20.0f + i * 32});
-        stripe->AddComponent<MeshRenderer>(MeshRendererDef{MeshKind::Plane, {420, 0, 16}, {0.25f, 0.58f, 0.23f, 1}});
-    }
-    // Across the view under the buttons, as if from the square-leg boundary: shorter than a real
-    // pitch so both sets of stumps stand in the picture.
-    constexpr float kPitchZ = -12.0f, kHalfLength = 11.0f;
-    Box(scene, "Pitch", {0, -0.1f, kPitchZ}, {2 * kHalfLength + 4, 0.2f, 5}, {0.78f, 0.7f, 0.5f, 1}, false);
-    for (float x : {-kHalfLength, -kHalfLength + 1.5f, kHalfLength - 1.5f, kHalfLength})
-        Box(scene, "Crease", {x, 0.005f, kPitchZ}, {0.08f, 0.01f, 4}, {0.97f, 0.97f, 0.97f, 1}, false);
-    for (float x : {-kHalfLength, kHalfLength}) {
-        for (float dz : {-0.25f, 0.0f, 0.25f})
-            Box(scene, "Stump", {x, 0.7f, kPitchZ + dz}, {0.08f, 1.4f, 0.08f}, {0.95f, 0.88f, 0.7f, 1}, false);
-        Box(scene, "Bails", {x, 1.43f, kPitchZ}, {0.08f, 0.06f, 0.6f}, {0.95f, 0.88f, 0.7f, 1}, false);
-    }
 }
 
 SoundManagerController* BuildSoundBoard(Scene& scene) {
@@ -392,11 +372,8 @@ MenuBehaviours FindMenuBehaviours(Scene& scene) {
 
 void BuildMenuScene(Scene& scene) {
     SceneObject* cameraObj = scene.CreateObject("MenuCamera");
-    cameraObj->AddComponent<Camera>();
-    cameraObj->SetPosition({0, 12, -30});
-    cameraObj->LookAt({0, 0, 30});
-    Box(scene, "Ground", {0, -0.25f, 30}, {460, 0.3f, 460}, {0.22f, 0.52f, 0.2f, 1}, false);
-    BuildMenuGround(scene);
+    cameraObj->AddComponent<Camera>()->farClip = 800.0f;
+    BuildTitleBackdrop(scene, *cameraObj);
 
     SoundManagerController* sounds = BuildSoundBoard(scene);
     SceneObject* managers = scene.CreateObject("Managers");

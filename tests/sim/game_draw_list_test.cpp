@@ -221,13 +221,14 @@ TEST(GameDrawListTest, FrameListsTheStadiumFiguresBallSunCameraAndHud) {
     list.Collect(render);
     EXPECT_TRUE(std::any_of(list.texts.begin(), list.texts.end(), underPause));
 
-    // Leaving for the menu leaves nothing of the match in the registries.
+    // Leaving for the menu leaves nothing of the match in the registries. The title's backdrop
+    // draws figures and a sun of its own, and no trail.
     app.LoadScene("Menu");
     ExpectRegistriesMatchScene(render, app.scene());
     list.Collect(render);
-    EXPECT_TRUE(list.figures.empty());
+    EXPECT_FALSE(list.figures.empty());
     EXPECT_TRUE(list.trails.empty());
-    EXPECT_TRUE(list.lights.empty());
+    EXPECT_EQ(list.lights.size(), 1u);
 }
 
 }  // namespace
