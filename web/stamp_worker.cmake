@@ -1,16 +1,32 @@
-# Writes SITE/sw.js from TEMPLATE: the list of every file of the page and a digest of them all,
-# which names the cache, so each new build is fetched once and then played offline.
+# Stamps the page with its build: names the build after a digest of every file of the page and
+# the two templates, writes SITE/index.html from PAGE (the build's name, which versions the
+# game's addresses, and the sizes of its files, for the loading card) and SITE/sw.js from
+# TEMPLATE (the cache's name and each file with its digest, so the worker keeps only this build's).
 file(GLOB files RELATIVE "${SITE}" "${SITE}/*")
-list(REMOVE_ITEM files sw.js)
+list(FILTER files EXCLUDE REGEX "^(sw\\.js|index\\.html)$|\\.(br|gz)$")
 list(SORT files)
-set(digests "")
-set(names "'./'")
+file(SHA256 "${PAGE}" digests)
+file(SHA256 "${TEMPLATE}" template_digest)
+string(APPEND digests "${template_digest}")
+set(sizes "")
 foreach(f ${files})
   file(SHA256 "${SITE}/${f}" digest)
   string(APPEND digests "${digest}")
-  string(APPEND names ", './${f}'")
+  set(digest_${f} "${digest}")
+  file(SIZE "${SITE}/${f}" size)
+  if(sizes)
+    string(APPEND sizes ", ")
+  endif()
+  string(APPEND sizes "\"${f}\": ${size}")
 endforeach()
 string(SHA256 version "${digests}")
 string(SUBSTRING "${version}" 0 16 CRICKET_BUILD)
-set(CRICKET_FILES "${names}")
+set(CRICKET_SIZES "{${sizes}}")
+configure_file("${PAGE}" "${SITE}/index.html" @ONLY)
+
+file(SHA256 "${SITE}/index.html" page_digest)
+set(CRICKET_FILES "['./', '${page_digest}'], ['./index.html', '${page_digest}']")
+foreach(f ${files})
+  string(APPEND CRICKET_FILES ", ['./${f}', '${digest_${f}}']")
+endforeach()
 configure_file("${TEMPLATE}" "${SITE}/sw.js" @ONLY)

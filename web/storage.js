@@ -8,6 +8,8 @@ Module['cricketStorage'] = {
   again: false,
   syncs: 0,
   failures: 0,
+  // How long the last copy took, from the save to IndexedDB's commit.
+  lastSyncMs: 0,
 
   // Mounts `dir`, reads what IndexedDB holds into it, then sets `ready`.
   mount: function (dir) {
@@ -59,7 +61,8 @@ Module['cricketStorage'] = {
     });
   },
 
-  // Several saves in one frame make one copy; a save during a copy makes one more after it.
+  // A save is copied at once, not after the frame that made it (which can take longer than a
+  // phone gives a page it closes); a save during a copy makes one more copy after it.
   schedule: function () {
     var storage = this;
     if (storage.syncing) {
@@ -67,24 +70,31 @@ Module['cricketStorage'] = {
       return;
     }
     storage.syncing = true;
-    setTimeout(function () {
-      FS.syncfs(false, function (err) {
-        storage.syncing = false;
-        if (err) {
-          storage.failures++;
-          console.error('cricket: saving to IndexedDB failed (' + err + '); the saves stored before are kept');
-        } else {
-          storage.syncs++;
-          if (storage.channel) storage.channel.postMessage('saved');
-        }
-        if (storage.again) {
-          storage.again = false;
-          storage.schedule();
-        } else if (storage.pullAfter) {
-          storage.pullAfter = false;
-          storage.pull();
-        }
-      });
-    }, 0);
+    var begun = performance.now();
+    FS.syncfs(false, function (err) {
+      storage.syncing = false;
+      storage.lastSyncMs = performance.now() - begun;
+      if (err) {
+        storage.failures++;
+        console.error('cricket: saving to IndexedDB failed (' + err + '); the saves stored before are kept');
+      } else {
+        storage.syncs++;
+        if (storage.channel) storage.channel.postMessage('saved');
+      }
+      if (storage.again) {
+        storage.again = false;
+        storage.schedule();
+      } else if (storage.pullAfter) {
+        storage.pullAfter = false;
+        storage.pull();
+      }
+    });
+  },
+
+  // The page is going away: whatever the data directory holds now is copied.
+  flush: function () {
+    if (this.ready) this.schedule();
   }
 };
+
+addEventListener('pagehide', function () { Module['cricketStorage'].flush(); });

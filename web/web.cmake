@@ -42,13 +42,12 @@ function(cricket_web_page)
     "${CMAKE_SOURCE_DIR}/web/index.html" "${CMAKE_SOURCE_DIR}/web/manifest.webmanifest"
     "${CMAKE_SOURCE_DIR}/web/icon.svg" "${CMAKE_SOURCE_DIR}/web/sw.js")
 
-  # The page of our own, its manifest and icon; the service worker is stamped with the files it
-  # keeps and a digest of the build, so a new build replaces the old cache.
+  # The manifest and icon as they are; the page and the service worker stamped with the build
+  # (see stamp_worker.cmake), so a new build replaces the old one whole.
   add_custom_command(TARGET cricket_web POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different
-      "${CMAKE_SOURCE_DIR}/web/index.html" "${CMAKE_SOURCE_DIR}/web/manifest.webmanifest"
-      "${CMAKE_SOURCE_DIR}/web/icon.svg" "${site}/"
+      "${CMAKE_SOURCE_DIR}/web/manifest.webmanifest" "${CMAKE_SOURCE_DIR}/web/icon.svg" "${site}/"
     COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js
-      -P "${CMAKE_SOURCE_DIR}/web/stamp_worker.cmake"
+      -DPAGE=${CMAKE_SOURCE_DIR}/web/index.html -P "${CMAKE_SOURCE_DIR}/web/stamp_worker.cmake"
     VERBATIM)
 endfunction()

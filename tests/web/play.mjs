@@ -1,34 +1,42 @@
-// The web build played in headless Chromium at a phone's size, by touch: the menu into a quick
-// match, one delivery and a hit, a challenge won, the win and a setting kept over a reload, and a
-// reload with no network.
+// The web build played in headless Chromium at a phone's size, by touch, from the game's own web
+// server: the headers it sends, the menu into a quick match, one delivery and a hit, a phone turned
+// upright mid-delivery, a challenge won, the win and a setting kept over a reload, a reload with no
+// network, and a new build reaching a returning player.
 // With the native game's path, one headless quick match is played in both and must agree.
 // Usage: node play.mjs SITE_DIR OUT_DIR [NATIVE_CRICKET]
-import {execFileSync} from 'node:child_process';
+import {execFileSync, spawn} from 'node:child_process';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
+import {fileURLToPath} from 'node:url';
 import {chromium} from 'playwright-core';
 
 const [siteArg, out, native] = process.argv.slice(2);
-const site = path.resolve(siteArg);
 fs.mkdirSync(out, {recursive: true});
+const here = path.dirname(fileURLToPath(import.meta.url));
 
-const types = {
-  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.svg': 'image/svg+xml',
-  '.webmanifest': 'application/manifest+json', '.data': 'application/octet-stream',
-};
-const server = http.createServer((req, res) => {
-  const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-  const file = path.join(site, name === '/' ? 'index.html' : name);
-  if (!file.startsWith(site + path.sep) || !fs.existsSync(file)) {
-    res.writeHead(404).end();
-    return;
-  }
-  res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
-  fs.createReadStream(file).pipe(res);
+// A copy of the build, served by scripts/web_server.py; a "new build" is written over it later.
+const site = fs.mkdtempSync(path.join(out, 'site-'));
+fs.cpSync(path.resolve(siteArg), site, {recursive: true, preserveTimestamps: true});
+const server = spawn('python3', [path.join(here, '../../scripts/web_server.py'), '--bind', '127.0.0.1', '--port', '0', site],
+                     {stdio: ['ignore', 'pipe', 'inherit'], env: {...process.env, CRICKET_SERVE_QUIET: '1'}});
+const port = await new Promise((resolve, reject) => {
+  server.stdout.on('data', (d) => {
+    const m = /serving .* on (\d+)/.exec(String(d));
+    if (m) resolve(Number(m[1]));
+  });
+  server.on('exit', (code) => reject(new Error(`web_server.py ended (${code})`)));
 });
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const url = `http://127.0.0.1:${server.address().port}/index.html`;
+const url = `http://127.0.0.1:${port}/index.html`;
+
+// One request as a browser makes it: the status and the headers.
+const request = (name, headers = {}) => new Promise((resolve, reject) => {
+  http.get(`http://127.0.0.1:${port}/${name}`, {headers}, (res) => {
+    res.resume();
+    res.on('end', () => resolve({status: res.statusCode, headers: res.headers}));
+  }).on('error', reject);
+});
 
 // Debian's Chromium, never a downloaded one. WebGL2 runs on its software rasteriser.
 const executablePath = execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser']).toString().trim();
@@ -132,7 +140,7 @@ async function playChallenge() {
 
 // The menu, by touch, into a quick match; a tap on the ground calls the delivery, and the left
 // hit button is pressed once the ball has bounced.
-async function playDelivery(shotName, hideOnce = false, escapeOnce = false) {
+async function playDelivery(shotName, {hideOnce = false, escapeOnce = false, turnOnce = false} = {}) {
   await tap('Canvas/TitleScreen/QuickMatchButton');
   await tap('Canvas/TeamScreen/Bayside Comets');
   await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).scene === 'Game');
@@ -150,6 +158,21 @@ async function playDelivery(shotName, hideOnce = false, escapeOnce = false) {
     await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).isPaused === 2);
     check(true, 'Escape paused the running delivery');
     await page.keyboard.press('Escape');
+    await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).isPaused === 0);
+  }
+  if (turnOnce) {
+    // The phone turned upright mid-delivery: the card covers the game, which pauses and stops
+    // drawing; turned back, the pause panel waits for continue.
+    await page.setViewportSize({width: 390, height: 844});
+    await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).isPaused === 2);
+    const frames = (await status()).frames;
+    await page.waitForTimeout(400);
+    await page.screenshot({path: path.join(out, 'portrait-card.png')});
+    check((await status()).frames === frames, 'upright, the match paused and nothing was drawn behind the card');
+    await page.setViewportSize({width: 844, height: 390});
+    await page.waitForTimeout(300);
+    check((await status()).isPaused === 2, 'turned back, the match waits on the pause panel');
+    await tap('Canvas/PauseMenu/ContinueButton');
     await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).isPaused === 0);
   }
   if (hideOnce) {
@@ -180,11 +203,32 @@ async function playDelivery(shotName, hideOnce = false, escapeOnce = false) {
 }
 
 try {
+  // What the server sends: each file compressed when the browser takes it, with the right type
+  // and caching (the game's versioned files long, the page and the worker revalidated).
+  const build = /const BUILD = '([0-9a-f]+)'/.exec(fs.readFileSync(path.join(site, 'index.html'), 'utf8'))[1];
+  const served = [
+    ['index.html', 'br, gzip', 'br', /^text\/html/, /no-cache/],
+    ['sw.js', 'gzip, deflate, br', 'br', /^text\/javascript/, /no-cache/],
+    [`cricket.wasm?v=${build}`, 'gzip, deflate, br', 'br', /^application\/wasm$/, /max-age=31536000/],
+    [`cricket.js?v=${build}`, 'gzip', 'gzip', /^text\/javascript/, /max-age=31536000/],
+    [`cricket.data?v=${build}`, 'identity', undefined, /^application\/octet-stream$/, /max-age=31536000/],
+  ];
+  for (const [name, accept, encoding, type, caching] of served) {
+    const {status, headers} = await request(name, {'Accept-Encoding': accept});
+    check(status === 200 && headers['content-encoding'] === encoding && type.test(headers['content-type']) &&
+          caching.test(headers['cache-control']) && /Accept-Encoding/.test(headers.vary || ''),
+          `${name.split('?')[0]} (accepting ${accept}) is served ${encoding || 'as it is'} as ${headers['content-type']}, ` +
+          `${headers['cache-control']}`);
+  }
+  const wasmSize = fs.statSync(path.join(site, 'cricket.wasm')).size;
+  const brSize = Number((await request(`cricket.wasm?v=${build}`, {'Accept-Encoding': 'br'})).headers['content-length']);
+  check(brSize < wasmSize / 2, `cricket.wasm goes as ${brSize} bytes of ${wasmSize}`);
+
   const first = await load();
   await page.screenshot({path: path.join(out, 'menu.png')});
   check(await page.evaluate(() => Module.ccall('cricket_widget', 'string', ['string'], ['Canvas/TitleScreen/ExitButton']) === ''),
         'a page, which cannot close itself, shows no EXIT');
-  const played = await playDelivery('delivery.png', false, true);
+  const played = await playDelivery('delivery.png', {escapeOnce: true, turnOnce: true});
   check(played.state.runs + played.state.outs > 0, `the delivery scored (${played.state.runs}/${played.state.outs})`);
   check(!played.before.equals(played.after), 'the scoreboard shows the new score');
   check(log.some((l) => /delivery reported: 1 played, score \d+\/\d+/.test(l)), 'the game logged the delivery and score');
@@ -234,15 +278,52 @@ try {
   await until(() => navigator.serviceWorker.controller !== null, null, 30000).catch(() => {});
   await context.setOffline(true);
   const offline = await load();
-  const replay = await playDelivery('offline.png', true);
+  const replay = await playDelivery('offline.png', {hideOnce: true});
   check(replay.state.played === 1, 'a delivery played offline');
+
+  // A new build on the server, as a deploy writes it: another cricket.js, the page and the worker
+  // stamped with its digest. The browser's HTTP cache still holds the old files.
+  await context.setOffline(false);
+  const newBuild = crypto.randomBytes(8).toString('hex');
+  const sha = (file) => crypto.createHash('sha256').update(fs.readFileSync(path.join(site, file))).digest('hex');
+  const oldDigests = {js: sha('cricket.js'), page: sha('index.html')};
+  for (const f of ['cricket.js', 'index.html', 'sw.js'])
+    for (const copy of ['.br', '.gz']) fs.rmSync(path.join(site, f + copy), {force: true});
+  fs.appendFileSync(path.join(site, 'cricket.js'), '\nwindow.cricketBuildMarker = 2;\n');
+  const restamp = (file, edit) => fs.writeFileSync(path.join(site, file), edit(fs.readFileSync(path.join(site, file), 'utf8')));
+  restamp('index.html', (t) => t.replaceAll(build, newBuild));
+  restamp('sw.js', (t) => t.replaceAll(build, newBuild).replaceAll(oldDigests.js, sha('cricket.js'))
+    .replaceAll(oldDigests.page, sha('index.html')));
+  // The player comes back: this start finds the new build and fetches it in the background.
+  await load();
+  await until(() => document.getElementById('update').classList.contains('shown'), null, 30000);
+  check(await page.evaluate(async (name) => {
+    const js = await (await caches.open('cricket-' + name)).match('./cricket.js');
+    return js !== undefined && (await js.text()).includes('cricketBuildMarker');
+  }, newBuild), 'the new build\'s cache holds its own cricket.js, not the HTTP cache\'s old one');
+  check(await page.evaluate(() => window.cricketBuildMarker === undefined), 'the old build plays on until the player restarts');
+  await page.screenshot({path: path.join(out, 'update-offered.png')});
+  await tap('Canvas/TitleScreen/QuickMatchButton');
+  await tap('Canvas/TeamScreen/Bayside Comets');
+  await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).scene === 'Game');
+  await page.waitForTimeout(700);
+  check(await page.evaluate(() => !document.getElementById('update').classList.contains('shown')),
+        'no restart is offered in a match');
+  await tap('Canvas/Table/Footer/QuitButton');
+  await tap('Canvas/LeavePrompt/LeaveButton');
+  await until(() => document.getElementById('update').classList.contains('shown'));
+  await page.tap('#update');
+  await page.waitForFunction(() => window.cricketBuildMarker === 2, null, {timeout: 30000});
+  await until(() => typeof Module !== 'undefined' && Module.cricketFirstFrame !== undefined, null, 60000);
+  const caches = await page.evaluate(() => caches.keys());
+  check(caches.length === 1 && caches[0] === 'cricket-' + newBuild, `after the restart the new build plays (caches ${caches})`);
+  check((await status()).golden.includes(13), 'the saves came over to the new build');
 
   if (native) {
     // The same seed and bot in the browser and natively: the same match, ball by ball.
     const seed = 5, bot = 'random';
     const expected = JSON.parse(execFileSync(native, ['sim', 'quick', '--seed', String(seed), '--bot', bot, '--json',
       '--data-dir', fs.mkdtempSync(path.join(out, 'native-'))]).toString());
-    await context.setOffline(false);
     const line = new Promise((resolve) => page.on('console', (m) => m.text().startsWith('sim') && resolve(m.text())));
     await page.goto(`${url}?sim=${seed}&bot=${bot}`);
     const text = await Promise.race([line, new Promise((r) => setTimeout(() => r('sim: timed out'), 120000))]);
@@ -265,7 +346,7 @@ try {
 } finally {
   fs.writeFileSync(path.join(out, 'console.log'), log.join('\n') + '\n');
   await browser.close();
-  server.close();
+  server.kill();
 }
 if (failures.length) {
   console.log('the game said:\n' + log.slice(-30).join('\n'));

@@ -1,7 +1,5 @@
-// The game in a browser: the SDL backend over WebGL2, one frame per animation frame of the page.
-// Saves live in a data directory that web/storage.js keeps on IndexedDB.
+// The game in a browser: its scenes on the web backend, and what the page and its tests ask of it.
 #include <emscripten.h>
-#include <emscripten/html5.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +13,7 @@
 #include "core/game_manager.h"
 #include "core/static_manager.h"
 #include "engine/backends/quality_probe.h"
-#include "engine/backends/sdl/sdl_backend.h"
+#include "engine/backends/web/web_backend.h"
 #include "engine/backends/window_input.h"
 #include "engine/engine.h"
 #include "engine/prefs/prefs_store.h"
@@ -37,14 +35,10 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kDataDir = "/data/";
-
 struct WebGame {
-    SdlBackend backend;
+    WebBackend backend;
     std::unique_ptr<Engine> engine;
     int reported = 0;
-    // The page was hidden: the next frame runs with no time, so nothing moves while nobody looks.
-    bool skipTime = false;
     // Timing for the page's own report: real seconds between frames and inside them.
     double started = 0.0;
     long frames = 0;
@@ -53,14 +47,14 @@ struct WebGame {
     // Until the player or a first run has chosen a graphics quality: the probe picks one.
     std::unique_ptr<FirstRunQuality> qualityProbe;
 
-    explicit WebGame(SdlBackendDef def) : backend(std::move(def)) {}
+    explicit WebGame(WebBackendDef def) : backend(std::move(def)) {}
 };
 
 std::unique_ptr<WebGame> game;
 bool failed = false;
 
-SdlBackendDef WebBackendDef() {
-    SdlBackendDef def;
+WebBackendDef GameBackendDef() {
+    WebBackendDef def;
     // Keys still work with a keyboard attached, as on the desktop (Escape pauses and goes back);
     // a phone taps the same widgets.
     def.input = scenes::SceneKeys();
@@ -76,26 +70,25 @@ SceneObject* ActiveWidget(const std::string& path) {
     return target;
 }
 
-// A hidden page pauses a match as its pause button does (state 2); shown again, the pause panel
-// waits for a tap on continue.
-EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
-    if (!game || !game->engine || !event->hidden) return EM_FALSE;
-    game->skipTime = true;
+// A game the player cannot see (a hidden tab, a phone turned upright) pauses a match as its pause
+// button does (state 2); seen again, the pause panel waits for a tap on continue.
+void OnUnseen() {
+    if (!game || !game->engine) return;
     // The page may never come back: what the player changed is written now.
     game->engine->prefs().Save();
+    WebBackend::FlushStorage();
     // Between deliveries time stands still already.
     const bool playing = StaticManager::isPaused == 0;
     if (SceneObject* pause = ActiveWidget(scenes::kPauseButtonPath); pause && playing) {
         Vec2 p = pause->GetComponent<RectTransform>()->ScreenRect().Center();
         game->engine->input().QueuePointerDown(p);
         game->engine->input().QueuePointerUp(p);
-        game->engine->log().Info("page hidden: match paused");
+        game->engine->log().Info("game unseen: match paused");
     }
-    return EM_FALSE;
 }
 
 bool Start() {
-    game = std::make_unique<WebGame>(WebBackendDef());
+    game = std::make_unique<WebGame>(GameBackendDef());
     std::string error;
     SurfaceDef surface;
     // The canvas follows the page's size; this is only its first guess.
@@ -103,11 +96,11 @@ bool Start() {
     surface.height = 540;
     if (!game->backend.CreateSurface(surface, error)) {
         std::fprintf(stderr, "cricket: %s\n", error.c_str());
-        EM_ASM({ if (Module['cricketFailed']) Module['cricketFailed'](UTF8ToString($0)); }, error.c_str());
+        WebBackend::ReportFailure(error);
         return false;
     }
     EngineConfig config;
-    config.dataPath = kDataDir;
+    config.dataPath = WebBackend::kDataDir;
     // ?seed= fixes the run for tests; without it every visit starts on a seed of its own.
     const double askedSeed = EM_ASM_DOUBLE({ return Module['cricketSeed'] || 0; });
     const unsigned launchSeed = askedSeed > 0 ? static_cast<unsigned>(askedSeed) : ClockMatchSeed();
@@ -125,8 +118,7 @@ bool Start() {
     StaticManager::ResetToDefaults();
     SeedMatchesFrom(launchSeed);
     game->engine->runtime().LoadSceneNow("Menu");
-    // After SDL's own: the pause above is the only thing a hidden page does.
-    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+    game->backend.OnUnseen(OnUnseen);
     game->started = emscripten_get_now();
     return true;
 }
@@ -147,10 +139,9 @@ void Frame() {
     if (failed) return;
     if (!game) {
         // The saves must be read from IndexedDB before the game reads its preferences.
-        if (!EM_ASM_INT({ return Module['cricketStorage'].ready ? 1 : 0; })) return;
+        if (!WebBackend::StorageReady()) return;
         if (!Start()) {
             failed = true;
-            emscripten_cancel_main_loop();
             return;
         }
     }
@@ -158,10 +149,12 @@ void Frame() {
     const double begin = emscripten_get_now();
     if (!engine.backend().PollEvents(engine.input())) return;
     double delta = engine.backend().FrameTime();
-    if (game->skipTime) {
-        game->skipTime = false;
+    if (game->backend.TakeSkippedTime()) {
         delta = 0.0;
         game->qualityProbe->Restart();
+    } else if (game->backend.Covered()) {
+        // Nothing is drawn behind the page's card, and no time passes.
+        return;
     }
     engine.Frame(delta);
     engine.backend().Present();
@@ -277,8 +270,8 @@ int RunSimulation(unsigned seed) {
 int main() {
     if (const int seed = EM_ASM_INT({ return Module['cricketSimSeed'] || 0; }); seed > 0)
         return RunSimulation(static_cast<unsigned>(seed));
-    EM_ASM({ Module['cricketStorage'].mount(UTF8ToString($0)); }, kDataDir);
+    WebBackend::MountStorage();
     // The browser's animation frame drives the game; main returns and the page lives on.
-    emscripten_set_main_loop(Frame, 0, 0);
+    WebBackend::RunFrames(Frame);
     return 0;
 }
