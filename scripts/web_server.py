@@ -3,7 +3,8 @@
 browser takes it, with its Content-Encoding; the page, the service worker and the manifest
 revalidated on every visit; the game's versioned files (address ?v=BUILD) kept for a year; .wasm as
 application/wasm, which the browser needs to compile it while it downloads.
-    web_server.py [--port PORT] [--bind ADDRESS] SITE_DIR
+    web_server.py [--port PORT] [--bind ADDRESS] [--identity] SITE_DIR
+--identity sends every file as it is (to measure what compression saves).
 Prints "serving SITE_DIR on PORT" once it listens (PORT 0 picks a free one)."""
 import argparse
 import email.utils
@@ -49,6 +50,7 @@ def cache_control(name, query):
 
 class Handler(http.server.BaseHTTPRequestHandler):
     site = "."
+    compress = True
     protocol_version = "HTTP/1.1"
 
     def log_message(self, format, *args):
@@ -76,7 +78,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             "X-Content-Type-Options": "nosniff",
         }
         sent = path
-        accepted = accepted_encodings(self.headers.get("Accept-Encoding"))
+        accepted = accepted_encodings(self.headers.get("Accept-Encoding")) if self.compress else set()
         for encoding, suffix in ENCODINGS:
             copy = path + suffix
             # A copy older than its file is from an earlier build.
@@ -104,17 +106,28 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 shutil.copyfileobj(f, self.wfile)
 
 
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A browser drops connections it no longer needs (a page reloaded mid-download).
+        if isinstance(sys.exc_info()[1], (ConnectionResetError, BrokenPipeError)):
+            return
+        super().handle_error(request, client_address)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--port", type=int, default=8080)
     parser.add_argument("--bind", default="0.0.0.0")
+    parser.add_argument("--identity", action="store_true")
     parser.add_argument("site")
     args = parser.parse_args()
     if not os.path.isfile(os.path.join(args.site, "index.html")):
         sys.exit(f"web_server: no web build in {args.site} (scripts/build-web makes one)")
     Handler.site = os.path.realpath(args.site)
-    server = http.server.ThreadingHTTPServer((args.bind, args.port), Handler)
-    server.daemon_threads = True
+    Handler.compress = not args.identity
+    server = Server((args.bind, args.port), Handler)
     print(f"serving {args.site} on {server.server_address[1]}", flush=True)
     try:
         server.serve_forever()
