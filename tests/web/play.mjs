@@ -32,7 +32,7 @@ const url = `http://127.0.0.1:${port}/index.html`;
 
 // One request as a browser makes it: the status and the headers.
 const request = (name, headers = {}) => new Promise((resolve, reject) => {
-  http.get(`http://127.0.0.1:${port}/${name}`, {headers}, (res) => {
+  http.get(`http://127.0.0.1:${port}/${name}`, {headers, agent: false}, (res) => {
     res.resume();
     res.on('end', () => resolve({status: res.statusCode, headers: res.headers}));
   }).on('error', reject);
@@ -352,4 +352,6 @@ if (failures.length) {
   console.log('the game said:\n' + log.slice(-30).join('\n'));
   process.exit(1);
 }
-console.log('played in the browser: menu, delivery, challenge won, win and setting kept, offline');
+console.log('played in the browser: menu, delivery, challenge won, win and setting kept, offline, updated');
+// Nothing is left to wait for; an idle socket or pipe must not keep the test running.
+process.exit(0);
