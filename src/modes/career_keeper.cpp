@@ -18,6 +18,7 @@ void CareerKeeper::Start() {
 
 void CareerKeeper::TakeResult(const DeliveryResult& result) {
     if (decided_) return;
+    if (result.offsetMs) record.AddPress(*result.offsetMs);
     if (result.mode == kQuickMatch) {
         innings_.runs += result.runs;
         ++innings_.balls;

@@ -1,6 +1,7 @@
 #include "modes/career_record.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "modes/json_save_file.h"
 #include "platform/files.h"
@@ -16,6 +17,26 @@ void CareerRecord::AddInnings(const CareerInnings& innings, int innFours, int in
     highestScore = std::max(highestScore, innings.runs);
     lastInnings.push_back(innings);
     while (lastInnings.size() > kChartInnings) lastInnings.pop_front();
+}
+
+void CareerRecord::AddPress(double offsetMs) {
+    pressOffsets.push_back(offsetMs);
+    while (pressOffsets.size() > kTimedPresses) pressOffsets.pop_front();
+}
+
+std::optional<double> CareerRecord::MeanOffset() const {
+    if (pressOffsets.empty()) return std::nullopt;
+    double sum = 0.0;
+    for (double o : pressOffsets) sum += o;
+    return sum / static_cast<double>(pressOffsets.size());
+}
+
+std::optional<double> CareerRecord::OffsetSpread() const {
+    const std::optional<double> mean = MeanOffset();
+    if (!mean) return std::nullopt;
+    double squares = 0.0;
+    for (double o : pressOffsets) squares += (o - *mean) * (o - *mean);
+    return std::sqrt(squares / static_cast<double>(pressOffsets.size()));
 }
 
 nlohmann::json CareerRecord::ToJson() const {
@@ -34,6 +55,7 @@ nlohmann::json CareerRecord::ToJson() const {
     nlohmann::ordered_json innings = nlohmann::ordered_json::array();
     for (const CareerInnings& i : lastInnings) innings.push_back({{"runs", i.runs}, {"balls", i.balls}, {"won", i.won}});
     j["lastInnings"] = innings;
+    j["pressOffsets"] = pressOffsets;
     return nlohmann::json::parse(j.dump());
 }
 
@@ -62,6 +84,15 @@ std::optional<CareerRecord> CareerRecord::FromJson(const nlohmann::json& j) {
         r.lastInnings.push_back({*runs, *balls, won->get<bool>()});
     }
     while (r.lastInnings.size() > kChartInnings) r.lastInnings.pop_front();
+    // Absent from records written before presses were timed.
+    auto offsets = j.find("pressOffsets");
+    if (offsets != j.end()) {
+        if (!offsets->is_array()) return std::nullopt;
+        for (const nlohmann::json& o : *offsets) {
+            if (!o.is_number() || !std::isfinite(o.get<double>())) return std::nullopt;
+            r.AddPress(o.get<double>());
+        }
+    }
     return r;
 }
 

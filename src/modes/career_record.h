@@ -21,6 +21,8 @@ struct CareerRecord {
     static constexpr const char* kFileName = "career.json";
     // The chart of the record screen shows this many, the newest last.
     static constexpr std::size_t kChartInnings = 20;
+    // The timing figures follow this many presses, the newest last.
+    static constexpr std::size_t kTimedPresses = 100;
 
     int matches = 0;
     int wins = 0;
@@ -34,11 +36,18 @@ struct CareerRecord {
     int stars = 0;
     int tournamentsWon = 0;
     std::deque<CareerInnings> lastInnings;
+    // How far each recent press was from the middle of the "6" window (ms, negative: early).
+    std::deque<double> pressOffsets;
 
     // Runs per 100 balls; 0 before the first ball.
     double StrikeRate() const { return ballsFaced > 0 ? 100.0 * runs / ballsFaced : 0.0; }
     // Adds a finished innings (the match-deciding delivery included in its balls).
     void AddInnings(const CareerInnings& innings, int innFours, int innSixes);
+    void AddPress(double offsetMs);
+    // The mean offset of the recent presses and their spread (standard deviation); nothing
+    // before the first press.
+    std::optional<double> MeanOffset() const;
+    std::optional<double> OffsetSpread() const;
 
     nlohmann::json ToJson() const;
     // Nothing when a field is missing or out of range.

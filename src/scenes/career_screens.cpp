@@ -23,12 +23,13 @@ RecordScreen* BuildRecordScreen(Scene& scene, SceneObject* screen) {
     auto* record = screen->AddComponent<RecordScreen>();
     Label(scene, "Heading", screen, Anchored({0.5f, 0}, {0, 160}, {1000, 90}), "CAREER RECORD", 70, palette::kAccent);
     const char* captions[] = {"MATCHES", "WON",    "RUNS",           "HIGHEST", "STRIKE RATE",    "BALLS",
-                              "4s",      "6s",     "CHALLENGES", "STARS",   "TITLES"};
+                              "4s",      "6s",     "CHALLENGES", "STARS",   "TITLES", "TIMING (MS)"};
     constexpr int kPerRow = 6;
     constexpr float kTileW = 290.0f, kTileH = 140.0f, kGap = 14.0f;
-    for (int i = 0; i < 11; ++i) {
+    constexpr int kStats = 12;
+    for (int i = 0; i < kStats; ++i) {
         const int row = i / kPerRow, col = i % kPerRow;
-        const int inRow = row == 0 ? kPerRow : 11 - kPerRow;
+        const int inRow = row == 0 ? kPerRow : kStats - kPerRow;
         const float x = (static_cast<float>(col) - (inRow - 1) / 2.0f) * (kTileW + kGap);
         const std::string name = "Stat" + std::to_string(i);
         Image* tile = Panel(scene, name, screen, Anchored({0.5f, 0}, {x, 262.0f + row * (kTileH + kGap)}, {kTileW, kTileH}),

@@ -1,5 +1,6 @@
 #include "sim/career_sim.h"
 
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -17,6 +18,13 @@ std::string CareerJson(const CareerRecord& r) {
     char rate[32];
     std::snprintf(rate, sizeof rate, "%.2f", r.StrikeRate());
     j["strikeRate"] = std::stod(rate);
+    j.erase("pressOffsets");
+    auto tenths = [](std::optional<double> v) {
+        return v ? nlohmann::json(std::round(*v * 10.0) / 10.0) : nlohmann::json();
+    };
+    j["timedPresses"] = r.pressOffsets.size();
+    j["meanOffsetMs"] = tenths(r.MeanOffset());
+    j["offsetSpreadMs"] = tenths(r.OffsetSpread());
     return j.dump();
 }
 
@@ -30,6 +38,12 @@ std::string CareerText(const CareerRecord& r) {
     out << "4s " << r.fours << "  6s " << r.sixes << "\n";
     out << "Challenges won " << r.challengesWon << "  Stars " << r.stars << "  Tournaments won " << r.tournamentsWon
         << "\n";
+    if (const std::optional<double> mean = r.MeanOffset()) {
+        char timing[96];
+        std::snprintf(timing, sizeof timing, "Timing %+.1f ms, spread %.1f ms, over the last %zu presses\n", *mean,
+                      *r.OffsetSpread(), r.pressOffsets.size());
+        out << timing;
+    }
     out << "Last innings:";
     if (r.lastInnings.empty()) out << " none yet";
     for (const CareerInnings& i : r.lastInnings) out << " " << i.runs << (i.won ? "*" : "");

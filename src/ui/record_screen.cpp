@@ -14,6 +14,15 @@ namespace {
 constexpr Color kWonBar{0.2f, 0.72f, 0.38f, 1.0f};
 constexpr Color kLostBar{0.8f, 0.3f, 0.26f, 1.0f};
 
+// "-12/31": the mean offset of the recent presses and their spread, in ms; "-" before any.
+std::string Timing(const CareerRecord& r) {
+    const std::optional<double> mean = r.MeanOffset();
+    if (!mean) return "-";
+    char text[48];
+    std::snprintf(text, sizeof text, "%+.0f/%.0f", *mean, *r.OffsetSpread());
+    return text;
+}
+
 }  // namespace
 
 std::vector<std::string> RecordScreen::Figures(const CareerRecord& r) {
@@ -22,7 +31,7 @@ std::vector<std::string> RecordScreen::Figures(const CareerRecord& r) {
     return {std::to_string(r.matches),     std::to_string(r.wins),   std::to_string(r.runs),
             std::to_string(r.highestScore), rate,                     std::to_string(r.ballsFaced),
             std::to_string(r.fours),       std::to_string(r.sixes),  std::to_string(r.challengesWon),
-            std::to_string(r.stars),       std::to_string(r.tournamentsWon)};
+            std::to_string(r.stars),       std::to_string(r.tournamentsWon), Timing(r)};
 }
 
 void RecordScreen::Refresh() {

@@ -21,6 +21,6 @@ public:
     // Reads the stored record and shows it.
     void Refresh();
     // The figures in the order of `valuePaths`: matches, won, runs, highest, strike rate, balls,
-    // fours, sixes, challenges won, stars, tournaments won.
+    // fours, sixes, challenges won, stars, tournaments won, timing (mean offset and spread, ms).
     static std::vector<std::string> Figures(const CareerRecord& record);
 };

@@ -42,6 +42,7 @@ TEST(CareerTest, TotalsAreTheSumsOfTheMatchesPlayed) {
         CareerInnings innings;
         int fours = 0, sixes = 0;
         for (const SimDelivery& d : r.deliveries) {
+            if (d.offsetMs) sums.AddPress(*d.offsetMs);
             innings.runs += d.runs;
             ++innings.balls;
             fours += d.runs == 4;
@@ -67,6 +68,13 @@ TEST(CareerTest, TotalsAreTheSumsOfTheMatchesPlayed) {
         EXPECT_EQ(career.lastInnings[i].won, sums.lastInnings[i].won);
     }
     EXPECT_NEAR(career.StrikeRate(), 100.0 * sums.runs / sums.ballsFaced, 1e-9);
+    // The timing figures follow the presses of those matches (at most the last 100).
+    EXPECT_EQ(career.pressOffsets.size(), sums.pressOffsets.size());
+    EXPECT_GT(career.pressOffsets.size(), 50u);
+    ASSERT_TRUE(career.MeanOffset() && sums.MeanOffset());
+    EXPECT_NEAR(*career.MeanOffset(), *sums.MeanOffset(), 1e-9);
+    EXPECT_NEAR(*career.OffsetSpread(), *sums.OffsetSpread(), 1e-9);
+    EXPECT_GT(*career.OffsetSpread(), 0.0);
 
     // A won challenge counts, and stars count the challenges completed, not the wins.
     for (int times = 0; times < 2; ++times) {
@@ -87,6 +95,7 @@ TEST(CareerTest, TotalsAreTheSumsOfTheMatchesPlayed) {
 TEST(CareerTest, TheChartKeepsTheLastTwentyInnings) {
     CareerRecord r;
     for (int i = 1; i <= 25; ++i) r.AddInnings({i, i, i % 2 == 0}, 0, 0);
+    for (int i = 0; i < 130; ++i) r.AddPress(i < 30 ? 1000.0 : (i % 2 ? 10.0 : -30.0));
     ASSERT_EQ(r.lastInnings.size(), CareerRecord::kChartInnings);
     EXPECT_EQ(r.lastInnings.front().runs, 6);
     EXPECT_EQ(r.lastInnings.back().runs, 25);
@@ -94,6 +103,10 @@ TEST(CareerTest, TheChartKeepsTheLastTwentyInnings) {
     ASSERT_TRUE(back);
     EXPECT_EQ(back->runs, r.runs);
     EXPECT_EQ(back->lastInnings.size(), CareerRecord::kChartInnings);
+    // The timing keeps the last 100 presses: the 30 wild ones are gone.
+    ASSERT_EQ(back->pressOffsets.size(), CareerRecord::kTimedPresses);
+    EXPECT_NEAR(*back->MeanOffset(), -10.0, 1e-9);
+    EXPECT_NEAR(*back->OffsetSpread(), 20.0, 1e-9);
 }
 
 TEST(CareerTest, ADamagedRecordIsKeptAsideAndANewOneStarts) {
