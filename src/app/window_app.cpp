@@ -85,7 +85,8 @@ int RunWindow(const WindowOptions& options) {
     scenes::RegisterGameScenes(engine.runtime());
     StaticManager::ResetToDefaults();
     SeedMatchesFrom(launchSeed);
-    engine.runtime().LoadSceneNow("Menu");
+    // A player who has never batted starts with the lesson (skippable); everyone else at the menu.
+    engine.runtime().LoadSceneNow(scenes::LaunchScene(engine.prefs()));
     // A first start measures how fast the title's stadium and the first match draw, and keeps
     // the best quality that holds 60 frames a second, up to the top one.
     QualityProbeDef probeDef;

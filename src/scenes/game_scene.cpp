@@ -3,6 +3,7 @@
 #include "scenes/match_layout.h"
 #include "scenes/match_scene.h"
 #include "scenes/scenes.h"
+#include "ui/lesson_coach.h"
 
 using namespace engine;
 
@@ -23,6 +24,9 @@ void RegisterGameScenes(SceneManager& scenes) {
     scenes.Register(kGameScene, BuildGameScene);
     scenes.Register(kChallengesScene, BuildChallengesScene);
     scenes.Register(kPracticeScene, BuildPracticeScene);
+    scenes.Register(kLessonScene, BuildLessonScene);
 }
+
+const char* LaunchScene(const engine::Prefs& prefs) { return LessonCoach::Due(prefs) ? kLessonScene : kMenuScene; }
 
 }  // namespace scenes

@@ -144,6 +144,13 @@ void BuildTitleScreen(Scene& scene, SceneObject* screen, const Screens& screens,
     Button* cup = ButtonNode(scene, "TournamentButton", screen, Anchored({0.5f, 0}, {-450, 660}, {380, 130}),
                              "TOURNAMENT", palette::kPanelLight, 52);
     Bind(cup, sounds, [screens] { screens.Show(screens.tournament); });
+    // The lesson again, at the foot of the screen between the settings and the way out, where
+    // that scene is part of the build.
+    if (screen->context().scenes->HasScene(kLessonScene)) {
+        Button* lesson = ButtonNode(scene, "HowToBatButton", screen, Anchored({0.5f, 1}, {0, -30}, {380, kButtonHeight}),
+                                    "HOW TO BAT", palette::kPanelLight, 46);
+        Bind(lesson, sounds, [lesson] { lesson->object().context().scenes->LoadScene(kLessonScene); });
+    }
     Button* record = ButtonNode(scene, "RecordButton", screen, Anchored({0.5f, 0}, {450, 660}, {380, 130}), "RECORD",
                                 palette::kPanelLight, 52);
     Bind(record, sounds, [screens] { screens.Show(screens.record); });

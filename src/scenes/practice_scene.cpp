@@ -5,6 +5,7 @@
 #include "scenes/practice_scene.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <tuple>
 #include <string>
@@ -28,6 +29,7 @@
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 #include "scenes/throw_rig.h"
+#include "ui/lesson_coach.h"
 #include "ui/timing_feedback.h"
 
 using namespace engine;
@@ -164,7 +166,31 @@ public:
 
 }  // namespace
 
-void BuildPracticeScene(Scene& scene) {
+namespace {
+
+// The lesson over the nets: the nets' own controls give way to its caption, the "NOW" cue and
+// SKIP; the hit buttons stay.
+void AddLesson(Scene& scene, SceneObject* canvas, NetsTiming* batting, Rigidbody* ball, std::function<void()> bowl) {
+    for (const char* control : {"Colours", "BowlAgain", "Lob", "MachineButton", "HintPanel", "MenuButton"})
+        if (SceneObject* o = canvas->Find(control)) o->SetActive(false);
+    auto* coach = canvas->AddComponent<LessonCoach>();
+    coach->nets = batting;
+    coach->bowl = std::move(bowl);
+    coach->ready = [ball] { return ball->object().parent() != nullptr; };
+    Image* panel = Panel(scene, "LessonPanel", canvas, Anchored({0.5f, 0.0f}, {150, 40}, {1400, 124}), palette::kPanel);
+    Label(scene, "Title", &panel->object(), Anchored({0.5f, 0.0f}, {0, 8}, {1360, 50}), "HOW TO BAT", 40,
+          palette::kAccent);
+    coach->caption = Label(scene, "Caption", &panel->object(), Anchored({0.5f, 1.0f}, {0, -10}, {1360, 56}), "", 40,
+                           palette::kText);
+    Image* cue = Panel(scene, "NowCue", canvas, Anchored({0.5f, 0.0f}, {0, 480}, {420, 170}), palette::kButton);
+    Label(scene, "Text", &cue->object(), Stretch(), "NOW", 120, palette::kText);
+    coach->cue = &cue->object();
+    Button* skip = ButtonNode(scene, "SkipButton", canvas, Anchored({0.0f, 0.0f}, {40, 40}, {250, 124}), "SKIP",
+                              palette::kButtonAlt, 44);
+    skip->onClick = [coach] { coach->Skip(); };
+}
+
+void BuildNets(Scene& scene, bool lesson) {
     BuildNets(scene);
     Figure batter = BuildBatter(scene, {-1.1f, 0, 1.2f}, {0, 90, 0});
     Figure pitcher = BuildBowler(scene, {0.9f, 0, kPitcherZ}, {0, 180, 0});
@@ -343,6 +369,17 @@ void BuildPracticeScene(Scene& scene) {
     Button* menu = ButtonNode(scene, "MenuButton", canvas, Anchored({0.0f, 0.0f}, {40, 40}, {250, 124}),
                               "MENU", palette::kButtonAlt, 44);
     menu->onClick = [menu] { menu->object().context().scenes->LoadScene(kMenuScene); };
+    if (lesson) {
+        // Each lesson ball is a green one, bowled as the colour control bowls it.
+        Button* green = canvas->Find("Colours")->Find("Green")->GetComponent<Button>();
+        AddLesson(scene, canvas, batting, ball, [green] { green->onClick(); });
+    }
 }
+
+}  // namespace
+
+void BuildPracticeScene(Scene& scene) { BuildNets(scene, false); }
+
+void BuildLessonScene(Scene& scene) { BuildNets(scene, true); }
 
 }  // namespace scenes

@@ -37,6 +37,10 @@ wait_for() {
   for _ in $(seq 150); do grep -q "$1" "$work/out.log" && return 0; sleep 0.1; done
   echo "never saw \"$1\""; cat "$work/out.log"; exit 1
 }
+# A first launch opens on the lesson; SKIP (top left, (165, 102) of 1920x1080) goes to the menu.
+wait_for "scene: Lesson"
+sleep 1
+xdotool mousemove --window "$window" 110 68 click 1
 wait_for "scene: Menu"
 sleep 1
 # In the 1920x1080 layout QUICK MATCH is centred at (630, 535), and on the team screen it opens

@@ -1,0 +1,68 @@
+// "How to bat": three balls in the nets, the first slow with a NOW cue, then the menu; done once,
+// it is not where the game opens any more. SKIP leaves at once.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/nets_timing.h"
+#include "core/static_manager.h"
+#include "engine/backends/headless/headless_app.h"
+#include "engine/runtime/runtime.h"
+#include "platform/prefs.h"
+#include "platform/time.h"
+#include "scenes/scenes.h"
+#include "test_support.h"
+#include "ui/lesson_coach.h"
+
+using namespace engine;
+
+TEST(LessonTest, ThreeBallsTheFirstSlowWithItsCueThenTheMenuAndNeverAgain) {
+    StaticManager::ResetToDefaults();
+    testing_support::TempDir dir;
+    HeadlessApp app{EngineConfig{dir.path(), 2, false}};
+    scenes::RegisterGameScenes(app.engine().runtime());
+    EXPECT_STREQ(scenes::LaunchScene(*app.context().prefs), scenes::kLessonScene);
+    app.LoadScene(scenes::kLessonScene);
+    EXPECT_FALSE(app.scene().FindPath("Canvas/Colours")->activeSelf()) << "the nets' own controls give way";
+    SceneObject* cue = app.scene().FindPath("Canvas/NowCue");
+    NetsTiming* nets = app.scene().FindPath("NetsTiming")->GetComponent<NetsTiming>();
+    std::vector<float> paces;
+    std::vector<Point> zones;
+    int cueFrames = 0;
+    bool pressed = false, wasReleased = false;
+    for (int frame = 0; frame < 60 * 40 && app.context().scenes->ActiveSceneName() == scenes::kLessonScene; ++frame) {
+        const bool released = nets->ball->object().parent() == nullptr;
+        if (released && !wasReleased) {
+            paces.push_back(app.engine().time().timeScale());
+            pressed = false;
+        }
+        wasReleased = released;
+        if (cue->activeSelf()) ++cueFrames;
+        // Pressed at the cue on the first ball, as the window opens on the others.
+        if (released && !pressed && !nets->timing.approachEnded() && nets->timing.SixWindowStart()) {
+            pressed = app.Click("Canvas/HitButtons/RightHitButton");
+        }
+        if (released && nets->timing.approachEnded() && zones.size() < paces.size()) zones.push_back(nets->zone);
+        app.Step();
+    }
+    EXPECT_EQ(app.context().scenes->ActiveSceneName(), std::string(scenes::kMenuScene));
+    EXPECT_EQ(paces, (std::vector<float>{0.5f, 1.0f, 1.0f}));
+    EXPECT_EQ(zones, (std::vector<Point>{Point::Six, Point::Six, Point::Six}));
+    EXPECT_GT(cueFrames, 0);
+    EXPECT_EQ(app.engine().time().timeScale(), 1.0f);
+    EXPECT_STREQ(scenes::LaunchScene(*app.context().prefs), scenes::kMenuScene);
+}
+
+TEST(LessonTest, SkipGoesToTheMenuAtFullSpeedAndCountsAsDone) {
+    StaticManager::ResetToDefaults();
+    testing_support::TempDir dir;
+    HeadlessApp app{EngineConfig{dir.path(), 2, false}};
+    scenes::RegisterGameScenes(app.engine().runtime());
+    app.LoadScene(scenes::kLessonScene);
+    app.Step(100);
+    ASSERT_TRUE(app.Click("Canvas/SkipButton"));
+    app.Step(2);
+    EXPECT_EQ(app.context().scenes->ActiveSceneName(), std::string(scenes::kMenuScene));
+    EXPECT_EQ(app.engine().time().timeScale(), 1.0f);
+    EXPECT_FALSE(LessonCoach::Due(*app.context().prefs));
+}
