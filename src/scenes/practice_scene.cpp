@@ -212,6 +212,8 @@ void BuildNets(Scene& scene, bool lesson) {
     anchor->SetPosition(ball->object().position());
     cameraObj->SetPosition(anchor->position() + layout::kCameraOffset);
     cameraObj->LookAt(ball->object().position());
+    // Following the ball from behind the pitcher, the camera passes through his head: not drawn then.
+    pitcher.root->AddComponent<HideNearCamera>()->camera = cameraObj;
     auto* cameraController = cameraObj->AddComponent<CameraController>();
     cameraController->target = anchor;
     cameraController->targetBall = &ball->object();
