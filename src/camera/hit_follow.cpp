@@ -130,6 +130,7 @@ void HitFollow::HoldInsideRope() {
         follow->SetEnabled(false);
         if (ballAt.y > sixHeight) {
             watchingCrowd_ = true;
+            sixLanded_ = false;
             const Vec2 d = glm::normalize(ballOut);
             crowdDirection_ = Vec3(d.x, 0.0f, d.y);
             HoldCrowdView();
@@ -150,7 +151,12 @@ void HitFollow::HoldInsideRope() {
 void HitFollow::HoldCrowdView() {
     const Vec3 ground(groundCenter.x, 0.0f, groundCenter.z);
     object().SetPosition(ground + crowdDirection_ * (ropeRadius - crowdViewInside) + Vec3(0.0f, crowdViewHeight, 0.0f));
-    object().LookAt(ground + crowdDirection_ * (ropeRadius + crowdLookBeyond) + Vec3(0.0f, crowdLookHeight, 0.0f));
+    // The ball stays in the picture until it comes down in the crowd; the stand it fell into
+    // is held after that.
+    const Vec3 ballAt = ball->object().position();
+    if (!sixLanded_ && ballAt.y <= sixLandedHeight) sixLanded_ = true;
+    if (!sixLanded_) sixLookAt_ = ballAt;
+    object().LookAt(sixLookAt_);
 }
 
 void HitFollow::HoldRestView() {

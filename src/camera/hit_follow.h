@@ -1,6 +1,7 @@
 #pragma once
 // Hands the match camera from its fixed delivery offset to a smoothed chase of the ball once the
-// ball is hit, holds the chase inside the boundary rope, cuts to the crowd a six drops into, gives
+// ball is hit, holds the chase inside the boundary rope, cuts to the crowd a six drops into (the
+// ball still in the picture), gives
 // the camera to the return throw when
 // that throw's camera change comes, and brings the delivery view back when the next delivery
 // resets the ball. An out is left to the delivery view, and the picture behind the scoreboard
@@ -29,14 +30,14 @@ public:
     float ropeRadius = 0.0f;
     float ropeMargin = 4.0f;
     // A ball still this high as it crosses the rope is a six: the picture cuts to the stand it
-    // drops into, seen from `crowdViewInside` short of the rope at `crowdViewHeight` and looking
-    // `crowdLookBeyond` past it at `crowdLookHeight`, instead of staring after the ball from the
-    // height the chase climbed to. No cut without a rope.
+    // drops into, seen from `crowdViewInside` short of the rope at `crowdViewHeight`, and watches
+    // the ball come down into the crowd (until it is as low as `sixLandedHeight`, then holds that
+    // spot), instead of staring after it from the height the chase climbed to. No cut without a
+    // rope.
     float sixHeight = 3.0f;
     float crowdViewInside = 80.0f;
     float crowdViewHeight = 6.0f;
-    float crowdLookBeyond = 30.0f;
-    float crowdLookHeight = 18.0f;
+    float sixLandedHeight = 0.5f;
     // A run is chased from beyond the ball, looking over it at the fielder nearest to it and the
     // rope and stands behind him: `chaseBack` short of the ball on that line, `chaseUp` above
     // the ground, aimed `chaseAimToward` of the way from the ball to the fielder and `chaseAimUp`
@@ -86,6 +87,8 @@ private:
     bool chasing_ = false;
     bool watchingThrow_ = false;
     bool watchingCrowd_ = false;
+    bool sixLanded_ = false;
+    engine::Vec3 sixLookAt_{0.0f};
     // Level, unit: from the ground's centre toward where the six crossed the rope.
     engine::Vec3 crowdDirection_{0.0f};
     // The chase's aim from the ball, eased toward the framing's; the follow's offset as the scene

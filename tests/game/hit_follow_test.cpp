@@ -81,7 +81,7 @@ TEST(HitFollow, TheChaseNeverLeavesTheRopeAndStopsOnceTheBallIsOver) {
     EXPECT_LT(glm::length(s.camera->position() - whenOver), 1e-3f);
 }
 
-TEST(HitFollow, ASixCutsToTheStandItDropsIntoUntilTheNextDelivery) {
+TEST(HitFollow, ASixCutsToTheStandItDropsIntoWatchingTheBallDownUntilTheNextDelivery) {
     ChaseScene s;
     s.tiny.app.Step();
     s.ball->isHit = true;
@@ -92,16 +92,21 @@ TEST(HitFollow, ASixCutsToTheStandItDropsIntoUntilTheNextDelivery) {
         EXPECT_LE(s.CameraOut(), kRope - s.hitFollow->ropeMargin + 1e-3f);
         EXPECT_EQ(s.hitFollow->watchingCrowd(), i > kRope);
     }
-    // Low inside the rope, looking out at the stand beyond it and up a little, whatever the ball
-    // does as it falls.
+    // Low inside the rope, looking out at the stand and at the ball as it falls into it; once it
+    // is down the view holds where it landed.
     const Vec3 view(kRope - s.hitFollow->crowdViewInside, s.hitFollow->crowdViewHeight, 0.0f);
-    s.ball->object().SetPosition({90.0f, 2.0f, 3.0f});
-    s.tiny.app.Step(3);
-    EXPECT_LT(glm::length(s.camera->position() - view), 1e-3f);
-    const Vec3 seen = s.camera->forward();
-    EXPECT_GT(seen.x, 0.95f);
-    EXPECT_GT(seen.y, 0.0f);
-    EXPECT_NEAR(seen.z, 0.0f, 1e-3f);
+    for (Vec3 falling : {Vec3{80.0f, 30.0f, 1.0f}, Vec3{90.0f, 2.0f, 3.0f}}) {
+        s.ball->object().SetPosition(falling);
+        s.tiny.app.Step();
+        EXPECT_LT(glm::length(s.camera->position() - view), 1e-3f);
+        EXPECT_GT(glm::dot(s.camera->forward(), glm::normalize(falling - view)), 0.9999f) << falling.y;
+    }
+    const Vec3 landed{90.0f, 2.0f, 3.0f};
+    for (Vec3 rolling : {Vec3{92.0f, 0.2f, 3.0f}, Vec3{95.0f, 0.1f, 20.0f}}) {
+        s.ball->object().SetPosition(rolling);
+        s.tiny.app.Step();
+    }
+    EXPECT_GT(glm::dot(s.camera->forward(), glm::normalize(landed - view)), 0.9999f) << "held where it came down";
 
     s.ball->isHit = false;
     s.ball->object().SetPosition({0, 2, 70});
