@@ -100,7 +100,6 @@ void QuickMatchManager::TakeResult(const DeliveryResult& result) {
 }
 
 void QuickMatchManager::HitPlayer(int runPoint) {
-    if (onResult) onResult(runPoint, false);
     ++reports;
     totalRun += runPoint;
     // Equalling the target is not enough; the winning delivery is neither counted nor shown.
@@ -115,7 +114,6 @@ void QuickMatchManager::HitPlayer(int runPoint) {
 }
 
 void QuickMatchManager::OutPlayer(int reason) {
-    if (onResult) onResult(0, true);
     ++reports;
     // The tenth out ends the innings at once; the scoreboard keeps showing nine.
     if (outPlayerNum >= kLastWicket) {

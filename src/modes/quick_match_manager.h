@@ -2,7 +2,6 @@
 // The quick match: one innings in which the player's side chases the target of a computer side
 // drawn from the roster. The delivery cycle reports every result here; between deliveries the
 // game stands frozen until the player's tap.
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -60,8 +59,6 @@ public:
 
     // Results received, every call counted, the one that ends the match too.
     int reports = 0;
-    // Told of each result as it arrives, before anything changes.
-    std::function<void(int runs, bool out)> onResult;
 
 private:
     void OverEnd();

@@ -92,7 +92,7 @@ std::optional<QuickMatchResult> RunQuickMatch(const QuickMatchOptions& options, 
     result.code = match->MatchCodeText();
     result.won = match->totalRun > match->targetRun;
     result.total = match->totalRun;
-    result.wickets = ShownNumber(LabelText(hud->topLeftUI, "Row1/OutPlayerNum"));
+    result.wickets = match->scorecard.wickets();
     result.balls = StaticManager::numOfPlayedBalls;
     result.overs = LabelText(hud->topRightUI, "Row2/OversNum");
     result.targetOvers = LabelText(hud->topRightUI, "Row2/TargetOvers");

@@ -171,8 +171,6 @@ TEST_F(QuickMatchTest, TheBoardShowsTheSideThatBats) {
 TEST_F(QuickMatchTest, ReachingTheTargetGoesOnAndPassingItWins) {
     Load();
     manager->targetRun = 95;
-    std::vector<std::pair<int, bool>> seen;
-    manager->onResult = [&](int runs, bool out) { seen.emplace_back(runs, out); };
     for (int i = 0; i < 15; ++i) Hit(6);
     Hit(4);
     Hit(1);
@@ -189,14 +187,10 @@ TEST_F(QuickMatchTest, ReachingTheTargetGoesOnAndPassingItWins) {
     EXPECT_EQ(TopLeft("Row1/TotalRun"), "95");
     EXPECT_EQ(Row(0, "Runs_Balls"), "95 (17)");
     EXPECT_EQ(manager->reports, 18);
-    ASSERT_EQ(seen.size(), 18u);
-    EXPECT_EQ(seen.back(), std::make_pair(1, false));
 }
 
 TEST_F(QuickMatchTest, TenthOutLosesWithoutCountingTheBall) {
     Load();
-    std::vector<std::pair<int, bool>> seen;
-    manager->onResult = [&](int runs, bool out) { seen.emplace_back(runs, out); };
     Hit(2);
     for (int i = 0; i < 9; ++i) Out();
     ExpectWaitingForTap();
@@ -213,8 +207,6 @@ TEST_F(QuickMatchTest, TenthOutLosesWithoutCountingTheBall) {
     EXPECT_EQ(Row(9, "Runs_Balls"), "0 (0)");
     EXPECT_EQ(Row(9, "OutReason"), "");
     EXPECT_EQ(manager->reports, 11);
-    ASSERT_EQ(seen.size(), 11u);
-    EXPECT_EQ(seen.back(), std::make_pair(0, true));
 }
 
 TEST_F(QuickMatchTest, OutCaptionAbbreviatesTheBowlersFirstName) {

@@ -275,10 +275,11 @@ TEST_F(HudMatchSceneTest, APausedDeliveryTakesNoHit) {
     Press(scenes::kRightHitButtonPath);
     EXPECT_TRUE(StaticManager::isPressed);
     int reported = -1;
-    match->onResult = [&](int runs, bool) { reported = runs; };
+    MatchResults& results = StaticManager::gameManager->results;
+    const MatchResults::Id watch = results.Add(ResultStage::Watch, [&](const DeliveryResult& r) { reported = r.runs; });
     ASSERT_TRUE(app.RunUntil([&] { return reported >= 0; }, 600));
     EXPECT_EQ(reported, 6);
-    match->onResult = nullptr;
+    results.Remove(watch);
 }
 
 TEST_F(HudMatchSceneTest, AFastBallStoredAtQuittingStaysInTheMatch) {
