@@ -25,7 +25,7 @@ struct Outcome {
 Outcome Bat(float pressZ, const char* button) {
     StaticManager::ResetToDefaults();
     testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 3, false}};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 3)};
     scenes::RegisterGameScenes(app.engine().runtime());
     app.LoadScene(scenes::kPracticeScene);
     NetsTiming* nets = app.scene().FindPath("NetsTiming")->GetComponent<NetsTiming>();
