@@ -19,7 +19,7 @@ using namespace engine;
 TEST(LessonTest, ThreeBallsTheFirstSlowWithItsCueThenTheMenuAndNeverAgain) {
     StaticManager::ResetToDefaults();
     testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 2, false}};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 2)};
     scenes::RegisterGameScenes(app.engine().runtime());
     EXPECT_STREQ(scenes::LaunchScene(*app.context().prefs), scenes::kLessonScene);
     app.LoadScene(scenes::kLessonScene);
@@ -56,7 +56,7 @@ TEST(LessonTest, ThreeBallsTheFirstSlowWithItsCueThenTheMenuAndNeverAgain) {
 TEST(LessonTest, SkipGoesToTheMenuAtFullSpeedAndCountsAsDone) {
     StaticManager::ResetToDefaults();
     testing_support::TempDir dir;
-    HeadlessApp app{EngineConfig{dir.path(), 2, false}};
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 2)};
     scenes::RegisterGameScenes(app.engine().runtime());
     app.LoadScene(scenes::kLessonScene);
     app.Step(100);
