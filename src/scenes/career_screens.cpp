@@ -6,6 +6,7 @@
 #include "platform/ui.h"
 #include "scenes/scene_kit.h"
 #include "modes/team_db.h"
+#include "ui/code_entry.h"
 #include "ui/record_screen.h"
 #include "ui/tournament_screen.h"
 
@@ -115,6 +116,57 @@ TournamentScreen* BuildTournamentScreen(Scene& scene, SceneObject* screen, MenuM
     bind(again, [t] { t->StartOver(); });
     t->newButton = &again->object();
     return t;
+}
+
+CodeEntry* BuildCodePanel(Scene& scene, SceneObject* canvas, SceneObject* teamScreen, MenuManager* menu,
+                          const std::function<void(Button*, std::function<void()>)>& bind) {
+    // Modal: under the panel, a shade that takes every press around it, so none reaches the
+    // team buttons behind.
+    Image* shade = Panel(scene, "CodeShade", canvas, Stretch(), Color{0, 0, 0, 0.6f});
+    shade->object().AddComponent<Button>()->SetInteractable(false);
+    shade->object().SetActive(false);
+    Image* face =
+        Panel(scene, "CodePanel", canvas, Anchored({0.5f, 0.5f}, {0, 40}, {1500, 900}), Color{0.05f, 0.09f, 0.18f, 0.97f});
+    SceneObject* panel = &face->object();
+    auto* entry = panel->AddComponent<CodeEntry>();
+    entry->menu = menu;
+    Label(scene, "Heading", panel, Anchored({0.5f, 0}, {0, 24}, {1400, 80}), "PLAY A CODE", 64, palette::kAccent);
+    entry->display = Label(scene, "Code", panel, Anchored({0.5f, 0}, {0, 110}, {900, 100}), "____-____", 84,
+                           palette::kText);
+    entry->message = Label(scene, "Message", panel, Anchored({0.5f, 0}, {0, 212}, {1400, 50}), "", kSmallLabel,
+                           Color{1.0f, 0.45f, 0.4f, 1.0f});
+    const std::string keys = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const float x = (static_cast<float>(i % 8) - 3.5f) * 170.0f;
+        const float y = 280.0f + static_cast<float>(i / 8) * 120.0f;
+        const char c = keys[i];
+        Button* key = ButtonNode(scene, std::string("Key") + c, panel, Anchored({0.5f, 0}, {x, y}, {156, 108}),
+                                 std::string(1, c), palette::kPanelLight, 52);
+        bind(key, [entry, c] { entry->Type(c); });
+    }
+    auto close = [panel, shade = &shade->object()] {
+        panel->SetActive(false);
+        shade->SetActive(false);
+    };
+    Button* del = ButtonNode(scene, "DeleteButton", panel, Anchored({0.5f, 1}, {-500, -30}, {360, 124}), "DELETE",
+                             palette::kPanelLight, 48);
+    bind(del, [entry] { entry->Delete(); });
+    Button* cancel = ButtonNode(scene, "CancelButton", panel, Anchored({0.5f, 1}, {0, -30}, {360, 124}), "CANCEL",
+                                palette::kButtonAlt, 48);
+    bind(cancel, close);
+    Button* play = ButtonNode(scene, "PlayButton", panel, Anchored({0.5f, 1}, {500, -30}, {360, 124}), "PLAY",
+                              palette::kButton, 48);
+    bind(play, [entry] { entry->Submit(); });
+    panel->SetActive(false);
+
+    Button* open = ButtonNode(scene, "PlayCodeButton", teamScreen, Anchored({0, 0}, {800, 22}, {380, 124}),
+                              "PLAY A CODE", palette::kButton, 44);
+    bind(open, [entry, panel, shade = &shade->object()] {
+        entry->Clear();
+        shade->SetActive(true);
+        panel->SetActive(true);
+    });
+    return entry;
 }
 
 }  // namespace scenes

@@ -409,6 +409,8 @@ void BuildMenuScene(Scene& scene) {
     SceneObject* settings = UiNode(scene, "SettingsPanel", canvas, Anchored({0.5f, 0.5f}, {0, 0}, {900, 1040}));
     BuildTitleScreen(scene, screens.title, screens, ui, sounds, settings, opener);
     BuildTeamScreen(scene, screens.teams, screens, menu, sounds);
+    BuildCodePanel(scene, canvas, screens.teams, menu,
+                   [sounds](Button* b, std::function<void()> action) { Bind(b, sounds, action); });
     BuildChallengeScreen(scene, screens.challenges, screens, menu, opener, ui, sounds);
     LatencyCalibration* calibration = BuildCalibrationPanel(scene, canvas, sounds);
     BuildSettingsPanel(scene, settings, ui, sounds, calibration);
