@@ -126,7 +126,7 @@ CodeEntry* BuildCodePanel(Scene& scene, SceneObject* canvas, SceneObject* teamSc
     shade->object().AddComponent<Button>()->SetInteractable(false);
     shade->object().SetActive(false);
     Image* face =
-        Panel(scene, "CodePanel", canvas, Anchored({0.5f, 0.5f}, {0, 40}, {1500, 900}), Color{0.05f, 0.09f, 0.18f, 0.97f});
+        Panel(scene, "CodePanel", canvas, Anchored({0.5f, 0.5f}, {0, 0}, {1500, 1040}), Color{0.05f, 0.09f, 0.18f, 0.97f});
     SceneObject* panel = &face->object();
     auto* entry = panel->AddComponent<CodeEntry>();
     entry->menu = menu;
@@ -138,9 +138,9 @@ CodeEntry* BuildCodePanel(Scene& scene, SceneObject* canvas, SceneObject* teamSc
     const std::string keys = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const float x = (static_cast<float>(i % 8) - 3.5f) * 170.0f;
-        const float y = 280.0f + static_cast<float>(i / 8) * 120.0f;
+        const float y = 272.0f + static_cast<float>(i / 8) * 134.0f;
         const char c = keys[i];
-        Button* key = ButtonNode(scene, std::string("Key") + c, panel, Anchored({0.5f, 0}, {x, y}, {156, 108}),
+        Button* key = ButtonNode(scene, std::string("Key") + c, panel, Anchored({0.5f, 0}, {x, y}, {156, 124}),
                                  std::string(1, c), palette::kPanelLight, 52);
         bind(key, [entry, c] { entry->Type(c); });
     }
