@@ -21,6 +21,10 @@ public:
         double at;
     };
 
+    // Room for a delivery's zones up front, so entering them in play allocates nothing.
+    DeliveryTiming() { entries_.reserve(kReservedEntries); }
+    static constexpr size_t kReservedEntries = 16;
+
     void Reset();
     // The ball entered a zone volume; ignored once the approach has ended.
     void Enter(Point zone, double at);

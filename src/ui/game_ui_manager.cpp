@@ -167,14 +167,17 @@ void GameUIManager::ShowScore(int score) {
 
 void GameUIManager::ShowBanner(int score) {
     if (!banner) return;
-    std::string line;
-    if (score == 6) line = "SIX!";
-    else if (score == 4) line = "FOUR!";
+    // Written in place, so an out's line ("OUT - BOWLED BY A FAST BALL") allocates nothing in play.
+    char line[48] = "";
+    if (score == 6) std::snprintf(line, sizeof line, "SIX!");
+    else if (score == 4) std::snprintf(line, sizeof line, "FOUR!");
     else if (score == 0) {
-        line = "OUT";
         // The stumps are down: the ball's record says what beat the batter.
         const GameManager* game = StaticManager::gameManager;
-        if (game && game->ball) line += std::string(" - ") + MissReasonText(game->ball->timing.ReasonOfOut(game->fastBall));
+        if (game && game->ball)
+            std::snprintf(line, sizeof line, "OUT - %s", MissReasonText(game->ball->timing.ReasonOfOut(game->fastBall)));
+        else
+            std::snprintf(line, sizeof line, "OUT");
     }
     banner->SetText(line);
     banner->SetColor(score == 0 ? kOutColor : kBannerColor);

@@ -41,14 +41,33 @@ std::string TimingFeedback::OffsetText(double offsetMs) {
 
 std::string TimingFeedback::ReadoutText(Point zone, std::optional<double> offsetMs,
                                         std::optional<MissReason> reason) {
-    // The banner above says "OUT" and why; under the batter, how far off the press was.
-    if (zone == Point::Zero) return offsetMs ? OffsetText(*offsetMs) : reason ? MissReasonText(*reason) : "OUT";
-    std::string text = std::to_string(RunsOf(zone));
-    if (offsetMs) text += "  " + OffsetText(*offsetMs);
+    std::string text;
+    WriteReadout(text, zone, offsetMs, reason);
     return text;
 }
 
-void TimingFeedback::Start() { Hide(); }
+void TimingFeedback::WriteReadout(std::string& out, Point zone, std::optional<double> offsetMs,
+                                  std::optional<MissReason> reason) {
+    out.clear();
+    // The banner above says "OUT" and why; under the batter, how far off the press was.
+    if (zone == Point::Zero) {
+        if (offsetMs)
+            out += OffsetText(*offsetMs);
+        else
+            out += reason ? MissReasonText(*reason) : "OUT";
+        return;
+    }
+    out += std::to_string(RunsOf(zone));
+    if (offsetMs) {
+        out += "  ";
+        out += OffsetText(*offsetMs);
+    }
+}
+
+void TimingFeedback::Start() {
+    readoutText_.reserve(engine::Text::kReservedLength);
+    Hide();
+}
 
 void TimingFeedback::Update() {
     // Counted on the first frame of play, so a scene only built (a test, the simulator) counts none.
@@ -78,7 +97,8 @@ void TimingFeedback::Show() {
     std::optional<MissReason> reason;
     if (taken == Point::Zero) reason = timing->ReasonOfOut(fastBall && *fastBall);
     if (readout) {
-        readout->SetText(ReadoutText(taken, timing->OffsetMs(), reason));
+        WriteReadout(readoutText_, taken, timing->OffsetMs(), reason);
+        readout->SetText(readoutText_);
         readout->SetColor(taken == Point::Zero ? Color{1.0f, 0.35f, 0.3f, 1.0f}
                           : taken == Point::Six ? Color{1.0f, 0.85f, 0.2f, 1.0f}
                                                 : Color{1, 1, 1, 1});

@@ -53,6 +53,9 @@ public:
     // The whole readout of a delivery: "6  PERFECT", "4  EARLY 120 ms"; for an out how far off the
     // press was ("LATE 70 ms"), or with none, why ("NO STROKE").
     static std::string ReadoutText(Point zone, std::optional<double> offsetMs, std::optional<MissReason> reason);
+    // The same readout written over `out`, which keeps its storage: showing it allocates nothing.
+    static void WriteReadout(std::string& out, Point zone, std::optional<double> offsetMs,
+                             std::optional<MissReason> reason);
 
 private:
     void Show();
@@ -61,6 +64,8 @@ private:
 
     bool enabled_ = true;
     bool counted_ = false;
+    // The readout's text, room made at start ("BOWLED BY A FAST BALL" is past a short string's).
+    std::string readoutText_;
     bool shown_ = false;
     bool done_ = false;
     float shownFor_ = 0.0f;
