@@ -36,6 +36,9 @@ void BM_QuickMatchVersusRealTime(benchmark::State& state) {
             // Whether the frame being timed began with a delivery running.
             bool inPlay = false;
             // The first frame is timed from the end of the scene load, not from the start.
+            // One read of each clock a frame, the end of one frame being the start of the next:
+            // reading the thread's CPU clock is a system call of about 0.4 us, and a frame of
+            // the match takes about 6 us, so a second read would add its own cost to the total.
             options.afterFrame = [&] {
                 double now = bench::ThreadCpuSeconds();
                 auto wallNow = std::chrono::steady_clock::now();
@@ -46,8 +49,8 @@ void BM_QuickMatchVersusRealTime(benchmark::State& state) {
                     worst = std::max(worst, wallFrame);
                 }
                 inPlay = StaticManager::isPaused == kRunning;
-                frameStart = bench::ThreadCpuSeconds();
-                wallStart = std::chrono::steady_clock::now();
+                frameStart = now;
+                wallStart = wallNow;
             };
             std::string error;
             QuickMatchResult result;
