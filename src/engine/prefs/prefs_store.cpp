@@ -145,6 +145,7 @@ void PrefsStore::Save() {
     // What this process changed: a value, or nothing for a deleted key.
     std::map<std::string, std::optional<Value>> changes;
     for (const auto& [key, stamp] : changed_) {
+        if (stamp == kOnDisk) continue;
         auto it = values_.find(key);
         changes[key] = it == values_.end() ? std::nullopt : std::optional<Value>(it->second);
     }
@@ -193,8 +194,9 @@ void PrefsStore::Save() {
     };
     const std::uint64_t handed = changes_;
     saver_.Save(std::move(compose), [this, handed] {
-        for (auto it = changed_.begin(); it != changed_.end();)
-            it = it->second <= handed ? changed_.erase(it) : std::next(it);
+        // Marked rather than erased, so the next change of the key, often in play, allocates nothing.
+        for (auto& [key, stamp] : changed_)
+            if (stamp <= handed) stamp = kOnDisk;
     });
     dirty_ = false;
     // Without threads (the browser build) the write is done already.

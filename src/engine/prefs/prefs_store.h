@@ -38,7 +38,7 @@ public:
     // Saves, and waits (a bounded time) until the file is on disk: a scene change, the exit.
     void Finish();
     // A change is not known to be on disk yet.
-    bool dirty() const { return dirty_ || saver_.unsaved() || (keepOffDisk_ && !changed_.empty()); }
+    bool dirty() const { return dirty_ || saver_.unsaved() || (keepOffDisk_ && AnyChangeOffDisk()); }
     const std::string& path() const { return path_; }
 
 private:
@@ -59,9 +59,15 @@ private:
     std::map<std::string, Value> values_;
     // Changed since the values were last handed to the saver.
     bool dirty_ = false;
-    // The keys this process changed (or deleted) and that are not known to be on disk yet, each
-    // with the number of its latest change.
+    // The keys this process changed (or deleted), each with the number of its latest change, or
+    // kOnDisk once that change is known to be on disk.
     std::map<std::string, std::uint64_t> changed_;
+    static constexpr std::uint64_t kOnDisk = 0;
+    bool AnyChangeOffDisk() const {
+        for (const auto& entry : changed_)
+            if (entry.second != kOnDisk) return true;
+        return false;
+    }
     std::uint64_t changes_ = 0;
     // Set when a damaged file could not be backed up: saving would destroy it.
     bool keepOffDisk_ = false;
