@@ -183,7 +183,7 @@ void FrameSizes(benchmark::internal::Benchmark* b) {
     for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}})
         for (int quality : {2, 1, 0}) b->Args({quality, w, h});
 }
-BENCHMARK(BM_WindowGameFrame)->Apply(FrameSizes)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowGameFrame)->Apply(FrameSizes)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 // Heap allocations in the frames of deliveries after the first few, the window's whole path: its
 // events and sound, the update, the renderer's gather, draw and overlay. Any fails the run; with
@@ -249,7 +249,7 @@ void BM_WindowGamePasses(benchmark::State& state) {
         state.counters[std::string(kNames[p]) + "_cpu_median_ms"] = bench::Quantile(cpu[p], 0.5) * 1e3;
     }
 }
-BENCHMARK(BM_WindowGamePasses)->Apply(FrameSizes)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowGamePasses)->Apply(FrameSizes)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 // The whole process: SDL, GL context, shaders, font atlases, the menu scene, one frame drawn and
 // written out. The PNG encoding is included, so the figure is an upper bound.

@@ -101,6 +101,11 @@ public:
         float radius = 0.0f;
     };
     void AddBlock(const std::vector<CrowdMember>& members);
+    // A cheer: how far the crowd is up on its feet (0 seated, 1 all up), and the bearing
+    // (radians about y, round `waveCenter`) of the crest of the wave that runs round the stands.
+    float cheer = 0.0f;
+    float waveBearing = 0.0f;
+    Vec3 waveCenter{0.0f};
     const std::vector<CrowdMember>& members() const { return members_; }
     const std::vector<Block>& blocks() const { return blocks_; }
     // Changes whenever the members do, and is never shared by two crowds: a renderer may keep

@@ -479,13 +479,24 @@ void GlRenderer::GatherCrowds() {
     for (const engine::CrowdRenderer* crowd : drawList_.crowds) {
         CrowdCache& cache = crowdCache_[crowd];
         cache.frame = frame_;
-        if (cache.revision != crowd->revision()) {
-            // Built once for the members as they are: a frame only culls the blocks.
+        const bool cheering = crowd->cheer > 0.0f;
+        if (cache.revision != crowd->revision() || cheering || cache.cheered) {
+            // Built once for the members as they are, so a frame only culls the blocks; during a
+            // cheer every frame, each member up on his feet as the wave passes, and once more after.
             cache.revision = crowd->revision();
+            cache.cheered = cheering;
             cache.instances.clear();
             for (const engine::CrowdMember& m : crowd->members()) {
+                float height = m.height;
+                if (cheering) {
+                    const Vec3 from = m.position - crowd->waveCenter;
+                    const float off = std::remainder(std::atan2(from.x, from.z) - crowd->waveBearing, 6.2831853f);
+                    float crest = std::max(std::cos(off), 0.0f);
+                    crest *= crest;
+                    height *= 1.0f + crowd->cheer * (0.15f + 0.35f * crest * crest);
+                }
                 const Mat4 model = glm::scale(
-                    glm::rotate(glm::translate(Mat4(1.0f), m.position), m.yaw, Vec3(0, 1, 0)), Vec3(m.height));
+                    glm::rotate(glm::translate(Mat4(1.0f), m.position), m.yaw, Vec3(0, 1, 0)), Vec3(height));
                 Instance i = MakeInstance(model, {1, 1, 1, 1}, nullptr);
                 i.uv[0] = static_cast<float>(((m.shirt % 8) + 8) % 8) / kCrowdShirts;
                 i.uv[2] = 1.0f / kCrowdShirts;

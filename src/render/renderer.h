@@ -232,6 +232,8 @@ private:
     bool shadowReachUsable_ = false;
     struct CrowdCache {
         unsigned long revision = 0;
+        // Built from a cheer's frame: built again once it is over.
+        bool cheered = false;
         long frame = -1;
         std::vector<Instance> instances;
     };

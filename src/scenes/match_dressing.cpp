@@ -8,6 +8,10 @@
 #include "camera/mirror_camera.h"
 #include "core/static_manager.h"
 #include "dressing/change_uniform.h"
+#include "core/ball.h"
+#include "core/game_manager.h"
+#include "core/point.h"
+#include "dressing/crowd_cheer.h"
 #include "dressing/crowd_controller.h"
 #include "dressing/example.h"
 #include "dressing/foroffset.h"
@@ -96,6 +100,24 @@ std::uint32_t SeatHash(int stand, int row, int column) {
     return h ^ (h >> 15);
 }
 
+// The crowd rises as a four or a six leaves the bat, while the ball is still in the air. It only
+// reads the ball.
+class CheerOnBoundary : public Behaviour {
+public:
+    static constexpr bool kDrawnOnly = true;
+    CrowdCheer* cheer = nullptr;
+
+    void Update() override {
+        const Ball* ball = StaticManager::gameManager ? StaticManager::gameManager->ball : nullptr;
+        const bool boundary = ball && ball->isHit && (ball->point == Point::Four || ball->point == Point::Six);
+        if (boundary && !wasBoundary_ && cheer) cheer->Cheer();
+        wasBoundary_ = boundary;
+    }
+
+private:
+    bool wasBoundary_ = false;
+};
+
 // Rows of spectators seated on the face of every stand, in two frames shown in turn: in the
 // second a different few are up on their feet and the rest shift in their seats, so the stands
 // seem to move. Each frame is one crowd, drawn as one instanced mesh.
@@ -137,9 +159,16 @@ void BuildCrowdFrames(Scene& scene) {
         ++index;
     }
     frames[1]->SetActive(false);
-    auto* flicker = scene.CreateObject("CrowdFlicker")->AddComponent<CrowdController>();
+    SceneObject* crowdDriver = scene.CreateObject("CrowdFlicker");
+    auto* flicker = crowdDriver->AddComponent<CrowdController>();
     flicker->obj1 = frames[0];
     flicker->obj2 = frames[1];
+    auto* cheer = crowdDriver->AddComponent<CrowdCheer>();
+    for (CrowdRenderer* crowd : crowds) {
+        crowd->waveCenter = layout::kGroundCenter;
+        cheer->crowds.push_back(crowd);
+    }
+    crowdDriver->AddComponent<CheerOnBoundary>()->cheer = cheer;
 }
 
 // Boards along the rope behind the batter, where the match camera looks, with a sliding ticker.

@@ -87,8 +87,9 @@ constexpr float kSwingSpeed = 1.25f;
 // already ended its delivery, and a hit ball has been sent off toward its target before it gets here.
 constexpr float kPadsNearZ = 0.9f;
 constexpr float kPadsFarZ = -0.3f;
-// The keeper crouches behind the stumps; a ball that gets past them starts his take here.
-constexpr Vec3 kKeeperPosition{0.0f, 0.0f, -9.0f};
+// The keeper crouches behind the stumps, a little to the off side so the match camera sees him
+// beside the batter rather than through him; a ball that gets past them starts his take here.
+constexpr Vec3 kKeeperPosition{1.5f, 0.0f, -9.0f};
 constexpr float kKeeperTakeNearZ = -1.5f;
 constexpr float kKeeperTakeFarZ = -4.0f;
 // The camera stops following a ball that reaches the rope, and stops watching it once it is over.
