@@ -117,6 +117,8 @@ void Engine::ApplyInputDue(double before) {
         runtime_->RunHook(nullptr, "a press on a widget", [&] { ui_->PointerDown(press); });
         return true;
     });
+    // A slider follows the pointer that pressed it for as long as it is held.
+    runtime_->RunHook(nullptr, "a drag on a widget", [&] { ui_->PointerHeld(input_.pointerPosition(), input_.GetPrimary()); });
 }
 
 void Engine::UpdatePhase() {

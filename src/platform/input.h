@@ -39,6 +39,8 @@ public:
     // Queued for the next frame.
     void QueuePointerDown(Vec2 point) { Queue({EventKind::PointerDown, point, Key::Count}); }
     void QueuePointerUp(Vec2 point) { Queue({EventKind::PointerUp, point, Key::Count}); }
+    // The held pointer moved (a drag): it moves the widget it pressed, never a tap.
+    void QueuePointerMove(Vec2 point) { Queue({EventKind::PointerMove, point, Key::Count}); }
     void QueueKeyDown(Key key) { Queue({EventKind::KeyDown, {}, key}); }
     void QueueKeyUp(Key key) { Queue({EventKind::KeyUp, {}, key}); }
 
@@ -54,7 +56,7 @@ public:
     // NaN outside the handling of an event.
     double pressMoment() const { return applyingMoment_; }
 
-    enum class EventKind { PointerDown, PointerUp, KeyDown, KeyUp };
+    enum class EventKind { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp };
     struct Event {
         EventKind kind;
         Vec2 point;
@@ -122,6 +124,9 @@ private:
                 break;
             case EventKind::PointerUp:
                 primaryHeld_ = false;
+                pointer_ = e.point;
+                break;
+            case EventKind::PointerMove:
                 pointer_ = e.point;
                 break;
             case EventKind::KeyDown:

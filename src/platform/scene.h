@@ -368,6 +368,8 @@ public:
     virtual void LoadScene(int buildIndex) = 0;
     virtual Scene& ActiveScene() = 0;
     virtual const std::string& ActiveSceneName() const = 0;
+    // The scene the active one replaced ("" for the first): where the player came from.
+    virtual const std::string& PreviousSceneName() const = 0;
     virtual bool HasScene(const std::string& name) const = 0;
 };
 

@@ -105,6 +105,8 @@ public:
     virtual void Press(Vec2 point) = 0;
     // A press while it is not interactable: nothing, unless the widget can say why it is shut.
     virtual void RefusePress(Vec2 /*point*/) {}
+    // The pointer that pressed this widget, still held, is at `point`: a slider follows it.
+    virtual void Drag(Vec2 /*point*/) {}
 
 protected:
     void OnAttach() override;
@@ -134,8 +136,9 @@ public:
     float minValue() const { return min_; }
     float maxValue() const { return max_; }
     std::function<void(float)> onValueChanged;
-    // Sets the value from the horizontal position of the press.
+    // Sets the value from the horizontal position of the press, and of the drag after it.
     void Press(Vec2 point) override;
+    void Drag(Vec2 point) override;
 
 private:
     float min_, max_, value_;
@@ -151,7 +154,8 @@ public:
     void SetValue(int value);
     void SetValueWithoutNotify(int value);
     std::function<void(int)> onValueChanged;
-    // Advances to the next option (a compact stand-in for an open list).
+    // A stepper, drawn "< HIGH >": a press on the left half steps to the previous option, on the
+    // right half to the next; it stops at the first and the last.
     void Press(Vec2 point) override;
 
 private:
@@ -168,6 +172,11 @@ public:
     virtual Selectable* PointerDown(Vec2 point) = 0;
     // The topmost active selectable widget at a point, without pressing it.
     virtual Selectable* WidgetAt(Vec2 point) const = 0;
+    // Each frame: where the pointer is while held (`held`), so the widget it pressed follows a
+    // drag; released, no widget is being dragged.
+    virtual void PointerHeld(Vec2 point, bool held) = 0;
+    // Every active, interactable widget (for moving a controller's focus among them).
+    virtual void OpenWidgets(std::vector<const Selectable*>& out) const = 0;
 
     // The screen in reference pixels, the frame of every top-level widget. It keeps the layout's
     // scale, so it is 1920x1080 on a 16:9 window and longer on one side on any other: a widget

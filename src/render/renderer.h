@@ -34,6 +34,8 @@ struct FrameTarget {
 struct PointerState {
     engine::Vec2 position{-1.0f, -1.0f};  // reference pixels
     bool held = false;
+    // The centre of the control a game controller's focus rests on; off screen when none.
+    engine::Vec2 focus{-1.0f, -1.0f};
 };
 
 // Simulated ads drawn over the game, when asked for.

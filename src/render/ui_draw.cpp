@@ -70,6 +70,9 @@ void DrawImage(UiContext& ui, const engine::SceneObject& object, const engine::I
         } else if (over) {
             color = Scale(color, 1.1f);
         }
+        if (enabled && r.Contains(ui.pointer.focus))
+            ui.painter.Box({box.x - ui.Px(8), box.y - ui.Px(8), box.width + ui.Px(16), box.height + ui.Px(18)},
+                           {0.98f, 0.76f, 0.18f, 1}, radius + ui.Px(8));
         // A darker lip under the face gives the button its depth; pressing pushes it down.
         float lip = ui.Px(enabled && over && ui.pointer.held ? 2.0f : 7.0f);
         ui.painter.Box({box.x, box.y + lip, box.width, box.height}, Scale(color, 0.6f), radius);
@@ -120,12 +123,18 @@ void DrawDropdown(UiContext& ui, const engine::SceneObject& object, const engine
     std::string current = options.empty() ? std::string()
                                           : options[static_cast<size_t>(std::clamp(
                                                 dropdown.value(), 0, static_cast<int>(options.size()) - 1))];
-    const float pad = box.height * 0.3f;
-    Rect textBox{box.x + pad, box.y, box.width - pad * 2 - box.height * 0.6f, box.height};
-    float size = std::min(r.height * 0.5f, 40.0f);
-    ui.painter.Text(textBox, current, ui.Style(size, {1, 1, 1, 1}, engine::TextAlign::Left));
-    Rect arrow{box.x + box.width - box.height * 0.8f, box.y, box.height * 0.6f, box.height};
-    ui.painter.Text(arrow, "\xE2\x96\xBC", ui.Style(size * 0.8f, {0.98f, 0.76f, 0.18f, 1}, engine::TextAlign::Center));
+    // A stepper: the value in the middle, a step back on the left and on along the right; a side
+    // with no step left is dimmed.
+    const float size = std::min(r.height * 0.5f, 40.0f);
+    const float side = box.height;
+    ui.painter.Text({box.x + side, box.y, box.width - side * 2, box.height}, current,
+                    ui.Style(size, {1, 1, 1, 1}, engine::TextAlign::Center));
+    const engine::Color gold{0.98f, 0.76f, 0.18f, 1}, dim{0.98f, 0.76f, 0.18f, 0.3f};
+    const int last = static_cast<int>(options.size()) - 1;
+    ui.painter.Text({box.x, box.y, side, box.height}, "<",
+                    ui.Style(size * 1.2f, dropdown.value() > 0 ? gold : dim, engine::TextAlign::Center));
+    ui.painter.Text({box.x + box.width - side, box.y, side, box.height}, ">",
+                    ui.Style(size * 1.2f, dropdown.value() < last ? gold : dim, engine::TextAlign::Center));
 }
 
 void DrawObject(UiContext& ui, const engine::SceneObject& object) {

@@ -22,8 +22,10 @@
 #include "ui/timing_feedback.h"
 #include "ui/ball_stock_hint.h"
 #include "ui/level_opener.h"
+#include "ui/lock_signs.h"
 #include "ui/locked_challenge_hint.h"
 #include "ui/menu_manager.h"
+#include "ui/opening_screen.h"
 #include "ui/record_screen.h"
 #include "ui/tournament_screen.h"
 #include "ui/set_game_level.h"
@@ -48,6 +50,7 @@ constexpr Color kNoOut{1.0f, 0.55f, 0.42f, 1.0f};
 // the size of a thumb.
 constexpr float kButtonHeight = 124.0f;
 constexpr float kBarHeight = 136.0f;
+constexpr float kStockWidth = 560.0f;
 
 struct Screens {
     SceneObject* title = nullptr;
@@ -94,19 +97,23 @@ void BuildTopBar(Scene& scene, SceneObject* canvas, UIController* ui, SoundManag
     across.anchorMin.x = 0;
     across.anchorMax.x = 1;
     SceneObject* bar = UiNode(scene, "TopBar", canvas, across);
-    Panel(scene, "BallStock", bar, Anchored({0, 0.5f}, {0, 0}, {480, kBarHeight}), palette::kPanel);
+    Panel(scene, "BallStock", bar, Anchored({0, 0.5f}, {0, 0}, {kStockWidth, kBarHeight}), palette::kPanel);
     Label(scene, "BallsCaption", bar, Anchored({0, 0.5f}, {24, -24}, {150, 50}), "BALLS", 38, palette::kMuted,
           TextAlign::Left);
     ui->text_BallCount =
-        Label(scene, "BallCount", bar, Anchored({0, 0.5f}, {180, 0}, {100, 90}), "10", 60, palette::kText);
-    Button* use = ButtonNode(scene, "UseBallButton", bar, Anchored({0, 0.5f}, {304, 0}, {166, kButtonHeight}),
+        Label(scene, "BallCount", bar, Anchored({0, 0.5f}, {256, 0}, {100, 90}), "10", 60, palette::kText);
+    Button* use = ButtonNode(scene, "UseBallButton", bar, Anchored({0, 0.5f}, {kStockWidth - 176, 0}, {166, kButtonHeight}),
                              "USE", palette::kButton, 44);
-    Bind(use, sounds, [ui] { ui->UseBall(); });
     auto* hint = bar->AddComponent<BallStockHint>();
     hint->stock = ui;
-    hint->caption = Label(scene, "RefillHint", bar, Anchored({0, 0.5f}, {24, 26}, {150, 44}), "FULL", 34, kRefill,
+    // Wide enough for "+1 IN 4:59", the countdown to the check that brings the next ball.
+    hint->caption = Label(scene, "RefillHint", bar, Anchored({0, 0.5f}, {24, 26}, {226, 44}), "FULL", 34, kRefill,
                           TextAlign::Left);
     hint->useButton = use;
+    Bind(use, sounds, [ui, hint] {
+        ui->UseBall();
+        hint->Spent();
+    });
 
     Panel(scene, "GoldPanel", bar, Anchored({1, 0.5f}, {0, 0}, {360, kBarHeight}), palette::kPanel);
     Label(scene, "GoldCaption", bar, Anchored({1, 0.5f}, {-190, 0}, {146, 90}), "GOLD", 40, kStar,
@@ -165,7 +172,7 @@ void BuildTitleScreen(Scene& scene, SceneObject* screen, const Screens& screens,
 }
 
 // In the top row, beside the ball stock: the screens below it keep their whole height.
-constexpr float kBackX = 530.0f, kBackY = 16.0f + (kBarHeight - kButtonHeight) / 2;
+constexpr float kBackX = kStockWidth + 50.0f, kBackY = 16.0f + (kBarHeight - kButtonHeight) / 2;
 constexpr float kBackWidth = 250.0f;
 
 void BackButton(Scene& scene, SceneObject* screen, const Screens& screens, SoundManagerController* sounds) {
@@ -190,12 +197,24 @@ void BuildTeamScreen(Scene& scene, SceneObject* screen, const Screens& screens, 
     }
 }
 
+// A padlock drawn from boxes (the game's font has no padlock), low in the tile's left column.
+SceneObject* Padlock(Scene& scene, SceneObject* tile) {
+    constexpr Color kLock{0.78f, 0.82f, 0.9f, 0.9f};
+    SceneObject* lock = UiNode(scene, "Lock", tile, Anchored({0, 0}, {14, 78}, {44, 52}));
+    Panel(scene, "Body", lock, Anchored({0, 0}, {0, 22}, {44, 30}), kLock);
+    Panel(scene, "ShackleLeft", lock, Anchored({0, 0}, {7, 4}, {7, 20}), kLock);
+    Panel(scene, "ShackleRight", lock, Anchored({0, 0}, {30, 4}, {7, 20}), kLock);
+    Panel(scene, "ShackleTop", lock, Anchored({0, 0}, {7, 0}, {30, 7}), kLock);
+    Panel(scene, "Keyhole", lock, Anchored({0, 0}, {19, 30}, {6, 12}), kTile);
+    return lock;
+}
+
 void BuildChallengeScreen(Scene& scene, SceneObject* screen, const Screens& screens, MenuManager* menu,
                           LevelOpener* opener, UIController* ui, SoundManagerController* sounds) {
     BackButton(scene, screen, screens, sounds);
     // The heading shares the top row with the back button; the goals leave out "in an over",
     // which every challenge shares, so the heading says it once.
-    constexpr float kHeadingX = kBackX + kBackWidth + 30.0f, kHeadingWidth = 700.0f;
+    constexpr float kHeadingX = kBackX + kBackWidth + 30.0f, kHeadingWidth = 620.0f;
     Label(scene, "Heading", screen, Anchored({0, 0}, {kHeadingX, 18}, {kHeadingWidth, 80}), "CHALLENGES", 64,
           palette::kAccent, TextAlign::Left);
     Label(scene, "Subheading", screen, Anchored({0, 0}, {kHeadingX, 100}, {kHeadingWidth, 44}),
@@ -216,6 +235,7 @@ void BuildChallengeScreen(Scene& scene, SceneObject* screen, const Screens& scre
                           "", 40, palette::kText);
     hint->panel->SetActive(false);
     ChallengeDb db;
+    auto* locks = screen->AddComponent<LockSigns>();
     opener->buttons.clear();
     for (int i = 0; i < ChallengeDb::kCount; ++i) {
         const float x = static_cast<float>(i % 6) * (kTileWidth + kGap);
@@ -226,11 +246,12 @@ void BuildChallengeScreen(Scene& scene, SceneObject* screen, const Screens& scre
         tile->AddComponent<Image>(kTile);
         Button* button = tile->AddComponent<Button>();
         button->SetInteractable(false);
-        // The number in the upper left, with room under it for the golden star.
+        // The number in the upper left; under it the stars earned, or the padlock of a tile not
+        // open yet (a locked tile has no stars).
         Label(scene, "Text", tile, Anchored({0, 0}, {6, 10}, {62, 60}), "", 44, palette::kAccent);
         for (int s = 1; s <= 3; ++s)
             Panel(scene, "Star" + std::to_string(s), tile,
-                  Anchored({0, 0}, {8.0f + (s - 1) * 20.0f, 8}, {16, 16}), kStar)
+                  Anchored({0, 0}, {8.0f + (s - 1) * 20.0f, 100}, {16, 16}), kStar)
                 ->object()
                 .SetActive(false);
         // The goal right of the number, a single line level with it, two lines from the top; under
@@ -242,6 +263,7 @@ void BuildChallengeScreen(Scene& scene, SceneObject* screen, const Screens& scre
         if (goal.withoutOut)
             Label(scene, "NoOut", tile, Anchored({0, 0}, {kTextX, 96}, {kTileWidth - kTextX - 8, 36}), "NO OUT", 34,
                   kNoOut, TextAlign::Left);
+        locks->tiles.push_back({button, Padlock(scene, tile)});
         tile->AddComponent<SetGameLevel>();
         Bind(button, sounds, [menu, i] { menu->LoadChallenge(i); });
         button->onRefused = [hint, i, tile] { hint->Refuse(i, tile); };
@@ -421,6 +443,12 @@ void BuildMenuScene(Scene& scene) {
     if (StaticManager::tournamentMatch >= 0) {
         StaticManager::tournamentMatch = -1;
         screens.Show(screens.tournament);
+    } else if (scene.context().scenes->PreviousSceneName() == kChallengesScene) {
+        // Back from a challenge, the grid it was chosen from.
+        scene.CreateObject("OpeningScreen")->AddComponent<OpeningScreen>()->open = [screens, opener] {
+            screens.Show(screens.challenges);
+            opener->Starts();
+        };
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ui/ui_controller.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/application.h"
@@ -76,6 +77,16 @@ void UIController::CheckTimeDifference(std::int64_t start, std::int64_t now) {
     }
     ballCount_ = prefs().GetInt(kBallCount, 0);
     ShowBallCount();
+}
+
+int UIController::BallsAtNextCheck() const {
+    if (ballCount_ >= kFullStock) return 0;
+    const std::int64_t at = Now() + static_cast<std::int64_t>(static_cast<double>(timeLeft_) * WallClock::kTicksPerSecond);
+    const double minutes =
+        static_cast<double>(at - long_pref::Get(prefs(), kLastBallUse)) / static_cast<double>(WallClock::kTicksPerMinute);
+    if (minutes < 1.0) return 0;
+    if (minutes >= kFullStock) return kFullStock - ballCount_;
+    return std::min(static_cast<int>(minutes), kFullStock - ballCount_);
 }
 
 void UIController::UseBall() {

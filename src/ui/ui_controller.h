@@ -41,6 +41,10 @@ public:
     engine::Text* goldText = nullptr;
 
     int ballCount() const { return ballCount_; }
+    // Seconds of menu time until the next refill check, the only moment the stock grows, and how
+    // many balls that check will bring (0 with a full stock, or a clock set back).
+    float secondsToNextCheck() const { return timeLeft_; }
+    int BallsAtNextCheck() const;
 
 private:
     void ShowStars(engine::SceneObject& tile);

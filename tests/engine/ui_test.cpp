@@ -214,18 +214,50 @@ TEST_F(UiTest, SliderTakesItsValueFromThePressPosition) {
     EXPECT_FLOAT_EQ(slider->value(), 7.0f);
 }
 
-TEST_F(UiTest, DropdownPressAdvancesAndWraps) {
+TEST_F(UiTest, DropdownStepsBackOnItsLeftHalfAndOnOnItsRightStoppingAtTheEnds) {
     SceneObject* o = Widget("Quality", nullptr, At(0.0f, 0.0f, 300.0f, 60.0f));
     auto* dropdown = o->AddComponent<Dropdown>(std::vector<std::string>{"Low", "Medium", "High"}, 1);
     std::vector<int> notified;
     dropdown->onValueChanged = [&notified](int v) { notified.push_back(v); };
-    ASSERT_TRUE(app.Click("Quality"));
-    app.Step();
-    ASSERT_TRUE(app.Click("Quality"));
-    app.Step();
+    // Right, right (already the last), left, left, left (already the first).
+    for (float x : {250.0f, 290.0f, 40.0f, 100.0f, 10.0f}) {
+        app.Tap({x, 30.0f});
+        app.Step();
+    }
     EXPECT_EQ(dropdown->value(), 0);
     dropdown->SetValue(9);
-    EXPECT_EQ(notified, (std::vector<int>{2, 0, 2}));
+    EXPECT_EQ(notified, (std::vector<int>{2, 1, 0, 2}));
+}
+
+TEST_F(UiTest, ASliderFollowsTheHeldPointerThatPressedItAndNothingElse) {
+    SceneObject* o = Widget("Volume", nullptr, At(100.0f, 500.0f, 400.0f, 40.0f));
+    auto* slider = o->AddComponent<Slider>(0.0f, 1.0f, 0.5f);
+    CountingButton("Other", nullptr, At(100.0f, 100.0f, 100.0f, 100.0f));
+    Input& input = app.engine().input();
+    struct Move {
+        Input::EventKind kind;
+        float x, y;
+        float value;  // after the frame
+    };
+    const Move moves[] = {
+        {Input::EventKind::PointerDown, 140.0f, 520.0f, 0.1f},  // pressed at a tenth
+        {Input::EventKind::PointerMove, 420.0f, 520.0f, 0.8f},  // dragged along the track
+        {Input::EventKind::PointerMove, 900.0f, 300.0f, 1.0f},  // off the slider: still its drag, clamped
+        {Input::EventKind::PointerUp, 900.0f, 300.0f, 1.0f},
+        {Input::EventKind::PointerMove, 200.0f, 520.0f, 1.0f},  // released: a hover moves nothing
+        {Input::EventKind::PointerDown, 150.0f, 150.0f, 1.0f},  // a press on the button...
+        {Input::EventKind::PointerMove, 300.0f, 520.0f, 1.0f},  // ...dragged over the slider
+        {Input::EventKind::PointerUp, 300.0f, 520.0f, 1.0f},
+    };
+    for (const Move& m : moves) {
+        const Vec2 p{m.x, m.y};
+        if (m.kind == Input::EventKind::PointerDown) input.QueuePointerDown(p);
+        if (m.kind == Input::EventKind::PointerMove) input.QueuePointerMove(p);
+        if (m.kind == Input::EventKind::PointerUp) input.QueuePointerUp(p);
+        app.Step();
+        EXPECT_NEAR(slider->value(), m.value, 1e-5f) << "after the event at " << m.x << "," << m.y;
+    }
+    EXPECT_EQ(clicks, std::vector<std::string>{"Other"});
 }
 
 TEST_F(UiTest, APressOnAWidgetIsConsumedAndOnlyOneOnEmptySpaceIsATap) {

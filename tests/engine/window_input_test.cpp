@@ -161,3 +161,54 @@ TEST_F(WindowInputTest, EmptyGroundAvoidsWidgetsCoveringTheMiddle) {
 }
 
 }  // namespace
+
+TEST_F(WindowInputTest, AControllerBatsInADeliveryAndMovesAFocusThroughMenus) {
+    WindowInput router = Router();
+    auto pad = [&](PadButton button) {
+        router.PadButtonDown(app.engine().input(), app.scene(), app.engine().ui(), button);
+        app.Step();
+    };
+    // In a delivery (the hit buttons showing): either shoulder or any face button hits, on its side.
+    const struct {
+        PadButton button;
+        const char* clicked;
+    } hits[] = {{PadButton::LeftShoulder, "Left"}, {PadButton::West, "Left"},  {PadButton::RightShoulder, "Right"},
+                {PadButton::East, "Right"},        {PadButton::South, "Right"}, {PadButton::Start, "Pause"}};
+    for (const auto& h : hits) {
+        clicks.clear();
+        pad(h.button);
+        EXPECT_EQ(clicks, std::vector<std::string>{h.clicked});
+    }
+
+    // A menu: three buttons in a row and one under the middle one.
+    app.scene().FindPath("Canvas/Hits")->SetActive(false);
+    app.scene().FindPath("Canvas/Pause")->SetActive(false);
+    SceneObject* canvas = app.scene().FindPath("Canvas");
+    Counting(app.scene(), "A", canvas, At(200, 400, 300, 120));
+    Counting(app.scene(), "B", canvas, At(800, 400, 300, 120));
+    Counting(app.scene(), "C", canvas, At(1400, 400, 300, 120));
+    Counting(app.scene(), "D", canvas, At(800, 700, 300, 120));
+    Vec2 focus;
+    EXPECT_FALSE(router.Focus(app.engine().ui(), focus));
+    clicks.clear();
+    // Nothing focused: South taps the ground, as a tap to go on would.
+    pad(PadButton::South);
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_TRUE(app.engine().input().GetPrimaryDown());
+    const struct {
+        PadButton move;
+        const char* focused;
+    } moves[] = {{PadButton::Right, "A"}, {PadButton::Right, "B"}, {PadButton::Down, "D"}, {PadButton::Down, "D"},
+                 {PadButton::Up, "B"},    {PadButton::Right, "C"}, {PadButton::Right, "C"}, {PadButton::Left, "B"}};
+    for (const auto& m : moves) {
+        pad(m.move);
+        ASSERT_TRUE(router.Focus(app.engine().ui(), focus));
+        EXPECT_EQ(app.engine().ui().WidgetAt(focus)->object().name(), m.focused);
+    }
+    clicks.clear();
+    pad(PadButton::South);
+    EXPECT_EQ(clicks, std::vector<std::string>{"B"});
+    // A focused control that closes takes the focus with it.
+    app.scene().FindPath("Canvas/B")->SetActive(false);
+    EXPECT_FALSE(router.Focus(app.engine().ui(), focus));
+}

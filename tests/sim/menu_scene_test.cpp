@@ -21,6 +21,7 @@
 #include "platform/ui.h"
 #include "scenes/scenes.h"
 #include "test_support.h"
+#include "ui/ball_stock_hint.h"
 #include "ui/game_ui_manager.h"
 #include "ui/menu_manager.h"
 #include "ui/ui_controller.h"
@@ -199,10 +200,16 @@ TEST_F(MenuSceneTest, TheBallStockSaysHowItRefillsAndTheLastBallCannotBeSpent) {
     const Text* hint = app.scene().FindPath(scenes::kRefillHintPath)->GetComponent<Text>();
     const Button* use = app.scene().FindPath(scenes::kUseBallButtonPath)->GetComponent<Button>();
     EXPECT_EQ(hint->text(), "FULL");
+    // A spent ball says so, then the countdown to the check that brings the next one.
     ASSERT_TRUE(Tap(scenes::kUseBallButtonPath));
-    EXPECT_EQ(hint->text(), "+1/MIN");
+    EXPECT_EQ(hint->text(), "-1 BALL");
+    app.StepSeconds(2.1);
+    EXPECT_EQ(hint->text().rfind("+1 IN 4:5", 0), 0u) << hint->text();
     for (int i = 0; i < 7; ++i) ASSERT_TRUE(Tap(scenes::kUseBallButtonPath));
     EXPECT_EQ(app.engine().prefs().GetInt("BallCount"), 2);
+    // Four whole minutes will have passed since the last ball was spent when the check comes.
+    app.StepSeconds(2.1);
+    EXPECT_EQ(hint->text().rfind("+4 IN 4:5", 0), 0u) << hint->text();
     EXPECT_TRUE(use->interactable());
     ASSERT_TRUE(Tap(scenes::kUseBallButtonPath));
     EXPECT_EQ(app.engine().prefs().GetInt("BallCount"), 1);
@@ -224,11 +231,58 @@ TEST_F(MenuSceneTest, ProgressFromEarlierWinsOpensAndStarsTiles) {
     ASSERT_TRUE(progress.Finish(app.engine().log()));
     StaticManager::goldenIndexes.reset();
     Load();
+    ASSERT_TRUE(Tap(scenes::kChallengesButtonPath));
+    const auto rectOf = [](SceneObject* o) { return o->GetComponent<RectTransform>()->ScreenRect(); };
+    const auto overlap = [](Rect a, Rect b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
     for (int i = 0; i < 36; ++i) {
         SceneObject* tile = menu.menu->challengeButtons[static_cast<std::size_t>(i)];
         EXPECT_EQ(tile->GetComponent<Button>()->interactable(), i < 20) << i;
         EXPECT_EQ(tile->GetComponent<Image>()->sprite() == scenes::kGoldenStarSprite, i == 2) << i;
+        // A padlock on every tile not open yet, and on no other.
+        EXPECT_EQ(tile->Find("Lock")->activeSelf(), i >= 20) << i;
+        // The number, its stars and the padlock each have a place of their own.
+        const Rect number = rectOf(tile->Find("Text"));
+        for (const char* mark : {"Star1", "Star2", "Star3", "Lock"})
+            EXPECT_FALSE(overlap(number, rectOf(tile->Find(mark)))) << i << " " << mark;
     }
+}
+
+TEST_F(MenuSceneTest, LeavingAChallengeReturnsToTheChallengeGridAndAMatchToTheTitle) {
+    Load();
+    ASSERT_TRUE(Tap(scenes::kChallengesButtonPath));
+    ASSERT_TRUE(Tap(menu.menu->challengeButtons[5]->Path()));
+    ASSERT_EQ(Active(), scenes::kChallengesScene);
+    app.LoadScene(scenes::kMenuScene);
+    app.Step();
+    EXPECT_TRUE(Shown(scenes::kChallengeScreenPath));
+    EXPECT_FALSE(Shown(scenes::kTitleScreenPath));
+    menu = scenes::FindMenuBehaviours(app.scene());
+    EXPECT_TRUE(menu.menu->challengeButtons[17]->GetComponent<Button>()->interactable());
+
+    ASSERT_TRUE(Tap(scenes::kChallengeBackButtonPath));
+    ASSERT_TRUE(Tap(scenes::kQuickMatchButtonPath));
+    ASSERT_TRUE(Tap(std::string(scenes::kTeamScreenPath) + "/" + TeamDb().teams[0].teamName));
+    ASSERT_EQ(Active(), scenes::kGameScene);
+    app.LoadScene(scenes::kMenuScene);
+    app.Step();
+    EXPECT_TRUE(Shown(scenes::kTitleScreenPath));
+    EXPECT_FALSE(Shown(scenes::kChallengeScreenPath));
+}
+
+TEST(BallStockHintTest, SaysWhenTheNextBallsComeOrWhyNone) {
+    const struct {
+        int balls;
+        float seconds;
+        int coming;
+        const char* caption;
+    } cases[] = {
+        {10, 120.0f, 0, "FULL"},     {9, 272.2f, 1, "+1 IN 4:33"}, {3, 59.5f, 7, "+7 IN 1:00"},
+        {2, 0.0f, 4, "+4 IN 0:00"},  {5, 10.0f, 0, "WAIT"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BallStockHint::Caption(c.balls, c.seconds, c.coming), c.caption) << c.balls << " " << c.seconds;
 }
 
 TEST(ShortGoalTest, DropsWhatEveryChallengeSharesAndMarksTheOnesWithoutAnOut) {

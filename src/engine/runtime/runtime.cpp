@@ -122,6 +122,7 @@ void Runtime::UnloadScene() {
 }
 
 void Runtime::DoLoad(const std::string& name) {
+    previousScene_ = scene_ ? scene_->name() : std::string();
     DropScene();
 
     int index = 0;

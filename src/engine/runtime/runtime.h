@@ -24,6 +24,7 @@ public:
     void LoadScene(int buildIndex) override;
     Scene& ActiveScene() override { return *scene_; }
     const std::string& ActiveSceneName() const override { return scene_->name(); }
+    const std::string& PreviousSceneName() const override { return previousScene_; }
     bool HasScene(const std::string& name) const override;
     // Loads a scene now (start-up, tests). Within a frame use LoadScene.
     void LoadSceneNow(const std::string& name);
@@ -128,6 +129,7 @@ private:
     std::unique_ptr<Scene> scene_;
     std::vector<std::pair<std::string, Builder>> builders_;
     std::string pendingLoad_;
+    std::string previousScene_;
     bool building_ = false;
     std::vector<Behaviour*> pendingAwake_;
     std::vector<Behaviour*> pendingStart_;

@@ -15,9 +15,11 @@ void Dropdown::SetValueWithoutNotify(int value) {
     value_ = last < 0 ? 0 : std::clamp(value, 0, last);
 }
 
-void Dropdown::Press(Vec2 /*point*/) {
+void Dropdown::Press(Vec2 point) {
     if (!interactable() || options_.empty()) return;
-    SetValue((value_ + 1) % static_cast<int>(options_.size()));
+    const auto* rect = object().GetComponent<RectTransform>();
+    const bool back = rect && point.x < rect->ScreenRect().Center().x;
+    SetValue(value_ + (back ? -1 : 1));
 }
 
 }  // namespace engine

@@ -20,6 +20,8 @@ void Slider::SetValue(float value) {
 
 void Slider::SetValueWithoutNotify(float value) { value_ = Clamp(value, min_, max_); }
 
+void Slider::Drag(Vec2 point) { Press(point); }
+
 void Slider::Press(Vec2 point) {
     if (!interactable()) return;
     auto* rect = object().GetComponent<RectTransform>();

@@ -36,17 +36,40 @@ void UiSystemImpl::Add(Selectable* widget) {
 
 void UiSystemImpl::Remove(Selectable* widget) {
     widgets_.erase(std::remove(widgets_.begin(), widgets_.end(), widget), widgets_.end());
+    if (dragged_ == widget) dragged_ = nullptr;
 }
 
 Selectable* UiSystemImpl::PointerDown(Vec2 point) {
     Selectable* widget = WidgetAt(point);
     // A widget that is not interactable still sits on top and swallows the press.
+    dragged_ = nullptr;
     if (widget && widget->interactable()) {
+        dragged_ = widget;
+        dragPoint_ = point;
         widget->Press(point);
     } else if (widget) {
         widget->RefusePress(point);
     }
     return widget;
+}
+
+void UiSystemImpl::PointerHeld(Vec2 point, bool held) {
+    if (!held) {
+        dragged_ = nullptr;
+        return;
+    }
+    if (!dragged_ || (point.x == dragPoint_.x && point.y == dragPoint_.y)) return;
+    dragPoint_ = point;
+    if (dragged_->IsActiveAndEnabled() && dragged_->interactable()) dragged_->Drag(point);
+}
+
+void UiSystemImpl::OpenWidgets(std::vector<const Selectable*>& out) const {
+    out.clear();
+    for (const Selectable* w : widgets_)
+        // Only the topmost widget at its own centre: a control under a modal panel is not open.
+        if (w->IsActiveAndEnabled() && w->interactable() && w->object().GetComponent<RectTransform>() &&
+            WidgetAt(w->object().GetComponent<RectTransform>()->ScreenRect().Center()) == w)
+            out.push_back(w);
 }
 
 Selectable* UiSystemImpl::WidgetAt(Vec2 point) const {

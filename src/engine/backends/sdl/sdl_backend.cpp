@@ -81,16 +81,26 @@ bool SdlBackend::PollEvents(Input& input) {
         input_.PointerUp(input, p);
         pointer_.held = false;
     };
-    h.pointerMove = [&](Vec2 p) { pointer_.position = input_.viewport().ToReference(p); };
+    h.pointerMove = [&](Vec2 p) {
+        pointer_.position = input_.viewport().ToReference(p);
+        // Only a held pointer drags; a hovering mouse moves nothing.
+        if (pointer_.held) input_.PointerMove(input, p);
+    };
     h.keyDown = [&](WindowKey key) {
         if (!context_) return;
         if (input_.KeyDown(input, context_->scenes->ActiveScene(), *context_->ui, key)) quit_ = true;
     };
     h.keyUp = [&](WindowKey key) { input_.KeyUp(input, key); };
+    h.padButton = [&](PadButton button) {
+        if (context_) input_.PadButtonDown(input, context_->scenes->ActiveScene(), *context_->ui, button);
+    };
     h.quit = [&] { quit_ = true; };
     // Each press keeps its own moment, so the frame that handles it does not decide its zone.
     h.eventAge = [&](double seconds) { input.StampQueuedByAge(seconds); };
     window_->PollEvents(h);
+    // The controller's focus is drawn as a ring on the control it rests on.
+    Vec2 focus;
+    pointer_.focus = context_ && input_.Focus(*context_->ui, focus) ? focus : Vec2{-1.0f, -1.0f};
     input.StopStamping();
     if (mixer_) window_->PumpAudio(*mixer_);
     return !quit_;

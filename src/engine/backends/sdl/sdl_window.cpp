@@ -64,6 +64,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlWindowDef& def, bool allowOf
         error = std::string("cannot start the video system: ") + SDL_GetError();
         return nullptr;
     }
+    // Controllers are a bonus: without the subsystem the game plays by touch, mouse and keys.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 #ifdef __EMSCRIPTEN__
     // GLES 3.0 is WebGL2 in a browser.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -108,6 +110,28 @@ int SdlWindow::drawableHeight() const {
     SDL_GL_GetDrawableSize(window_, &w, &h);
     return h;
 }
+
+namespace {
+
+bool PadButtonOf(Uint8 sdlButton, PadButton& out) {
+    switch (sdlButton) {
+        case SDL_CONTROLLER_BUTTON_A: out = PadButton::South; return true;
+        case SDL_CONTROLLER_BUTTON_B: out = PadButton::East; return true;
+        case SDL_CONTROLLER_BUTTON_X: out = PadButton::West; return true;
+        case SDL_CONTROLLER_BUTTON_Y: out = PadButton::North; return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = PadButton::LeftShoulder; return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = PadButton::RightShoulder; return true;
+        case SDL_CONTROLLER_BUTTON_START: out = PadButton::Start; return true;
+        case SDL_CONTROLLER_BUTTON_BACK: out = PadButton::Back; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: out = PadButton::Up; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = PadButton::Down; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = PadButton::Left; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = PadButton::Right; return true;
+        default: return false;
+    }
+}
+
+}  // namespace
 
 void SdlWindow::ToggleFullscreen() {
     fullscreen_ = !fullscreen_;
@@ -171,6 +195,34 @@ void SdlWindow::PollEvents(const Handlers& h) {
                 if (h.pointerDown)
                     h.pointerDown({e.tfinger.x * static_cast<float>(drawableWidth()),
                                    e.tfinger.y * static_cast<float>(drawableHeight())});
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                SDL_GameControllerOpen(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN: {
+                PadButton button;
+                if (h.padButton && PadButtonOf(e.cbutton.button, button)) h.padButton(button);
+                break;
+            }
+            case SDL_CONTROLLERAXISMOTION: {
+                if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) break;
+                // Past half way is a push, back under a quarter is the middle again.
+                const int value = e.caxis.value;
+                int& held = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? stickX_ : stickY_;
+                const int now = value > 16384 ? 1 : value < -16384 ? -1 : (value > -8192 && value < 8192) ? 0 : held;
+                if (now != held && now != 0 && h.padButton) {
+                    if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                        h.padButton(now > 0 ? PadButton::Right : PadButton::Left);
+                    else
+                        h.padButton(now > 0 ? PadButton::Down : PadButton::Up);
+                }
+                held = now;
+                break;
+            }
+            case SDL_FINGERMOTION:
+                if (touchFinger_ != e.tfinger.fingerId + 1 || !h.pointerMove) break;
+                h.pointerMove({e.tfinger.x * static_cast<float>(drawableWidth()),
+                               e.tfinger.y * static_cast<float>(drawableHeight())});
                 break;
             case SDL_FINGERUP:
                 if (touchFinger_ != e.tfinger.fingerId + 1) break;

@@ -46,6 +46,8 @@ public:
         std::function<void(WindowKey key)> keyDown;
         std::function<void(WindowKey key)> keyUp;
         std::function<void()> quit;
+        // A game controller's button, or its stick pushed past half way.
+        std::function<void(PadButton button)> padButton;
         // Called before each event's own handler with how long ago it happened, real seconds
         // (SDL stamps each event as it arrives; in the browser, as the page's event fires).
         std::function<void(double seconds)> eventAge;
@@ -74,6 +76,8 @@ private:
     unsigned long long start_ = 0;
     // The finger that is the pointer, plus one; 0 while no finger is down.
     long long touchFinger_ = 0;
+    // Where the left stick points, -1, 0 or 1 on each axis: a push counts once.
+    int stickX_ = 0, stickY_ = 0;
 };
 
 }  // namespace engine
