@@ -265,6 +265,10 @@ try {
   // The decided challenge waits for a tap, which goes to the menu.
   await tapGround();
   await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).scene === 'Menu');
+  // Back from a challenge, the grid it was chosen from.
+  await until(() => Module.ccall('cricket_widget', 'string', ['string'], ['Canvas/ChallengeScreen/Grid/13']) !== '');
+  check(true, 'back from the challenge, the menu shows the challenge grid');
+  await tap('Canvas/ChallengeScreen/BackButton');
 
   // In the settings, the music slider to its low end.
   await tap('Canvas/TitleScreen/SettingsButton');
