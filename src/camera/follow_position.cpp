@@ -2,6 +2,6 @@
 
 using namespace engine;
 
-void FollowPosition::Update() {
+void FollowPosition::LateUpdate() {
     if (target) object().SetPosition(target->position());
 }

@@ -1,10 +1,13 @@
 #pragma once
-// Puts its object exactly where the target is, every frame.
+// Puts its object exactly where the target is, every frame: after the frame's other routines have
+// moved the target (made after them, after their late routines too).
 #include "platform/scene.h"
 
 class FollowPosition : public engine::Behaviour {
 public:
-    void Update() override;
+    // It moves only something drawn.
+    static constexpr bool kDrawnOnly = true;
+    void LateUpdate() override;
 
     engine::SceneObject* target = nullptr;
 };

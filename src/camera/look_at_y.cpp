@@ -1,5 +1,7 @@
 #include "camera/look_at_y.h"
 
+#include <algorithm>
+
 #include "platform/time.h"
 
 using namespace engine;
@@ -11,5 +13,7 @@ void LookAtY::Update() {
     direction.y = 0.0f;
     // Straight above or below there is no heading to face: keep the current rotation.
     if (direction == Vec3(0.0f)) return;
-    self.SetRotation(Slerp(self.rotation(), LookRotation(direction), 50.0f * time().deltaTime()));
+    // At most the whole way in a frame: a long frame (a slow phone) must not swing past the target.
+    const float turn = std::min(1.0f, 50.0f * time().deltaTime());
+    self.SetRotation(Slerp(self.rotation(), LookRotation(direction), turn));
 }

@@ -4,6 +4,8 @@
 
 class LookAtY : public engine::Behaviour {
 public:
+    // Only the figure's facing changes: nothing in play reads it.
+    static constexpr bool kDrawnOnly = true;
     void Update() override;
 
     engine::SceneObject* target = nullptr;

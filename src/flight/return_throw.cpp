@@ -5,6 +5,7 @@
 #include <string>
 
 #include "camera/camera_controller.h"
+#include "camera/look_at_y.h"
 #include "core/ball.h"
 #include "flight/ball_throw_control.h"
 #include "flight/parabola_controller.h"
@@ -61,6 +62,9 @@ void ReturnThrow::LateUpdate() {
     if (!matchBallHidden_) {
         matchBallHidden_ = true;
         Release();
+        // The others watch the ball that is in the air now.
+        for (SceneObject* f : fielders)
+            if (f != thrower_) Watch(*f, &follower->object());
         ShowMatchBall(false);
         ShowRenderers(follower->object(), true);
         FitStreak();
@@ -103,8 +107,14 @@ void ReturnThrow::PlaceArc(Vec3 release) {
         (glm::length(top - release) + glm::length(gloves - top)) / flightTime;
 }
 
+void ReturnThrow::Watch(SceneObject& fielder, SceneObject* target) {
+    if (auto* look = fielder.GetComponent<LookAtY>()) look->target = target;
+}
+
 void ReturnThrow::Throw() {
     thrower_ = NearestFielder();
+    // He turns to the keeper to throw; the clip throws along his facing.
+    Watch(*thrower_, keeperGloves);
     // His throwing action lets the ball go as the camera change comes.
     if (auto* action = thrower_->GetComponent<Animator>()) action->SetTrigger("isThrow");
     // Until the release, the arc starts from the hand as it is now.
@@ -154,6 +164,7 @@ void ReturnThrow::FitStreak() {
 }
 
 void ReturnThrow::EndThrow() {
+    for (SceneObject* f : fielders) Watch(*f, &ball->object());
     if (matchBallHidden_) ShowMatchBall(true);
     matchBallHidden_ = false;
     if (!thrower_) return;

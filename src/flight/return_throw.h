@@ -21,6 +21,8 @@ public:
     BallThrowControl* throwControl = nullptr;
     // The throw's arc, in the follower's name order: release, top, gloves.
     std::array<engine::SceneObject*, 3> markers{};
+    // Each fielder's LookAtY, when he has one, is pointed here: at the match ball, the thrower
+    // at the keeper's gloves during his throw, the others at the thrown ball in flight.
     std::vector<engine::SceneObject*> fielders;
     engine::SceneObject* keeperGloves = nullptr;
     // The controller the throw turns onto its ball; given an offset behind and above the throw.
@@ -48,6 +50,7 @@ public:
     engine::SceneObject* thrower() const { return thrower_; }
 
 private:
+    static void Watch(engine::SceneObject& fielder, engine::SceneObject* target);
     void Throw();
     // At the flight's start: the arc leaves from where the fielder's throwing hand is now.
     void Release();

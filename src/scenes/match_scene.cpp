@@ -8,7 +8,9 @@
 
 #include "camera/camera_controller.h"
 #include "camera/camera_follow.h"
+#include "camera/follow_position.h"
 #include "camera/hit_follow.h"
+#include "camera/look_at_y.h"
 #include "camera/replay_player.h"
 #include "camera/replay_recorder.h"
 #include "camera/smooth_follow.h"
@@ -100,6 +102,13 @@ void AddReplay(Scene& scene, const MatchGround& ground, MatchScene& m) {
     side->followAngle = 90.0f;
     side->distance = 20.0f;
     side->height = 1.2f;
+    // A soft glow on the ball, so the eye finds it in the wide side-on picture; under the camera,
+    // so it shows exactly while the replay does, and made after the player, so it sits on the
+    // ball as posed for the frame.
+    SceneObject* glow = scene.CreateObject("ReplayBallGlow", cameraObj);
+    glow->AddComponent<MeshRenderer>(
+        MeshRendererDef{MeshKind::Sphere, Vec3(layout::kBallRadius * 5), {1.0f, 0.95f, 0.7f, 0.3f}});
+    glow->AddComponent<FollowPosition>()->target = ballObj;
     player->replayCamera = cameraObj;
     cameraObj->SetActive(false);
 }
@@ -132,6 +141,9 @@ MatchScene WireMatch(Scene& scene, const MatchGround& ground, const MatchSceneDe
     m.ball->audioClips = ground.ballClips;
     m.ball->leftHitButton = m.hud.leftHitButton;
     m.ball->rightHitButton = m.hud.rightHitButton;
+    // The fielders turn to watch the ball (the return throw points them elsewhere while it flies).
+    if (SceneObject* side = scene.FindByName(layout::kFieldersName))
+        for (int i = 0; i < side->childCount(); ++i) side->Child(i)->AddComponent<LookAtY>()->target = &ground.ball->object();
     auto* spot = ground.ball->object().AddComponent<PitchSpot>();
     spot->marker = scene.CreateObject("PitchSpot");
     spot->marker->AddComponent<MeshRenderer>(

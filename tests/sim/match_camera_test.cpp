@@ -154,7 +154,17 @@ struct ThrowWatch {
     bool matchBallShownDuringFlight = false;
     bool twoBallsShown = false;
     bool backForNextBall = false;
+    // How squarely (the cosine, level) the fielder turned furthest from the ball faces it as the
+    // throw starts, and the thrower the keeper's gloves as he lets the throw go.
+    float fieldersFacingBall = -2.0f;
+    float throwerFacingGloves = -2.0f;
 };
+
+// The cosine of the level angle between where `who` faces and the way to `at`.
+float Facing(const SceneObject& who, Vec3 at) {
+    const Vec3 f = who.forward(), to = at - who.position();
+    return glm::dot(glm::normalize(Vec2(f.x, f.z)), glm::normalize(Vec2(to.x, to.z)));
+}
 
 ThrowWatch WatchFirstReturn(const std::string& bot) {
     ThrowWatch w;
@@ -199,10 +209,14 @@ ThrowWatch WatchFirstReturn(const std::string& bot) {
             w.throwerInAction = action && action->currentState() == "Throw";
             SceneObject* hand = ret->thrower()->Find(HumanoidFigure::kRightHand);
             w.releaseFromHand = glm::length(thrown.position() - hand->position());
+            w.throwerFacingGloves = Facing(*ret->thrower(), ret->keeperGloves->position());
         }
         // The throw starts as a fielder takes the ball: the thrown ball is placed in his hand.
         if (ret->thrower() && w.throwAt < 0.0) {
             w.throwAt = now;
+            w.fieldersFacingBall = 1.0f;
+            for (SceneObject* f : ret->fielders)
+                w.fieldersFacingBall = std::min(w.fieldersFacingBall, Facing(*f, ball->object().position()));
             SceneObject* hand = ret->thrower()->Find(HumanoidFigure::kRightHand);
             w.releaseFromFielder = glm::length(thrown.position() - hand->position());
         }
@@ -244,6 +258,9 @@ TEST(MatchCameraTest, AFielderReturnsAScoringHitToTheKeeperAndTheCameraFollowsTh
         // From the thrower's hand, in the middle of his throwing action.
         EXPECT_TRUE(w.throwerInAction);
         EXPECT_LT(w.releaseFromHand, 1e-3f);
+        // The fielders watch the ball, and the thrower turns to the keeper to throw.
+        EXPECT_GT(w.fieldersFacingBall, 0.99f) << "fielders facing the ball: " << w.fieldersFacingBall;
+        EXPECT_GT(w.throwerFacingGloves, 0.99f);
         // That frame is already drawn from the throw's view, the thrown ball ahead.
         EXPECT_LT(w.cameraToThrownBallAtCut, 30.0f);
         EXPECT_TRUE(w.thrownBallAheadAtCut);
