@@ -31,7 +31,7 @@ int RunQuick(const QuickMatchOptions& options, bool json) {
                   << (result->replayFault.empty() ? "" : "; first: " + result->replayFault) << "\n";
         return 1;
     }
-    return 0;
+    return SavedExitCode(result->saved);
 }
 
 int RunPracticeNets(const PracticeOptions& options, bool json) {
@@ -44,7 +44,7 @@ int RunPracticeNets(const PracticeOptions& options, bool json) {
                    : 1;
     }
     std::cout << (json ? PracticeJson(*result) + "\n" : PracticeText(*result));
-    return 0;
+    return SavedExitCode(result->saved);
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     quick->add_flag("--json", json, "print one JSON object");
     quick->add_flag("--replay-check", options.replayCheck,
                     "replay every delivery and fail when the replayed ball leaves its recorded path");
-    quick->add_option("--data-dir", options.dataDir, "where saves and preferences live");
+    quick->add_option("--data-dir", options.dataDir, "where saves and preferences live")->check(DataDirCheck());
 
     CLI::App* practice = sim->add_subcommand("practice", "balls in the practice nets");
     PracticeOptions practiceOptions;
@@ -94,12 +94,14 @@ int main(int argc, char** argv) {
     practice->add_option("--frame-rate", practiceOptions.frameRate, kFrameRateHelp)
         ->check(FiniteNumberIn(kMinFrameRate, kMaxFrameRate));
     practice->add_flag("--json", json, "print one JSON object");
-    practice->add_option("--data-dir", practiceOptions.dataDir, "where saves and preferences live");
+    practice->add_option("--data-dir", practiceOptions.dataDir, "where saves and preferences live")
+        ->check(DataDirCheck());
 
     WindowOptions window;
     ScreenshotOptions shot;
     std::string size;
-    app.add_option("--screenshot", shot.file, "render a scene to this PNG file, with no visible window");
+    app.add_option("--screenshot", shot.file, "render a scene to this PNG file, with no visible window")
+        ->check(OutputFileCheck());
     app.add_option("--scene", shot.scene, "scene of the screenshot (Menu, Game, Challenges, Practice)");
     app.add_option("--frames", shot.frames, "frames to run before the screenshot")
         ->transform(WholeNumberIn(0, 100000));
@@ -108,7 +110,7 @@ int main(int argc, char** argv) {
     CLI::Option* windowSeedOption =
         app.add_option("--seed", windowSeed, "seed of the run (default: the clock; 1 for a screenshot)")
             ->transform(WholeNumberIn(0, UINT_MAX));
-    app.add_option("--data-dir", window.dataDir, "where saves and preferences live");
+    app.add_option("--data-dir", window.dataDir, "where saves and preferences live")->check(DataDirCheck());
     app.add_option("--bot", shot.bot,
                    "in a screenshot of a match: random, perfect, never or aim:LIST plays each delivery");
     app.add_option("--quality", shot.quality, "graphics quality of the screenshot: 0 low, 1 medium, 2 high")
@@ -158,9 +160,7 @@ int main(int argc, char** argv) {
     }
     if (!size.empty()) {
         int w = 0, h = 0;
-        char x = 0;
-        if (std::sscanf(size.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w < 64 ||
-            h < 64 || w > 8192 || h > 8192) {
+        if (!ParseSize(size, 64, 8192, w, h)) {
             std::cerr << "cricket: --size wants WxH between 64x64 and 8192x8192, not \"" << size << "\"\n";
             return 2;
         }

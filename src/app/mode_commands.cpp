@@ -1,6 +1,5 @@
 #include "app/mode_commands.h"
 
-#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
@@ -19,27 +18,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// What makes `dir` unusable as the data directory, or "" when it can be used (created if need be).
-std::string DataDirProblem(const std::string& dir) {
-    fs::path path(dir);
-    if (path.filename().empty()) path = path.parent_path();
-    std::error_code ec;
-    if (fs::exists(path, ec)) {
-        if (!fs::is_directory(path, ec)) return dir + " is a file, not a folder";
-        if (::access(path.c_str(), W_OK | X_OK) != 0) return dir + " cannot be written";
-        return "";
-    }
-    fs::path parent = path.parent_path();
-    if (parent.empty()) parent = ".";
-    if (!fs::is_directory(parent, ec))
-        return dir + " cannot be made: its parent folder " + parent.string() + " does not exist";
-    if (::access(parent.c_str(), W_OK | X_OK) != 0) return dir + " cannot be made in " + parent.string();
-    return "";
-}
-
-const CLI::Validator kDataDir(DataDirProblem, "DIR");
 
 const CLI::Validator kBotStyle(
     [](const std::string& style) {
@@ -72,7 +50,7 @@ void AddChallenge(CLI::App& sim, std::function<int()>& run) {
     cmd->add_option("--seed", options->seed, "seed of the run")->transform(WholeNumberIn(0, UINT_MAX));
     cmd->add_option("--bot", options->bot, "random, perfect, never or aim:LIST (1,2,3,4,6,late,early,none)")
         ->check(kBotStyle);
-    cmd->add_option("--data-dir", options->dataDir, "where progress and preferences live")->check(kDataDir);
+    cmd->add_option("--data-dir", options->dataDir, "where progress and preferences live")->check(DataDirCheck());
     cmd->add_option("--frame-rate", options->frameRate, kFrameRateHelp)
         ->check(FiniteNumberIn(kMinFrameRate, kMaxFrameRate));
     cmd->add_flag("--json", *json, "print one JSON object");
@@ -86,7 +64,7 @@ void AddChallenge(CLI::App& sim, std::function<int()>& run) {
                 return 1;
             }
             std::cout << (*json ? ChallengeJson(*result) + "\n" : ChallengeText(*result));
-            return 0;
+            return SavedExitCode(result->saved);
         };
     });
 }
@@ -97,7 +75,7 @@ void AddMenu(CLI::App& sim, std::function<int()>& run) {
     auto now = std::make_shared<std::string>();
     auto json = std::make_shared<bool>(false);
     options->echoLog = true;
-    cmd->add_option("--data-dir", options->dataDir, "where progress and preferences live")->check(kDataDir);
+    cmd->add_option("--data-dir", options->dataDir, "where progress and preferences live")->check(DataDirCheck());
     cmd->add_option("--now", *now, "the local wall clock at the start (default: the real clock)")
         ->check(kLocalTime);
     cmd->add_option("--seconds", options->seconds, "seconds of game time to run")
@@ -116,7 +94,7 @@ void AddMenu(CLI::App& sim, std::function<int()>& run) {
                 return 1;
             }
             std::cout << (*json ? MenuJson(*result) + "\n" : MenuText(*result));
-            return 0;
+            return SavedExitCode(result->saved);
         };
     });
 }
@@ -125,7 +103,7 @@ void AddStats(CLI::App& sim, std::function<int()>& run) {
     CLI::App* cmd = sim.add_subcommand("stats", "the career record");
     auto dataDir = std::make_shared<std::string>();
     auto json = std::make_shared<bool>(false);
-    cmd->add_option("--data-dir", *dataDir, "where the record and preferences live")->check(kDataDir);
+    cmd->add_option("--data-dir", *dataDir, "where the record and preferences live")->check(DataDirCheck());
     cmd->add_flag("--json", *json, "print one JSON object");
     cmd->callback([&run, dataDir, json] {
         run = [dataDir, json] {
@@ -148,7 +126,7 @@ void AddTournament(CLI::App& sim, std::function<int()>& run) {
         ->check(kBotStyle);
     cmd->add_option("--team", options->team, "the player's side (part of its name)");
     cmd->add_option("--data-dir", options->dataDir, "where the tournament, the record and preferences live")
-        ->check(kDataDir);
+        ->check(DataDirCheck());
     cmd->add_flag("--json", *json, "print one JSON object");
     cmd->callback([&run, options, seed, seedOption, json] {
         const bool seeded = seedOption->count() > 0;

@@ -178,9 +178,16 @@ int RunScreenshot(const ScreenshotOptions& options) {
             // The quality the menu would have applied from the settings.
             engine.render().SetQualityLevel(engine.prefs().GetInt("Quality", 0));
             engine.runtime().LoadSceneNow(options.scene);
+            // A press of a widget the scene does not hold is refused before any frame runs.
+            for (const std::string& path : options.presses)
+                if (code == 0 && !engine.runtime().ActiveScene().FindPath(path)) {
+                    std::cerr << "cricket: --press " << path << ": the scene " << options.scene
+                              << " has no widget there\n";
+                    code = 2;
+                }
             std::optional<CreaseBot> batter;
             if (bot && StaticManager::gameManager) batter.emplace(*bot, *StaticManager::gameManager->ball);
-            const int frames = options.frames >= 0 ? options.frames : DefaultFrames(options.scene);
+            const int frames = code != 0 ? 0 : options.frames >= 0 ? options.frames : DefaultFrames(options.scene);
             std::size_t pressed = 0;
             // The frames before the last draw nothing: only the picture at the end is kept.
             backend.glRenderer().SetEnabled(false);
@@ -203,7 +210,7 @@ int RunScreenshot(const ScreenshotOptions& options) {
                 }
                 engine.Frame(1.0 / options.frameRate);
             }
-            if (pressed < options.presses.size()) {
+            if (code == 0 && pressed < options.presses.size()) {
                 std::cerr << "cricket: --press " << options.presses[pressed] << ": no such widget showed in "
                           << frames << " frames of " << options.scene << "\n";
                 code = 2;

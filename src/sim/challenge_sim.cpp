@@ -63,6 +63,7 @@ std::optional<ChallengeResult> RunChallenge(const ChallengeOptions& options, std
     result.progressFile = SaveSystem::Path(app.engine().files());
     result.deliveries = std::move(play.deliveries);
     result.frames = play.frames;
+    result.saved = StoreEverything(app);
     return result;
 }
 
@@ -78,6 +79,7 @@ std::string ChallengeJson(const ChallengeResult& r) {
     j["goldenIndexes"] = r.goldenIndexes;
     j["progressFile"] = r.progressFile;
     j["deliveries"] = DeliveriesJson(r.deliveries);
+    j["saved"] = r.saved;
     return j.dump();
 }
 

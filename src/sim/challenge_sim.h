@@ -22,6 +22,8 @@ struct ChallengeResult {
     int index = 0;
     std::string text;
     bool won = false;
+    // The win (if any) and the preferences are on disk.
+    bool saved = true;
     // The runs of each delivery, 0 for an out.
     std::vector<int> balls;
     int totalRun = 0;

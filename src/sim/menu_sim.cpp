@@ -53,6 +53,7 @@ std::optional<MenuResult> RunMenu(const MenuOptions& options, std::string& error
         if (b->GetComponent<Image>()->sprite() == menu.menu->goldenStar)
             r.starredChallenges.push_back(static_cast<int>(i));
     }
+    r.saved = StoreEverything(app);
     return r;
 }
 
@@ -66,6 +67,7 @@ std::string MenuJson(const MenuResult& r) {
     j["lastBallUse"] = r.lastBallUse;
     j["openChallenges"] = r.openChallenges;
     j["starredChallenges"] = r.starredChallenges;
+    j["saved"] = r.saved;
     return j.dump();
 }
 

@@ -16,6 +16,8 @@ struct MenuOptions {
 };
 
 struct MenuResult {
+    // The ball stock and settings are on disk.
+    bool saved = true;
     int ballCount = 0;
     int gold = 0;
     float music = 1.0f;

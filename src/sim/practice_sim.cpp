@@ -159,6 +159,7 @@ std::optional<PracticeResult> RunPractice(const PracticeOptions& options, std::s
     }
     for (const LogEntry& entry : app.engine().context().log->entries())
         if (entry.level != LogLevel::Info) ++result.warnings;
+    result.saved = StoreEverything(app);
     return result;
 }
 
@@ -189,6 +190,7 @@ std::string PracticeJson(const PracticeResult& r) {
     j["balls"] = list;
     j["frames"] = r.frames;
     j["warnings"] = r.warnings;
+    j["saved"] = r.saved;
     return j.dump();
 }
 

@@ -39,6 +39,8 @@ struct PracticeResult {
     long frames = 0;
     // Warnings and errors the log took during the run (an animation event nobody receives, ...).
     int warnings = 0;
+    // Everything the run changed is on disk.
+    bool saved = true;
 };
 
 // Returns nothing and sets `error` for a bad bot style or ball count, or a ball that never came back.

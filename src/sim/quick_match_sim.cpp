@@ -111,6 +111,7 @@ std::optional<QuickMatchResult> RunQuickMatch(const QuickMatchOptions& options, 
     }
     result.scaledSeconds = app.engine().time().timeAsDouble();
     result.realSeconds = app.engine().time().realtimeSinceStartup();
+    result.saved = StoreEverything(app);
     return result;
 }
 
@@ -130,6 +131,7 @@ std::string QuickMatchJson(const QuickMatchResult& r) {
     j["deliveries"] = DeliveriesJson(r.deliveries);
     if (r.replayed > 0 || r.replayDifferences > 0)
         j["replayCheck"] = {{"replayed", r.replayed}, {"differences", r.replayDifferences}, {"fault", r.replayFault}};
+    j["saved"] = r.saved;
     return j.dump();
 }
 

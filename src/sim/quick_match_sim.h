@@ -33,6 +33,8 @@ struct QuickMatchResult {
     // The seed and the side as a code that plays this match again.
     std::string code;
     bool won = false;
+    // Everything the run changed is on disk.
+    bool saved = true;
     int total = 0;
     int wickets = 0;  // as the HUD shows them
     int balls = 0;    // deliveries counted by the match

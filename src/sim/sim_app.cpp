@@ -2,6 +2,7 @@
 
 #include "core/static_manager.h"
 #include "engine/backends/headless/headless_app.h"
+#include "engine/prefs/prefs_store.h"
 #include "engine/runtime/runtime.h"
 #include "scenes/scenes.h"
 
@@ -19,6 +20,12 @@ unsigned ChoiceSeed(unsigned seed) { return seed * 7919u + 17u; }
 void PrepareGame(engine::HeadlessApp& app) {
     scenes::RegisterGameScenes(app.engine().runtime());
     StaticManager::ResetToDefaults();
+}
+
+bool StoreEverything(engine::HeadlessApp& app) {
+    app.engine().Shutdown();
+    const bool progressStored = !StaticManager::goldenIndexes || !StaticManager::goldenIndexes->HasUnsavedWins();
+    return progressStored && !app.engine().prefs().dirty();
 }
 
 int ShownNumber(const std::string& text) {

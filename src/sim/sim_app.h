@@ -21,5 +21,9 @@ unsigned ChoiceSeed(unsigned seed);
 // may run several of these (tests, benchmarks).
 void PrepareGame(engine::HeadlessApp& app);
 
+// Ends the run the way the game exits (the scene torn down, every save waited for) and tells
+// whether everything it changed reached the disk: progress and preferences.
+bool StoreEverything(engine::HeadlessApp& app);
+
 // A number shown on screen, 0 when the text holds none.
 int ShownNumber(const std::string& text);

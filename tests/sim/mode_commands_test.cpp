@@ -176,6 +176,32 @@ TEST_F(ModeCommandsTest, DamagedSavesNeverStopTheGameFromStarting) {
     EXPECT_NE(warned.out.find("challenges.cricket is damaged"), std::string::npos) << warned.out;
 }
 
+TEST_F(ModeCommandsTest, ARunThatCannotStoreWhatItChangedSaysSoAndExitsWithThree) {
+    // A folder where each file belongs: neither save can replace it, as with a full disk.
+    struct Case {
+        const char* blocked;
+        std::string args;
+    } cases[] = {
+        {"challenges.cricket", "sim challenge --index 13 --seed 3 --bot aim:6,1"},
+        {"prefs.json", "sim menu --now 2026-12-23T10:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.blocked);
+        testing_support::TempDir data;
+        CommandRun fine = Cricket(c.args + " --json --data-dir " + data.path() + " 2>/dev/null");
+        EXPECT_EQ(fine.code, 0);
+        EXPECT_EQ(nlohmann::json::parse(fine.out)["saved"], true);
+        std::filesystem::remove(data.path() + c.blocked);
+        std::filesystem::create_directories(data.path() + c.blocked + "/keep");
+        CommandRun failed = Cricket(c.args + " --json --data-dir " + data.path() + " 2>/dev/null");
+        EXPECT_EQ(failed.code, 3) << failed.out;
+        EXPECT_EQ(nlohmann::json::parse(failed.out)["saved"], false);
+        CommandRun told = Cricket(c.args + " --data-dir " + data.path() + " 2>&1 >/dev/null");
+        EXPECT_NE(told.out.find("could not save"), std::string::npos) << told.out;
+        EXPECT_NE(told.out.find("not everything this run changed could be saved"), std::string::npos) << told.out;
+    }
+}
+
 TEST_F(ModeCommandsTest, BadOptionsGetOneLineNamingThemAndExitCodeTwo) {
     std::ofstream(dir.path() + "a-file") << "x";
     struct Case {
@@ -196,6 +222,22 @@ TEST_F(ModeCommandsTest, BadOptionsGetOneLineNamingThemAndExitCodeTwo) {
         {"sim menu --seconds nan", "--seconds: nan is not a finite number"},
         {"sim challenge --index 2 --seed -1", "--seed: -1 is out of range"},
         {"sim menu --colour red", "--colour"},
+        // Every command refuses a data folder it cannot use in the same way, before it starts.
+        {"sim quick --data-dir " + dir.path() + "a-file", "a-file is a file"},
+        {"sim practice --data-dir " + dir.path() + "a-file", "a-file is a file"},
+        {"--screenshot " + dir.path() + "s.png --data-dir " + dir.path() + "a-file", "a-file is a file"},
+        {"--data-dir " + dir.path() + "a-file", "a-file is a file"},
+        {"sim quick --data-dir ''", "--data-dir: the data directory is empty"},
+        {"sim challenge --index 2 --data-dir ''", "--data-dir: the data directory is empty"},
+        {"sim quick --data-dir " + dir.path() + std::string(10240, 'n'), "too long"},
+        {"sim menu --data-dir " + dir.path() + std::string(10240, 'n'), "too long"},
+        // A size is digits, x, digits, each in range, and nothing else.
+        {"--screenshot " + dir.path() + "s.png --size 4294967360x720", "4294967360x720"},
+        {"--screenshot " + dir.path() + "s.png --size 1280x720junk", "1280x720junk"},
+        // A screenshot's file and presses are checked before the run.
+        {"--screenshot " + dir.path() + "missing/s.png", "missing does not exist"},
+        {"--screenshot " + dir.path() + " --frames 1", "is a folder"},
+        {"--screenshot " + dir.path() + "s.png --press Canvas/NoSuchButton", "Canvas/NoSuchButton"},
     };
     for (const Case& c : cases) {
         CommandRun r = Cricket(c.args + " 2>&1");
@@ -203,6 +245,9 @@ TEST_F(ModeCommandsTest, BadOptionsGetOneLineNamingThemAndExitCodeTwo) {
         EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.args << ": " << r.out;
         EXPECT_NE(r.out.find(c.named), std::string::npos) << c.args << ": " << r.out;
     }
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "s.png")) << "a refused screenshot wrote its file";
+    // The stated lower bound of the fast ball's scale is itself allowed.
+    EXPECT_EQ(Cricket("sim quick --seed 1 --bot never --fast-scale 0.1 --data-dir " + dir.path() + " >/dev/null 2>&1").code, 0);
     if (geteuid() != 0) {
         std::filesystem::create_directory(dir.path() + "locked");
         std::filesystem::permissions(dir.path() + "locked",
