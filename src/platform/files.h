@@ -68,6 +68,8 @@ public:
     std::uint64_t SaveInBackground(const std::string& path, Composer compose);
     // The newest finished save of `path`; never waits for the disk.
     SaveOutcome LastSave(const std::string& path) const;
+    // The newest finished save of some file failed: something the player did is not on disk.
+    bool SaveFailing() const;
     // Waits until every save handed over has been written or has failed, at most `seconds`;
     // false when one is still being written.
     bool WaitForSaves(double seconds) const;

@@ -43,6 +43,8 @@ struct AdsOverlay {
     bool bannerVisible = false;
     std::string bannerNetwork;
     std::string interstitialNetwork;  // "" when none is showing
+    // A short line for the player over the game, such as a save that failed; "" for none.
+    std::string notice;
 };
 
 // The passes of a frame, for the benchmark's timing of each.

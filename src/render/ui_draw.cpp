@@ -179,6 +179,12 @@ std::string NetworkTitle(const std::string& network) {
 
 void DrawAds(UiContext& ui, const AdsOverlay& ads, const FrameTarget& target) {
     const float w = static_cast<float>(target.width), h = static_cast<float>(target.height);
+    if (!ads.notice.empty()) {
+        // Top middle, clear of the scoreboard's corners.
+        const Rect note{w * 0.5f - ui.Px(300), ui.Px(12), ui.Px(600), ui.Px(64)};
+        ui.painter.Box(note, {0.75f, 0.12f, 0.1f, 0.92f}, ui.Px(14));
+        ui.painter.Text(note, ads.notice, ui.Style(36, {1, 1, 1, 1}, engine::TextAlign::Center));
+    }
     if (ads.bannerVisible) {
         // Between the bottom corners, where the hit buttons and other corner controls sit.
         const Rect place = engine::BannerRect({w / ui.view.scale, h / ui.view.scale});

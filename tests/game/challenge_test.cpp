@@ -315,6 +315,7 @@ TEST_F(ChallengeTest, AFailedSaveIsLoggedAndTheWinStillEndsAndIsStoredOnceTheFau
     for (const LogEntry& e : app.engine().log().entries()) errors += e.level == LogLevel::Error;
     EXPECT_EQ(errors, 1);
     EXPECT_TRUE(app.engine().log().Contains("could not save " + ProgressPath()));
+    EXPECT_TRUE(app.engine().files().SaveFailing()) << "the window's not-saved notice is up";
     // Back to the menu, which loads the list from disk: the unsaved win stays in memory.
     app.RegisterScene("Menu", [](Scene& scene) { scene.CreateObject("Challenges")->AddComponent<MenuManager>(); });
     app.LoadScene("Menu");
@@ -326,6 +327,7 @@ TEST_F(ChallengeTest, AFailedSaveIsLoggedAndTheWinStillEndsAndIsStoredOnceTheFau
     frameAndWrite();
     EXPECT_EQ(StoredIndexes(app.engine().files()), std::vector<int>{13});
     EXPECT_TRUE(app.engine().log().Contains("saved " + ProgressPath() + " after all"));
+    EXPECT_FALSE(app.engine().files().SaveFailing());
 }
 
 TEST_F(ChallengeTest, AnIndexOutsideTheCatalogueIsNeverPlayedOrStored) {

@@ -328,6 +328,13 @@ SaveOutcome Files::LastSave(const std::string& path) const {
     return found == writer_->finished.end() ? SaveOutcome{} : found->second;
 }
 
+bool Files::SaveFailing() const {
+    if (!writer_) return false;
+    std::lock_guard<std::mutex> lock(writer_->mutex);
+    return std::any_of(writer_->finished.begin(), writer_->finished.end(),
+                       [](const auto& entry) { return entry.second.number != 0 && !entry.second.ok; });
+}
+
 bool Files::WaitForSaves(double seconds) const {
     if (!writer_) return true;
     std::unique_lock<std::mutex> lock(writer_->mutex);

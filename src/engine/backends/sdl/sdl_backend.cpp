@@ -127,6 +127,8 @@ void SdlBackend::Present() {
 
 render::AdsOverlay SdlBackend::Ads() const {
     render::AdsOverlay ads;
+    // Shown until a retry succeeds, so the player knows to free the disk before quitting.
+    if (context_ && context_->files && context_->files->SaveFailing()) ads.notice = "NOT SAVED - trying again";
     if (!def_.showAds || !ads_) return ads;
     ads.bannerVisible = ads_->bannerVisible();
     ads.bannerNetwork = AdNetworkName(ads_->bannerShown());
