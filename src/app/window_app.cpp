@@ -179,9 +179,9 @@ int RunScreenshot(const ScreenshotOptions& options) {
             engine.render().SetQualityLevel(engine.prefs().GetInt("Quality", 0));
             engine.runtime().LoadSceneNow(options.scene);
             // A press of a widget the scene does not hold is refused before any frame runs.
-            for (const std::string& path : options.presses)
-                if (code == 0 && !engine.runtime().ActiveScene().FindPath(path)) {
-                    std::cerr << "cricket: --press " << path << ": the scene " << options.scene
+            for (const std::string& press : options.presses)
+                if (code == 0 && !engine.runtime().ActiveScene().FindPath(press.substr(0, press.rfind('@')))) {
+                    std::cerr << "cricket: --press " << press << ": the scene " << options.scene
                               << " has no widget there\n";
                     code = 2;
                 }
