@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
     app.add_flag("--show-ads", window.showAds, "draw the simulated ads");
     app.add_flag("--debug-lines", window.debugLines, "draw path previews and gizmos");
     app.add_flag("--verbose", window.verbose, "print every log message");
+    app.add_flag("--dev", window.dev, "development keys in the window: R reloads the first scene");
 
     try {
         app.parse(argc, argv);

@@ -36,9 +36,9 @@ int DefaultFrames(const std::string& scene) { return WantsTap(scene) ? 150 : 30;
 
 // The backend of the window and of the screenshot: the game's controls, the ads and the debug
 // lines as asked.
-SdlBackendDef GameBackendDef(bool showAds, bool debugLines) {
+SdlBackendDef GameBackendDef(bool showAds, bool debugLines, bool dev = false) {
     SdlBackendDef def;
-    def.input = scenes::SceneKeys();
+    def.input = scenes::SceneKeys(dev);
     def.showAds = showAds;
     def.debugLines = debugLines;
     return def;
@@ -69,7 +69,7 @@ bool TapWidget(Engine& engine, const std::string& path) {
 int RunWindow(const WindowOptions& options) {
     // The menu's music and clicks are ready by the time its scene is built.
     scenes::SynthesiseSoundsAhead();
-    SdlBackend backend(GameBackendDef(options.showAds, options.debugLines));
+    SdlBackend backend(GameBackendDef(options.showAds, options.debugLines, options.dev));
     std::string error;
     if (!CreateSurface(backend, options.width, options.height, error)) {
         std::cerr << "cricket: " << error << ". Play headless instead: cricket sim quick --bot perfect\n";

@@ -12,6 +12,8 @@ struct WindowOptions {
     bool showAds = false;
     bool debugLines = false;
     bool verbose = false;
+    // The development keys (R reloads the first scene).
+    bool dev = false;
     int width = 1280;
     int height = 720;
 };

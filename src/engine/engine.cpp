@@ -92,7 +92,8 @@ void Engine::BeginFrame(double realDelta) {
     frozenFrame_ = time_.timeScale() == 0.0f;
     runtime_->RunPendingStarts();
     const double frameStart = time_.timeAsDouble();
-    time_.BeginFrame(realDelta);
+    // Under a covering ad the game's time stands still; the ad's own timer and the wall clock go on.
+    time_.BeginFrame(backend_.GameCovered() ? 0.0 : realDelta);
     if (time_.frameClamped() && !frameClampLogged_) {
         frameClampLogged_ = true;
         log_.Warning("a frame took longer than the game can catch up with; the game runs slower for it");

@@ -8,8 +8,9 @@ using engine::WindowKey;
 
 namespace scenes {
 
-engine::WindowInputConfig SceneKeys() {
+engine::WindowInputConfig SceneKeys(bool dev) {
     engine::WindowInputConfig config;
+    config.devKeysOn = dev;
     config.bindings = {
         {{WindowKey::Left, WindowKey::A}, {kLeftHitButtonPath}},
         {{WindowKey::Right, WindowKey::D}, {kRightHitButtonPath}},

@@ -5,7 +5,8 @@
 namespace scenes {
 
 // Left/Right (A/D) are the hit buttons; P pauses and continues a delivery; Escape backs out of
-// whatever is showing, down to the title screen, where it quits.
-engine::WindowInputConfig SceneKeys();
+// whatever is showing, down to the title screen, where it quits. The development keys (R) work
+// only with `dev`: a shipped game never throws the player out of a match at one key.
+engine::WindowInputConfig SceneKeys(bool dev = false);
 
 }  // namespace scenes

@@ -287,6 +287,7 @@ void GameUIManager::PauseGame() {
     // A paused delivery takes no hit: the buttons go away with the game and come back with it.
     hitButtonsBeforePause_ = hitButtons->activeSelf();
     hitButtons->SetActive(false);
+    timeScaleBeforePause_ = time().timeScale();
     time().SetTimeScale(0.0f);
 }
 
@@ -295,7 +296,8 @@ void GameUIManager::ContinueGame() {
     StaticManager::isPaused = kRunning;
     pauseMenu->SetActive(false);
     hitButtons->SetActive(hitButtonsBeforePause_);
-    time().SetTimeScale(StaticManager::timeScale);
+    // The stored scale may already be the next ball's: the ball in flight goes on as it flew.
+    time().SetTimeScale(timeScaleBeforePause_);
 }
 
 void GameUIManager::QuitGame() {

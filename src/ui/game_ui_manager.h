@@ -94,6 +94,8 @@ private:
 
     // Whether the hit buttons were up when the game was paused, to bring them back on continue.
     bool hitButtonsBeforePause_ = false;
+    // The time scale in force when the pause began (the ball in flight may be a fast one).
+    float timeScaleBeforePause_ = 1.0f;
     std::set<std::string> reportedMissing_;
     // What the screen shows: the card's revision drawn and the flow whose panels are up.
     int drawnRevision_ = -1;

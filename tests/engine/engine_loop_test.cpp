@@ -13,6 +13,7 @@
 #include "engine/ads/simulated_ads.h"
 #include "engine/audio/headless_audio.h"
 #include "engine/backends/headless/headless_app.h"
+#include "engine/engine.h"
 #include "engine/runtime/runtime.h"
 #include "platform/audio.h"
 #include "platform/log.h"
@@ -410,6 +411,40 @@ TEST(RecordsTest, LogSoundsAndAdCallsKeepARecentWindow) {
     EXPECT_EQ(ads.calls().Since(mark).size(), ads.calls().capacity());
     EXPECT_EQ(ads.calls().Since(ads.calls().total() - 1),
               std::vector<std::string>{"ShowBanner AdMob Bottom Smart"});
+}
+
+}  // namespace
+
+namespace {
+
+// A backend whose game an ad can cover, as the window's does when it draws the interstitial.
+class CoverableBackend : public engine::HeadlessBackend {
+public:
+    bool GameCovered() const override { return covered; }
+    bool covered = false;
+};
+
+TEST(EngineCoverTest, GameTimeStandsStillWhileAnAdCoversTheGameAndScenesStartAtNormalSpeed) {
+    testing_support::TempDir dir;
+    CoverableBackend backend;
+    engine::EngineConfig config;
+    config.dataPath = dir.path();
+    config.echoLog = false;
+    engine::Engine engine(config, backend);
+    engine.runtime().Register("Empty", [](engine::Scene&) {});
+    engine.runtime().LoadSceneNow("Empty");
+    engine.Frame(0.5);
+    const double before = engine.time().timeAsDouble();
+    backend.covered = true;
+    for (int i = 0; i < 10; ++i) engine.Frame(0.1);
+    EXPECT_EQ(engine.time().timeAsDouble(), before) << "play ran on under the ad";
+    backend.covered = false;
+    engine.Frame(0.1);
+    EXPECT_GT(engine.time().timeAsDouble(), before);
+    // A scene left frozen (between deliveries) does not freeze the next one.
+    engine.time().SetTimeScale(0.0f);
+    engine.runtime().LoadSceneNow("Empty");
+    EXPECT_EQ(engine.time().timeScale(), 1.0f);
 }
 
 }  // namespace

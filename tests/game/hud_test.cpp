@@ -286,7 +286,8 @@ TEST_F(HudTest, PauseOnlyWhileADeliveryRunsAndContinueOnlyWhilePaused) {
         {"pause", kWaitingForTap, kWaitingForTap, false, 0.25f, false, false},
         {"pause", kPausedByPlayer, kPausedByPlayer, true, 0.25f, false, false},
         {"pause", kMatchOver, kMatchOver, false, 0.25f, false, false},
-        {"continue", kPausedByPlayer, kRunning, false, 0.75f, false, true},
+        // The ball in flight goes on at its own speed (1.5, a fast ball), not the next ball's 0.75.
+        {"continue", kPausedByPlayer, kRunning, false, 1.5f, false, true},
         {"continue", kRunning, kRunning, false, 0.25f, true, true},
         {"continue", kWaitingForTap, kWaitingForTap, false, 0.25f, false, false},
         {"continue", kMatchOver, kMatchOver, false, 0.25f, false, false},
@@ -297,6 +298,7 @@ TEST_F(HudTest, PauseOnlyWhileADeliveryRunsAndContinueOnlyWhilePaused) {
         if (c.state == kPausedByPlayer) {
             StaticManager::isPaused = kRunning;
             hud.hitButtons->SetActive(true);
+            app.engine().time().SetTimeScale(1.5f);
             ui->PauseGame();
             ASSERT_TRUE(hud.pauseMenu->activeSelf());
         } else {

@@ -144,4 +144,23 @@ TEST_F(SceneKeysTest, EscapeBacksOutOfEveryScreenAndPPausesOnlyADelivery) {
     }
 }
 
+TEST_F(SceneKeysTest, TheReloadKeyWorksOnlyInADevelopmentBuild) {
+    struct Case {
+        bool dev;
+        const char* sceneAfter;
+    } cases[] = {{false, scenes::kGameScene}, {true, scenes::kMenuScene}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dev ? "with --dev" : "shipped");
+        Open(Screen::Running);
+        WindowInput keys(scenes::SceneKeys(c.dev));
+        keys.KeyDown(app.engine().input(), app.scene(), app.engine().ui(), WindowKey::R);
+        app.Step();
+        keys.KeyUp(app.engine().input(), WindowKey::R);
+        app.Step();
+        EXPECT_EQ(app.scene().name(), c.sceneAfter);
+        // Whatever scene a reload lands in starts at normal speed.
+        if (c.dev) EXPECT_EQ(app.engine().time().timeScale(), 1.0f);
+    }
+}
+
 }  // namespace

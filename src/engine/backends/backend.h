@@ -46,6 +46,9 @@ public:
     // Where saves and preferences live, ending with a separator.
     virtual std::string StorageRoot() = 0;
     virtual Renderer& renderer() = 0;
+    // Something covers the whole game (an interstitial ad drawn over it): the game's time stands
+    // still until it is gone, and it takes every press and key.
+    virtual bool GameCovered() const { return false; }
 };
 
 }  // namespace engine

@@ -55,6 +55,10 @@ Vec2 WindowInput::EmptyGround(const UiSystem& ui) {
     return {screen.x * 0.5f, screen.y * 0.55f};
 }
 
+bool WindowInput::Ignored(WindowKey key) const {
+    return !config_.devKeysOn && std::find(config_.devKeys.begin(), config_.devKeys.end(), key) != config_.devKeys.end();
+}
+
 bool WindowInput::BindingTarget(const Scene& scene, WindowKey key, Vec2& centre) const {
     for (const KeyBinding& binding : config_.bindings) {
         if (std::find(binding.keys.begin(), binding.keys.end(), key) == binding.keys.end()) continue;
@@ -144,6 +148,7 @@ void WindowInput::PadButtonDown(Input& input, const Scene& scene, const UiSystem
 }
 
 bool WindowInput::KeyDown(Input& input, const Scene& scene, const UiSystem& ui, WindowKey key) const {
+    if (Ignored(key)) return false;
     if (PressBinding(input, scene, key)) return false;
     if (std::find(config_.groundTapKeys.begin(), config_.groundTapKeys.end(), key) != config_.groundTapKeys.end()) {
         Tap(input, EmptyGround(ui));
@@ -156,6 +161,7 @@ bool WindowInput::KeyDown(Input& input, const Scene& scene, const UiSystem& ui, 
 }
 
 void WindowInput::KeyUp(Input& input, WindowKey key) const {
+    if (Ignored(key)) return;
     Key engineKey;
     if (EngineKey(key, engineKey)) input.QueueKeyUp(engineKey);
 }

@@ -31,6 +31,10 @@ struct WindowInputConfig {
     std::vector<WindowKey> groundTapKeys{WindowKey::Space, WindowKey::Return};
     // Escape in this scene (when no binding took it) asks the window to close.
     std::string quitScene = "Menu";
+    // Development keys (R reloads the first scene at once, whatever is being played): they reach
+    // the game only when this is on.
+    std::vector<WindowKey> devKeys{WindowKey::R};
+    bool devKeysOn = false;
 };
 
 class WindowInput {
@@ -65,6 +69,8 @@ private:
     bool BindingTarget(const Scene& scene, WindowKey key, Vec2& centre) const;
     bool PressBinding(Input& input, const Scene& scene, WindowKey key) const;
     void MoveFocus(const UiSystem& ui, Vec2 direction);
+    // A development key while they are off.
+    bool Ignored(WindowKey key) const;
     WindowInputConfig config_;
     // The focused control, by a point inside it: widgets come and go with their screens, and a
     // point that no longer lands on an open control means no focus.

@@ -124,6 +124,9 @@ void Runtime::UnloadScene() {
 void Runtime::DoLoad(const std::string& name) {
     previousScene_ = scene_ ? scene_->name() : std::string();
     DropScene();
+    // Every scene starts at normal speed, whatever the last one left behind: one left at time
+    // scale 0 (between deliveries) would otherwise stop every timer of the next.
+    if (context_ && context_->time) context_->time->SetTimeScale(1.0f);
 
     int index = 0;
     Builder* builder = nullptr;

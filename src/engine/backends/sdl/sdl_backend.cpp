@@ -69,7 +69,7 @@ bool SdlBackend::PollEvents(Input& input) {
     SdlWindow::Handlers h;
     h.pointerDown = [&](Vec2 p) {
         // An interstitial covers the game: a tap closes it and reaches nothing below.
-        if (ads_ && def_.showAds && !ads_->overlay().empty()) {
+        if (GameCovered()) {
             ads_->CloseOverlay();
             return;
         }
@@ -88,6 +88,11 @@ bool SdlBackend::PollEvents(Input& input) {
     };
     h.keyDown = [&](WindowKey key) {
         if (!context_) return;
+        // No key reaches the hit buttons under the card; Escape closes it, as a tap does.
+        if (GameCovered()) {
+            if (key == WindowKey::Escape) ads_->CloseOverlay();
+            return;
+        }
         if (input_.KeyDown(input, context_->scenes->ActiveScene(), *context_->ui, key)) quit_ = true;
     };
     h.keyUp = [&](WindowKey key) { input_.KeyUp(input, key); };
@@ -124,6 +129,8 @@ void SdlBackend::Present() {
     FinishFrame({0, window_->drawableWidth(), window_->drawableHeight()});
     window_->Present();
 }
+
+bool SdlBackend::GameCovered() const { return ads_ && def_.showAds && !ads_->overlay().empty(); }
 
 render::AdsOverlay SdlBackend::Ads() const {
     render::AdsOverlay ads;

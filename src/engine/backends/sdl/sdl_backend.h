@@ -38,6 +38,7 @@ public:
     std::unique_ptr<AdsOutput> OpenAds(Log& log, float readyDelay) override;
     std::string StorageRoot() override;
     Renderer& renderer() override { return *renderer_; }
+    bool GameCovered() const override;
 
     // The engine's services, for routing keys to widgets and drawing the widget tree.
     void Attach(Context& context);
