@@ -1,3 +1,4 @@
+#include <cstdint>
 #include "render/font.h"
 
 #include <algorithm>
@@ -104,6 +105,51 @@ unsigned NextCodepoint(const std::string& s, size_t& i) {
     return cp;
 }
 
+namespace {
+
+std::uint32_t Be32(const std::vector<unsigned char>& d, std::size_t at) {
+    return (std::uint32_t(d[at]) << 24) | (std::uint32_t(d[at + 1]) << 16) | (std::uint32_t(d[at + 2]) << 8) | d[at + 3];
+}
+
+std::uint16_t Be16(const std::vector<unsigned char>& d, std::size_t at) {
+    return static_cast<std::uint16_t>((d[at] << 8) | d[at + 1]);
+}
+
+// What is wrong with the font's table directory, or "" when every table the rasteriser reads is
+// present and lies inside the file. The rasteriser itself trusts its input: a truncated or
+// random file would be read past its end.
+std::string TableProblem(const std::vector<unsigned char>& d) {
+    if (d.size() < 12) return "it is too short";
+    const std::uint32_t version = Be32(d, 0);
+    if (version != 0x00010000u && version != 0x74727565u /* "true" */) return "it is not a TrueType font";
+    const std::size_t tables = Be16(d, 4);
+    if (d.size() < 12 + 16 * tables) return "its table directory is cut short";
+    // The tables read, with the least length each must have.
+    struct Need {
+        const char* tag;
+        std::uint32_t minLength;
+        bool found;
+    } needs[] = {{"cmap", 4, false}, {"head", 54, false}, {"hhea", 36, false}, {"hmtx", 4, false},
+                 {"loca", 2, false}, {"glyf", 0, false}, {"maxp", 6, false}};
+    for (std::size_t i = 0; i < tables; ++i) {
+        const std::size_t record = 12 + 16 * i;
+        const std::uint64_t offset = Be32(d, record + 8), length = Be32(d, record + 12);
+        const std::string tag(reinterpret_cast<const char*>(&d[record]), 4);
+        // Any table cut off says the file is: a sound font holds every table it lists.
+        if (offset + length > d.size()) return "its " + tag + " table runs past the end of the file";
+        for (Need& need : needs) {
+            if (tag != need.tag) continue;
+            if (length < need.minLength) return "its " + tag + " table is too short";
+            need.found = true;
+        }
+    }
+    for (const Need& need : needs)
+        if (!need.found) return std::string("it has no ") + need.tag + " table";
+    return "";
+}
+
+}  // namespace
+
 std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -112,6 +158,10 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
     }
     auto font = std::unique_ptr<Font>(new Font());
     font->fontFile_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (std::string why = TableProblem(font->fontFile_); !why.empty()) {
+        error = "the font " + path + " is damaged (" + why + ")";
+        return nullptr;
+    }
     auto info = std::make_shared<stbtt_fontinfo>();
     if (font->fontFile_.empty() ||
         !stbtt_InitFont(info.get(), font->fontFile_.data(), stbtt_GetFontOffsetForIndex(font->fontFile_.data(), 0))) {
