@@ -207,9 +207,10 @@ TEST(AdsRotationTest, ShowAdsGoesThroughTheInterstitialRotation) {
 
 TEST(AdsRotationTest, BannerComesFiveSecondsOfScaledTimeAfterTheSceneStarts) {
     AdsRig rig;
-    // A match scene stands frozen until the first tap.
-    rig.app.engine().time().SetTimeScale(0.0f);
+    // A match scene stands frozen until the first tap (its controller stops time as it starts;
+    // every scene load itself starts at normal speed).
     rig.app.LoadScene("Ads");
+    rig.app.engine().time().SetTimeScale(0.0f);
     rig.app.StepSeconds(20.0);
     EXPECT_TRUE(rig.Banners().empty());
     rig.app.engine().time().SetTimeScale(1.0f);
