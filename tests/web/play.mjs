@@ -145,6 +145,16 @@ async function playChallenge() {
     await startDelivery();
     if (ball === 1) check(await pressInZone('Six'), 'the first ball was pressed in the six zone');
     await until((n) => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).played >= n, ball, 30000);
+    if (ball === 1) {
+      // The six replays by itself once its table shows; a tap skips it back to that table and
+      // never bowls, so the next ball takes a tap of its own.
+      await until(() => Module.ccall('cricket_widget', 'string', ['string'], ['Canvas/ReplayBanner']) !== '');
+      check((await status()).isPaused === 2, 'the six replayed by itself with the match held');
+      await tapGround();
+      await until(() => Module.ccall('cricket_widget', 'string', ['string'], ['Canvas/ReplayBanner']) === '');
+      const after = await status();
+      check(after.isPaused === 1 && after.played === 1, 'a tap skipped the replay back to the table without bowling');
+    }
   }
   await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).isPaused === 3, null, 30000);
   return status();
