@@ -92,19 +92,6 @@ async function tapGround() {
   await page.touchscreen.tap(ground.x, ground.y);
 }
 
-// Taps the ground until a delivery runs: after a six the first tap only skips its replay.
-async function startDelivery() {
-  for (let attempt = 1; ; ++attempt) {
-    await tapGround();
-    try {
-      await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).isPaused === 0, null, 4000);
-      return;
-    } catch (e) {
-      if (attempt === 4) throw e;
-    }
-  }
-}
-
 // Presses the right hit button from inside the page, in the animation frame in which the ball is
 // seen in `zone`: a fingertip's touch as the game receives it, without the round trip to this
 // script, which could take longer than the ball stays in a zone. Resolves once pressed, or when
@@ -142,7 +129,8 @@ async function playChallenge() {
   for (let ball = 1; ball <= 6; ++ball) {
     await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).isPaused !== 0);
     if ((await status()).isPaused === 3) break;
-    await startDelivery();
+    await tapGround();
+    await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).isPaused === 0);
     if (ball === 1) check(await pressInZone('Six'), 'the first ball was pressed in the six zone');
     await until((n) => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).played >= n, ball, 30000);
     if (ball === 1) {
