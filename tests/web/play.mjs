@@ -320,6 +320,7 @@ try {
   await tap('Canvas/TitleScreen/QuickMatchButton');
   await tap('Canvas/TeamScreen/Bayside Comets');
   await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).scene === 'Game');
+  const sharedCode = (await status()).code;
   await page.waitForTimeout(700);
   check(await page.evaluate(() => !document.getElementById('update').classList.contains('shown')),
         'no restart is offered in a match');
@@ -332,6 +333,14 @@ try {
   const caches = await page.evaluate(() => caches.keys());
   check(caches.length === 1 && caches[0] === 'cricket-' + newBuild, `after the restart the new build plays (caches ${caches})`);
   check((await status()).golden.includes(13), 'the saves came over to the new build');
+
+  // A shared link (#m=CODE, typed any case) opens PLAY A CODE with the code in; PLAY plays its match.
+  await page.goto(`${url}?from=link#m=${sharedCode.toLowerCase()}`);
+  await until(() => typeof Module !== 'undefined' && Module.cricketFirstFrame !== undefined, null, 60000);
+  await tap('Canvas/CodePanel/PlayButton');
+  await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).scene === 'Game');
+  check(/^[0-9A-Z]{4}-[0-9A-Z]{4}$/.test(sharedCode) && (await status()).code === sharedCode,
+        `the link #m=${sharedCode} offers its match and PLAY plays it`);
 
   if (native) {
     // The same seed and bot in the browser and natively: the same match, ball by ball.

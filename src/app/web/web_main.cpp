@@ -1,9 +1,11 @@
 // The game in a browser: its scenes on the web backend, and what the page and its tests ask of it.
 #include <emscripten.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,10 +28,12 @@
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "scenes/career_screens.h"
 #include "scenes/match_hud.h"
 #include "scenes/scene_keys.h"
 #include "scenes/scenes.h"
 #include "sim/quick_match_sim.h"
+#include "ui/code_entry.h"
 
 using namespace engine;
 
@@ -46,6 +50,10 @@ struct WebGame {
     double workTimes = 0.0;
     // Until the player or a first run has chosen a graphics quality: the probe picks one.
     std::unique_ptr<FirstRunQuality> qualityProbe;
+    // The code of a shared link (#m=CODE), until the menu has offered its match.
+    std::string linkedCode;
+    // The code the page's address shows now; empty when it shows none.
+    std::string addressCode;
 
     explicit WebGame(WebBackendDef def) : backend(std::move(def)) {}
 };
@@ -119,8 +127,47 @@ bool Start() {
     SeedMatchesFrom(launchSeed);
     game->engine->runtime().LoadSceneNow("Menu");
     game->backend.OnUnseen(OnUnseen);
+    char* linked = reinterpret_cast<char*>(EM_ASM_INT({ return allocateUTF8(Module['cricketMatchLink'] || ""); }));
+    game->linkedCode = linked;
+    std::free(linked);
     game->started = emscripten_get_now();
     return true;
+}
+
+// A link with #m=CODE offers its match: PLAY A CODE opens over the menu with the code typed in,
+// and PLAY starts it. A code that does not read is typed in as well, with the reason shown.
+void OfferLinkedMatch() {
+    if (game->linkedCode.empty()) return;
+    Scene& scene = game->engine->runtime().ActiveScene();
+    SceneObject* open = scene.FindPath(scenes::kPlayCodeButtonPath);
+    SceneObject* panel = scene.FindPath(scenes::kCodePanelPath);
+    auto* button = open ? open->GetComponent<Button>() : nullptr;
+    auto* entry = panel ? panel->GetComponent<CodeEntry>() : nullptr;
+    // Not the menu yet.
+    if (!button || !button->onClick || !entry) return;
+    const std::string typed = game->linkedCode;
+    game->linkedCode.clear();
+    button->onClick();
+    std::string error;
+    const std::optional<MatchCode> code = MatchCode::Parse(typed, error);
+    for (char c : code ? code->Text() : typed)
+        if (std::isalnum(static_cast<unsigned char>(c))) entry->Type(static_cast<char>(std::toupper(c)));
+    if (!code) entry->Submit();
+    game->engine->log().Info("match link: offered " + entry->typed());
+}
+
+// At the end panel of a match with a code, the page's address carries it (#m=CODE) to share; the
+// next match takes it away again.
+void ShowMatchInAddress() {
+    const QuickMatchManager* match = StaticManager::quickMatchManager;
+    const bool over = match && StaticManager::isPaused == kMatchOver;
+    const std::string code = over ? match->MatchCodeText() : (match ? "" : game->addressCode);
+    if (code == game->addressCode) return;
+    game->addressCode = code;
+    EM_ASM({
+        const code = UTF8ToString($0);
+        history.replaceState(history.state, "", location.pathname + location.search + (code ? "#m=" + code : ""));
+    }, code.c_str());
 }
 
 void ReportDelivery(Engine& engine) {
@@ -164,6 +211,8 @@ void Frame() {
     const bool deliveryInFlight = StaticManager::gameManager && StaticManager::isPaused == 0;
     if (engine.prefs().dirty() && !deliveryInFlight) engine.prefs().Save();
     ReportDelivery(engine);
+    OfferLinkedMatch();
+    ShowMatchInAddress();
     const double end = emscripten_get_now();
     if (game->frames == 0) {
         EM_ASM({ Module['cricketFirstFrame'] = performance.now(); });
@@ -225,6 +274,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cricket_status() {
     if (const QuickMatchManager* match = StaticManager::quickMatchManager) {
         j["runs"] = match->totalRun;
         j["outs"] = match->outPlayerNum;
+        j["code"] = match->MatchCodeText();
     }
     if (const ChallengeManager* challenge = StaticManager::challengeManager) {
         j["runs"] = challenge->totalRun;
