@@ -9,7 +9,11 @@ void Scorecard::StartInnings(const std::string& battingSide, const std::string& 
     target_ = target;
     targetOvers_ = targetOvers;
     batters_.clear();
-    for (const std::string& name : batters) batters_.push_back(Batter{name});
+    for (const std::string& name : batters) {
+        Batter batter;
+        batter.name = name;
+        batters_.push_back(batter);
+    }
     // Room for the longest dismissal caption, so no wicket allocates in play.
     for (Batter& b : batters_) b.outReason.reserve(64);
     bowler_ = firstBowler;

@@ -125,10 +125,15 @@ public:
     void RefusePress(Vec2 point) override;
 };
 
+struct SliderDef {
+    float minValue = 0.0f;
+    float maxValue = 1.0f;
+    float value = 0.0f;
+};
+
 class Slider : public Selectable {
 public:
-    explicit Slider(float minValue = 0.0f, float maxValue = 1.0f, float value = 0.0f)
-        : min_(minValue), max_(maxValue), value_(value) {}
+    explicit Slider(SliderDef def = {}) : min_(def.minValue), max_(def.maxValue), value_(def.value) {}
     float value() const { return value_; }
     // Clamps to [min, max] and notifies onValueChanged when the value changes.
     void SetValue(float value);

@@ -14,10 +14,15 @@ using namespace engine;
 
 namespace scenes {
 
+FigureDef PlayerFigure() {
+    FigureDef def;
+    def.height = 7.2f;
+    return def;
+}
+
 namespace {
 
-// Figures stand 7.2 units (1.8 m) tall.
-const FigureDef kFigure{7.2f};
+const FigureDef kFigure = PlayerFigure();
 
 Figure BuildSkeleton(Scene& scene, const std::string& name, Vec3 position, Vec3 eulerAngles, Color kit) {
     Figure f;
@@ -37,7 +42,11 @@ SceneObject* Piece(Scene& scene, SceneObject* joint, const char* name, MeshKind 
                    Vec3 at) {
     SceneObject* piece = scene.CreateObject(name, joint);
     piece->SetLocalPosition(at);
-    piece->AddComponent<MeshRenderer>(MeshRendererDef{mesh, size, color});
+    MeshRendererDef pieceLook;
+    pieceLook.mesh = mesh;
+    pieceLook.size = size;
+    pieceLook.color = color;
+    piece->AddComponent<MeshRenderer>(pieceLook);
     return piece;
 }
 
@@ -645,8 +654,11 @@ Figure BuildBatter(Scene& scene, Vec3 position, Vec3 eulerAngles) {
     DressFigure(scene, *f.root, dress);
     SceneObject* bat = scene.CreateObject("Bat", f.rightHand);
     bat->SetLocalPosition({0, -0.5f * kBatLength, 0.1f});
-    bat->AddComponent<MeshRenderer>(
-        MeshRendererDef{MeshKind::Box, {0.42f, kBatLength, 0.16f}, {0.86f, 0.72f, 0.46f, 1}});
+    MeshRendererDef batLook;
+    batLook.mesh = MeshKind::Box;
+    batLook.size = {0.42f, kBatLength, 0.16f};
+    batLook.color = {0.86f, 0.72f, 0.46f, 1};
+    bat->AddComponent<MeshRenderer>(batLook);
     f.animator = f.root->AddComponent<Animator>(BatterController());
     return f;
 }
@@ -715,7 +727,11 @@ Figure BuildBowler(Scene& scene, Vec3 position, Vec3 eulerAngles) {
     SceneObject* palm = scene.CreateObject("Palm", f.rightHand);
     palm->SetLocalPosition(kBallInHand);
     SceneObject* handBall = scene.CreateObject("RunUpBall", f.root);
-    handBall->AddComponent<MeshRenderer>(MeshRendererDef{MeshKind::Sphere, Vec3(0.3f), {0.75f, 0.08f, 0.1f, 1}});
+    MeshRendererDef handBallLook;
+    handBallLook.mesh = MeshKind::Sphere;
+    handBallLook.size = Vec3(0.3f);
+    handBallLook.color = {0.75f, 0.08f, 0.1f, 1};
+    handBall->AddComponent<MeshRenderer>(handBallLook);
     handBall->SetActive(false);
     f.animator = f.root->AddComponent<Animator>(BowlerController());
     f.animator->SetIKChain(IKGoal::RightHand,

@@ -4,9 +4,13 @@
 #include <vector>
 
 #include "platform/animation.h"
+#include "platform/figure.h"
 #include "platform/scene.h"
 
 namespace scenes {
+
+// Every player on the ground stands 7.2 units (1.8 m) tall.
+engine::FigureDef PlayerFigure();
 
 struct Figure {
     engine::SceneObject* root = nullptr;

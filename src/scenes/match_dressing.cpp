@@ -43,7 +43,11 @@ SceneObject* Shape(Scene& scene, const std::string& name, SceneObject* parent, V
                    MeshKind mesh, Vec3 size, Color color) {
     SceneObject* obj = scene.CreateObject(name, parent);
     obj->SetLocalPosition(localPosition);
-    obj->AddComponent<MeshRenderer>(MeshRendererDef{mesh, size, color});
+    MeshRendererDef objLook;
+    objLook.mesh = mesh;
+    objLook.size = size;
+    objLook.color = color;
+    obj->AddComponent<MeshRenderer>(objLook);
     return obj;
 }
 
@@ -71,7 +75,7 @@ void BuildFielders(Scene& scene) {
         fielder->SetPosition(at);
         // Facing the batter.
         fielder->SetRotation(LookRotation(Vec3(-at.x, 0, -at.z)));
-        HumanoidFigure rig = BuildHumanoidFigure(scene, *fielder, FigureDef{7.2f});
+        HumanoidFigure rig = BuildHumanoidFigure(scene, *fielder, PlayerFigure());
         auto* skin = fielder->AddComponent<SkinnedMeshRenderer>();
         skin->segments = rig.segments;
         // White cloth: the kit texture gives the colour.
@@ -356,7 +360,7 @@ void BuildTitleBackdrop(Scene& scene, SceneObject& camera) {
     SceneObject* bowler = scene.CreateObject("Bowler");
     bowler->SetPosition({0.9f, 0, layout::kBowlerZ + 12.0f});
     bowler->SetEulerAngles({0, 180, 0});
-    HumanoidFigure rig = BuildHumanoidFigure(scene, *bowler, FigureDef{7.2f});
+    HumanoidFigure rig = BuildHumanoidFigure(scene, *bowler, PlayerFigure());
     auto* skin = bowler->AddComponent<SkinnedMeshRenderer>();
     skin->segments = rig.segments;
     skin->material().color = kFieldingKit;

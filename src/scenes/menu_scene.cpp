@@ -345,13 +345,15 @@ void BuildSettingsPanel(Scene& scene, SceneObject* panel, UIController* ui, Soun
     // A slider's knob is nearly as tall as the row and centred on the ends of its track: the track
     // is inset by half a knob, so at 0 and at full the knob stays inside the row's box.
     constexpr float kKnobHalf = kButtonHeight * 0.45f;
+    SliderDef volume;
+    volume.value = 1.0f;
     auto slider = [&](const char* name, const char* text, float y) {
         caption(name, text, y);
         Panel(scene, std::string(name) + "Box", panel, Anchored({0, 0}, {kControlX, y}, {kControlWidth, kButtonHeight}),
               palette::kPanelLight);
         return UiNode(scene, name, panel,
                       Anchored({0, 0}, {kControlX + kKnobHalf, y}, {kControlWidth - 2 * kKnobHalf, kButtonHeight}))
-            ->AddComponent<Slider>(0.0f, 1.0f, 1.0f);
+            ->AddComponent<Slider>(volume);
     };
     ui->slider_Music = slider("Music", "MUSIC", 290);
     ui->slider_Sound = slider("Sound", "SOUND", 440);

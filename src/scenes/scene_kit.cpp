@@ -37,7 +37,11 @@ SceneObject* Box(Scene& scene, const std::string& name, Vec3 center, Vec3 size, 
                  SceneObject* parent) {
     SceneObject* obj = scene.CreateObject(name, parent);
     obj->SetPosition(center);
-    obj->AddComponent<MeshRenderer>(MeshRendererDef{MeshKind::Box, size, color});
+    MeshRendererDef objLook;
+    objLook.mesh = MeshKind::Box;
+    objLook.size = size;
+    objLook.color = color;
+    obj->AddComponent<MeshRenderer>(objLook);
     if (solid) {
         ColliderDef def;
         def.shape = ShapeType::Box;

@@ -14,8 +14,11 @@ ThrowRig AddThrowRig(Scene& scene, SceneObject& cameraObj, const std::string& ba
                      const std::string& arcName, const std::vector<std::string>& markerNames) {
     ThrowRig rig;
     rig.ball = scene.CreateObject(ballName);
-    rig.ball->AddComponent<MeshRenderer>(MeshRendererDef{MeshKind::Sphere, Vec3(layout::kBallRadius * 2), ballColor})
-        ->SetEnabled(false);
+    MeshRendererDef ballLook;
+    ballLook.mesh = MeshKind::Sphere;
+    ballLook.size = Vec3(layout::kBallRadius * 2);
+    ballLook.color = ballColor;
+    rig.ball->AddComponent<MeshRenderer>(ballLook)->SetEnabled(false);
     TrailDef trail;
     trail.lifetime = 0.35f;
     trail.width = 0.3f;

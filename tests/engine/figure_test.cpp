@@ -17,18 +17,20 @@ namespace {
 TEST(FigureSegments, CoverEveryJointStayInsideTheFigureAndScaleWithIt) {
     for (float height : {1.8f, 7.2f}) {
         SCOPED_TRACE(height);
+        FigureDef def;
+        def.height = height;
         testing_support::TempDir dir;
         HeadlessApp app{testing_support::QuietConfig(dir.path(), 1)};
         HumanoidFigure f;
         SceneObject* bat = nullptr;
         app.RegisterScene("S", [&](Scene& s) {
-            f = BuildHumanoidFigure(s, *s.CreateObject("Batter"), FigureDef{height});
+            f = BuildHumanoidFigure(s, *s.CreateObject("Batter"), def);
             // Added after the build, as a scene does: it must not become part of the body.
             bat = s.CreateObject("Bat", f.rightHand);
             bat->SetLocalPosition({0, -0.3f * height, 0});
         });
         app.LoadScene("S");
-        EXPECT_EQ(f.hips->position().y, FigureDef{height}.HipHeight());
+        EXPECT_EQ(f.hips->position().y, def.HipHeight());
 
         std::set<const SceneObject*> covered;
         for (const BodySegment& s : f.segments) {

@@ -186,7 +186,10 @@ TEST_F(UiTest, NonInteractableWidgetCatchesThePressWithoutFiring) {
 
 TEST_F(UiTest, SliderTakesItsValueFromThePressPosition) {
     SceneObject* o = Widget("Volume", nullptr, At(100.0f, 500.0f, 400.0f, 40.0f));
-    auto* slider = o->AddComponent<Slider>(0.0f, 10.0f, 5.0f);
+    SliderDef range;
+    range.maxValue = 10.0f;
+    range.value = 5.0f;
+    auto* slider = o->AddComponent<Slider>(range);
     std::vector<float> notified;
     slider->onValueChanged = [&notified](float v) { notified.push_back(v); };
 
@@ -231,7 +234,9 @@ TEST_F(UiTest, DropdownStepsBackOnItsLeftHalfAndOnOnItsRightStoppingAtTheEnds) {
 
 TEST_F(UiTest, ASliderFollowsTheHeldPointerThatPressedItAndNothingElse) {
     SceneObject* o = Widget("Volume", nullptr, At(100.0f, 500.0f, 400.0f, 40.0f));
-    auto* slider = o->AddComponent<Slider>(0.0f, 1.0f, 0.5f);
+    SliderDef half;
+    half.value = 0.5f;
+    auto* slider = o->AddComponent<Slider>(half);
     CountingButton("Other", nullptr, At(100.0f, 100.0f, 100.0f, 100.0f));
     Input& input = app.engine().input();
     struct Move {

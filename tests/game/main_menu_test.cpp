@@ -76,10 +76,10 @@ protected:
             ui->musicPlayer->SetVolume(0.5f);
             ui->dropdownQuality = scene.CreateObject("Quality", root)
                                       ->AddComponent<Dropdown>(std::vector<std::string>{"0", "1", "2", "3"});
-            ui->slider_Music =
-                scene.CreateObject("MusicSlider", root)->AddComponent<Slider>(0.0f, 1.0f, 0.5f);
-            ui->slider_Sound =
-                scene.CreateObject("SoundSlider", root)->AddComponent<Slider>(0.0f, 1.0f, 0.5f);
+            SliderDef half;
+            half.value = 0.5f;
+            ui->slider_Music = scene.CreateObject("MusicSlider", root)->AddComponent<Slider>(half);
+            ui->slider_Sound = scene.CreateObject("SoundSlider", root)->AddComponent<Slider>(half);
             for (const char* name : {"Tile (0)", "Tile (1)"}) {
                 SceneObject* tile = scene.CreateObject(name, root);
                 scene.CreateObject("Text", tile);

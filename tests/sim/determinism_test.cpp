@@ -10,12 +10,13 @@
 #include "sim/recorded_matches.h"
 #include "test_support.h"
 
-namespace {
-
+// Found by the test's printer beside RecordedMatch, so a failing case names its bot and seed.
 void PrintTo(const RecordedMatch& m, std::ostream* os) {
     *os << m.bot << " seed " << m.seed;
     if (m.fastScale) *os << " fast " << *m.fastScale;
 }
+
+namespace {
 
 class DeterminismTest : public testing::TestWithParam<RecordedMatch> {};
 

@@ -159,7 +159,9 @@ TEST_F(SceneKeysTest, TheReloadKeyWorksOnlyInADevelopmentBuild) {
         app.Step();
         EXPECT_EQ(app.scene().name(), c.sceneAfter);
         // Whatever scene a reload lands in starts at normal speed.
-        if (c.dev) EXPECT_EQ(app.engine().time().timeScale(), 1.0f);
+        if (c.dev) {
+            EXPECT_EQ(app.engine().time().timeScale(), 1.0f);
+        }
     }
 }
 
