@@ -22,6 +22,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui_system_impl.h"
 #include "modes/match_code.h"
+#include "modes/match_status.h"
 #include "modes/challenge_manager.h"
 #include "modes/quick_match_manager.h"
 #include "platform/application.h"
@@ -86,7 +87,7 @@ void OnUnseen() {
     game->engine->prefs().Save();
     WebBackend::FlushStorage();
     // Between deliveries time stands still already.
-    const bool playing = StaticManager::isPaused == 0;
+    const bool playing = CurrentMatchStatus().flow == kRunning;
     if (SceneObject* pause = ActiveWidget(scenes::kPauseButtonPath); pause && playing) {
         Vec2 p = pause->GetComponent<RectTransform>()->ScreenRect().Center();
         game->engine->input().QueuePointerDown(p);
@@ -171,13 +172,13 @@ void ShowMatchInAddress() {
 }
 
 void ReportDelivery(Engine& engine) {
-    if (StaticManager::numOfPlayedBalls == game->reported) return;
-    game->reported = StaticManager::numOfPlayedBalls;
+    const MatchStatus match = CurrentMatchStatus();
+    if (match.deliveries == game->reported) return;
+    game->reported = match.deliveries;
     if (game->reported == 0) return;
     std::string line = "delivery reported: " + std::to_string(game->reported) + " played";
-    if (StaticManager::gameMode == 0 && StaticManager::quickMatchManager) {
-        const QuickMatchManager& match = *StaticManager::quickMatchManager;
-        line += ", score " + std::to_string(match.totalRun) + "/" + std::to_string(match.outPlayerNum);
+    if (match.mode == kQuickMatch && match.inMatch) {
+        line += ", score " + std::to_string(match.runs) + "/" + std::to_string(match.wickets);
     }
     engine.log().Info(line);
 }
@@ -208,7 +209,8 @@ void Frame() {
     game->qualityProbe->Frame(begin);
     // A page has no shutdown: it is reloaded or closed at any moment. A change made away from a
     // delivery in flight (the menu's settings) is written now rather than at the next scene load.
-    const bool deliveryInFlight = StaticManager::gameManager && StaticManager::isPaused == 0;
+    const MatchStatus match = CurrentMatchStatus();
+    const bool deliveryInFlight = match.inMatch && match.flow == kRunning;
     if (engine.prefs().dirty() && !deliveryInFlight) engine.prefs().Save();
     ReportDelivery(engine);
     OfferLinkedMatch();
@@ -267,18 +269,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cricket_status() {
     const Prefs& prefs = *engine.context().prefs;
     nlohmann::json j;
     j["scene"] = engine.runtime().ActiveSceneName();
-    j["isPaused"] = StaticManager::isPaused;
-    j["played"] = StaticManager::numOfPlayedBalls;
-    j["runs"] = 0;
-    j["outs"] = 0;
-    if (const QuickMatchManager* match = StaticManager::quickMatchManager) {
-        j["runs"] = match->totalRun;
-        j["outs"] = match->outPlayerNum;
-        j["code"] = match->MatchCodeText();
-    }
+    const MatchStatus match = CurrentMatchStatus();
+    j["isPaused"] = static_cast<int>(match.flow);
+    j["played"] = match.deliveries;
+    j["runs"] = match.runs;
+    j["outs"] = match.wickets;
+    if (const QuickMatchManager* quick = StaticManager::quickMatchManager) j["code"] = quick->MatchCodeText();
     if (const ChallengeManager* challenge = StaticManager::challengeManager) {
-        j["runs"] = challenge->totalRun;
-        j["outs"] = challenge->outPlayerNum;
         j["challenge"] = StaticManager::selectedChallengeIndex;
         j["challengeResult"] = challenge->CheckTarget();
     }
