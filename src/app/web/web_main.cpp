@@ -161,7 +161,7 @@ void OfferLinkedMatch() {
 // next match takes it away again.
 void ShowMatchInAddress() {
     const QuickMatchManager* match = StaticManager::quickMatchManager;
-    const bool over = match && StaticManager::isPaused == kMatchOver;
+    const bool over = match && CurrentMatchStatus().flow == kMatchOver;
     const std::string code = over ? match->MatchCodeText() : (match ? "" : game->addressCode);
     if (code == game->addressCode) return;
     game->addressCode = code;
