@@ -9,6 +9,7 @@
 #include "platform/figure.h"
 #include "platform/render.h"
 #include "platform/time.h"
+#include "scenes/scene_kit.h"
 
 using namespace engine;
 
@@ -42,11 +43,7 @@ SceneObject* Piece(Scene& scene, SceneObject* joint, const char* name, MeshKind 
                    Vec3 at) {
     SceneObject* piece = scene.CreateObject(name, joint);
     piece->SetLocalPosition(at);
-    MeshRendererDef pieceLook;
-    pieceLook.mesh = mesh;
-    pieceLook.size = size;
-    pieceLook.color = color;
-    piece->AddComponent<MeshRenderer>(pieceLook);
+    AddMesh(piece, mesh, size, color);
     return piece;
 }
 
@@ -654,11 +651,7 @@ Figure BuildBatter(Scene& scene, Vec3 position, Vec3 eulerAngles) {
     DressFigure(scene, *f.root, dress);
     SceneObject* bat = scene.CreateObject("Bat", f.rightHand);
     bat->SetLocalPosition({0, -0.5f * kBatLength, 0.1f});
-    MeshRendererDef batLook;
-    batLook.mesh = MeshKind::Box;
-    batLook.size = {0.42f, kBatLength, 0.16f};
-    batLook.color = {0.86f, 0.72f, 0.46f, 1};
-    bat->AddComponent<MeshRenderer>(batLook);
+    AddMesh(bat, MeshKind::Box, {0.42f, kBatLength, 0.16f}, {0.86f, 0.72f, 0.46f, 1});
     f.animator = f.root->AddComponent<Animator>(BatterController());
     return f;
 }
@@ -727,11 +720,7 @@ Figure BuildBowler(Scene& scene, Vec3 position, Vec3 eulerAngles) {
     SceneObject* palm = scene.CreateObject("Palm", f.rightHand);
     palm->SetLocalPosition(kBallInHand);
     SceneObject* handBall = scene.CreateObject("RunUpBall", f.root);
-    MeshRendererDef handBallLook;
-    handBallLook.mesh = MeshKind::Sphere;
-    handBallLook.size = Vec3(0.3f);
-    handBallLook.color = {0.75f, 0.08f, 0.1f, 1};
-    handBall->AddComponent<MeshRenderer>(handBallLook);
+    AddMesh(handBall, MeshKind::Sphere, Vec3(0.3f), {0.75f, 0.08f, 0.1f, 1});
     handBall->SetActive(false);
     f.animator = f.root->AddComponent<Animator>(BowlerController());
     f.animator->SetIKChain(IKGoal::RightHand,

@@ -43,11 +43,7 @@ SceneObject* Shape(Scene& scene, const std::string& name, SceneObject* parent, V
                    MeshKind mesh, Vec3 size, Color color) {
     SceneObject* obj = scene.CreateObject(name, parent);
     obj->SetLocalPosition(localPosition);
-    MeshRendererDef objLook;
-    objLook.mesh = mesh;
-    objLook.size = size;
-    objLook.color = color;
-    obj->AddComponent<MeshRenderer>(objLook);
+    AddMesh(obj, mesh, size, color);
     return obj;
 }
 

@@ -35,11 +35,7 @@ void BuildStadium(Scene& scene) {
         // along every stripe's edge.
         SceneObject* stripe = scene.CreateObject("Stripe" + std::to_string(i));
         stripe->SetPosition({0, -0.08f, -160.0f + i * 32});
-        MeshRendererDef stripeLook;
-        stripeLook.mesh = MeshKind::Plane;
-        stripeLook.size = {420, 0, 16};
-        stripeLook.color = {0.25f, 0.58f, 0.23f, 1};
-        stripe->AddComponent<MeshRenderer>(stripeLook);
+        AddMesh(stripe, MeshKind::Plane, {420, 0, 16}, {0.25f, 0.58f, 0.23f, 1});
     }
     SceneObject* pitch = Box(scene, "Pitch", {0, -0.1f, 38}, {12, 0.2f, 92}, {0.78f, 0.7f, 0.5f, 1}, true);
     pitch->SetTag("FirstTarget");
@@ -96,26 +92,14 @@ void BuildMatchLight(Scene& scene, TimeOfDay time) {
         const Vec3 foot = layout::kGroundCenter + Vec3(r * std::sin(a), 0, r * std::cos(a));
         SceneObject* mast = scene.CreateObject("FloodlightMast");
         mast->SetPosition(foot + Vec3(0, 40, 0));
-        MeshRendererDef mastLook;
-        mastLook.mesh = MeshKind::Cylinder;
-        mastLook.size = {2.0f, 80, 2.0f};
-        mastLook.color = {0.55f, 0.57f, 0.6f, 1};
-        mast->AddComponent<MeshRenderer>(mastLook);
+        AddMesh(mast, MeshKind::Cylinder, {2.0f, 80, 2.0f}, {0.55f, 0.57f, 0.6f, 1});
         SceneObject* head = scene.CreateObject("FloodlightHead");
         head->SetPosition(foot + Vec3(0, 82, 0));
         head->SetEulerAngles({25.0f, glm::degrees(a) + 180.0f, 0});
-        MeshRendererDef headLook;
-        headLook.mesh = MeshKind::Box;
-        headLook.size = {16, 9, 1.5f};
-        headLook.color = {0.3f, 0.32f, 0.35f, 1};
-        head->AddComponent<MeshRenderer>(headLook);
+        AddMesh(head, MeshKind::Box, {16, 9, 1.5f}, {0.3f, 0.32f, 0.35f, 1});
         SceneObject* lamps = scene.CreateObject("FloodlightLamps", head);
         lamps->SetLocalPosition({0, 0, 0.8f});
-        MeshRendererDef lampsLook;
-        lampsLook.mesh = MeshKind::Box;
-        lampsLook.size = {14.5f, 7.5f, 0.2f};
-        lampsLook.color = lamp;
-        lamps->AddComponent<MeshRenderer>(lampsLook);
+        AddMesh(lamps, MeshKind::Box, {14.5f, 7.5f, 0.2f}, lamp);
     }
     // A few clouds high over the stands, each a soft textured card turned to the middle.
     const float clouds[][4] = {{0.3f, 130, 200, 50}, {1.2f, 160, 240, 60}, {2.3f, 120, 180, 45},
@@ -125,11 +109,7 @@ void BuildMatchLight(Scene& scene, TimeOfDay time) {
         SceneObject* cloud = scene.CreateObject("Cloud");
         cloud->SetPosition(at);
         cloud->SetEulerAngles({0, glm::degrees(c[0]) + 180.0f, 0});
-        MeshRendererDef cardLook;
-        cardLook.mesh = MeshKind::Box;
-        cardLook.size = {c[2], c[3], 0.5f};
-        cardLook.color = {1.0f, 1.0f, 1.0f, 0.99f};
-        auto* card = cloud->AddComponent<MeshRenderer>(cardLook);
+        auto* card = AddMesh(cloud, MeshKind::Box, {c[2], c[3], 0.5f}, {1.0f, 1.0f, 1.0f, 0.99f});
         card->material().mainTexture = "Clouds";
     }
 }
@@ -143,11 +123,7 @@ std::vector<Rigidbody*> BuildStumps(Scene& scene) {
                      MeshKind mesh) {
         SceneObject* obj = scene.CreateObject(name, set);
         obj->SetPosition(center);
-        MeshRendererDef objLook;
-        objLook.mesh = mesh;
-        objLook.size = size;
-        objLook.color = color;
-        obj->AddComponent<MeshRenderer>(objLook);
+        AddMesh(obj, mesh, size, color);
         obj->AddComponent<Collider>(shape);
         RigidbodyDef body;
         body.mass = 0.3f;
@@ -245,11 +221,7 @@ void BuildBattingEnd(Scene& scene, SceneObject* ballObj) {
     Figure keeper = BuildKeeper(scene, layout::kKeeperPosition, {0, 0, 0});
     SceneObject* gloved = scene.CreateObject("BallInGloves", keeper.rightHand);
     gloved->SetLocalPosition({0, -0.25f, 0});
-    MeshRendererDef glovedLook;
-    glovedLook.mesh = MeshKind::Sphere;
-    glovedLook.size = Vec3(layout::kBallRadius * 2);
-    glovedLook.color = {0.75f, 0.08f, 0.1f, 1};
-    gloved->AddComponent<MeshRenderer>(glovedLook);
+    AddMesh(gloved, MeshKind::Sphere, Vec3(layout::kBallRadius * 2), {0.75f, 0.08f, 0.1f, 1});
     gloved->SetActive(false);
     keeper.root->AddComponent<BallCatcher>()->inBall = gloved;
     // The keeper's eyes stay on the ball.

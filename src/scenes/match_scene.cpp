@@ -106,11 +106,7 @@ void AddReplay(Scene& scene, const MatchGround& ground, MatchScene& m) {
     // so it shows exactly while the replay does, and made after the player, so it sits on the
     // ball as posed for the frame.
     SceneObject* glow = scene.CreateObject("ReplayBallGlow", cameraObj);
-    MeshRendererDef glowLook;
-    glowLook.mesh = MeshKind::Sphere;
-    glowLook.size = Vec3(layout::kBallRadius * 5);
-    glowLook.color = {1.0f, 0.95f, 0.7f, 0.3f};
-    glow->AddComponent<MeshRenderer>(glowLook);
+    AddMesh(glow, MeshKind::Sphere, Vec3(layout::kBallRadius * 5), {1.0f, 0.95f, 0.7f, 0.3f});
     glow->AddComponent<FollowPosition>()->target = ballObj;
     player->replayCamera = cameraObj;
     cameraObj->SetActive(false);
@@ -149,11 +145,7 @@ MatchScene WireMatch(Scene& scene, const MatchGround& ground, const MatchSceneDe
         for (int i = 0; i < side->childCount(); ++i) side->Child(i)->AddComponent<LookAtY>()->target = &ground.ball->object();
     auto* spot = ground.ball->object().AddComponent<PitchSpot>();
     spot->marker = scene.CreateObject("PitchSpot");
-    MeshRendererDef spotLook;
-    spotLook.mesh = MeshKind::Cylinder;
-    spotLook.size = {2 * spot->radius, 0.01f, 2 * spot->radius};
-    spotLook.color = {1.0f, 0.97f, 0.85f, 1.0f};
-    spot->marker->AddComponent<MeshRenderer>(spotLook);
+    AddMesh(spot->marker, MeshKind::Cylinder, {2 * spot->radius, 0.01f, 2 * spot->radius}, {1.0f, 0.97f, 0.85f, 1.0f});
 
     // After a hit the camera chases the ball, closer than the delivery view and lagging slightly
     // so the shot's direction shows, and no further than the rope; the next delivery's reset

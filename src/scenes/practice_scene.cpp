@@ -114,11 +114,7 @@ void BuildNets(Scene& scene) {
         for (int i = 0; i <= 6; ++i) {
             SceneObject* post = scene.CreateObject("NetPost");
             post->SetPosition({x, 6, -8 + 76.0f * static_cast<float>(i) / 6.0f});
-            MeshRendererDef postLook;
-            postLook.mesh = MeshKind::Cylinder;
-            postLook.size = {0.24f, 12, 0.24f};
-            postLook.color = kPost;
-            post->AddComponent<MeshRenderer>(postLook);
+            AddMesh(post, MeshKind::Cylinder, {0.24f, 12, 0.24f}, kPost);
         }
     }
     SceneObject* back = Box(scene, "BackNet", {0, 6, -8}, {12, 12, 0.1f}, kNetting, false);
@@ -139,11 +135,7 @@ void BuildMarkers(Scene& scene, SelectPossibility& select) {
     for (int i = 0; i < 3; ++i) {
         *stacks[i] = scene.CreateObject("Stack" + std::to_string(i + 1));
         (*stacks[i])->SetPosition({(i - 1) * 2.0f, 0.3f, 20.0f});
-        MeshRendererDef stackLook;
-        stackLook.mesh = MeshKind::Cylinder;
-        stackLook.size = {0.9f, 0.6f, 0.9f};
-        stackLook.color = kUnchosen;
-        (*stacks[i])->AddComponent<MeshRenderer>(stackLook);
+        AddMesh(*stacks[i], MeshKind::Cylinder, {0.9f, 0.6f, 0.9f}, kUnchosen);
     }
     SceneObject** rows[6][3] = {
         {&select.pos1_1, &select.pos1_2, &select.pos1_3}, {&select.pos2_1, &select.pos2_2, &select.pos2_3},
@@ -243,11 +235,7 @@ void BuildNets(Scene& scene, bool lesson) {
     // The machine stands on a post and crossed feet, not in the air.
     SceneObject* stand = scene.CreateObject("MachineStand");
     stand->SetPosition({kMachinePosition.x, (kMachinePosition.y - 0.4f) / 2, kMachinePosition.z});
-    MeshRendererDef standLook;
-    standLook.mesh = MeshKind::Cylinder;
-    standLook.size = {0.22f, kMachinePosition.y - 0.4f, 0.22f};
-    standLook.color = {0.3f, 0.32f, 0.34f, 1};
-    stand->AddComponent<MeshRenderer>(standLook);
+    AddMesh(stand, MeshKind::Cylinder, {0.22f, kMachinePosition.y - 0.4f, 0.22f}, {0.3f, 0.32f, 0.34f, 1});
     for (Vec3 foot : {Vec3{1.6f, 0.12f, 0.22f}, Vec3{0.22f, 0.12f, 1.6f}})
         Box(scene, "MachineFoot", {kMachinePosition.x, 0.06f, kMachinePosition.z}, foot, {0.3f, 0.32f, 0.34f, 1},
             false);

@@ -10,11 +10,7 @@ Rigidbody* BuildBall(Scene& scene, const BallDef& def) {
     SceneObject* obj = scene.CreateObject(def.name, def.parent);
     obj->SetTag("ball");
     obj->SetLocalPosition(def.localPosition);
-    MeshRendererDef look;
-    look.mesh = MeshKind::Sphere;
-    look.size = Vec3(layout::kBallRadius * 2);
-    look.color = def.color;
-    obj->AddComponent<MeshRenderer>(look);
+    AddMesh(obj, MeshKind::Sphere, Vec3(layout::kBallRadius * 2), def.color);
     ColliderDef shape;
     shape.shape = ShapeType::Sphere;
     shape.radius = layout::kBallRadius;
@@ -33,15 +29,19 @@ Rigidbody* BuildBall(Scene& scene, const BallDef& def) {
     return rb;
 }
 
+MeshRenderer* AddMesh(SceneObject* obj, MeshKind mesh, Vec3 size, Color color) {
+    MeshRendererDef look;
+    look.mesh = mesh;
+    look.size = size;
+    look.color = color;
+    return obj->AddComponent<MeshRenderer>(look);
+}
+
 SceneObject* Box(Scene& scene, const std::string& name, Vec3 center, Vec3 size, Color color, bool solid,
                  SceneObject* parent) {
     SceneObject* obj = scene.CreateObject(name, parent);
     obj->SetPosition(center);
-    MeshRendererDef objLook;
-    objLook.mesh = MeshKind::Box;
-    objLook.size = size;
-    objLook.color = color;
-    obj->AddComponent<MeshRenderer>(objLook);
+    AddMesh(obj, MeshKind::Box, size, color);
     if (solid) {
         ColliderDef def;
         def.shape = ShapeType::Box;

@@ -14,6 +14,9 @@ using engine::Color;
 using engine::Vec2;
 using engine::Vec3;
 
+// Draws `obj` as a mesh of this kind, full size along its axes and colour.
+engine::MeshRenderer* AddMesh(engine::SceneObject* obj, engine::MeshKind mesh, Vec3 size, Color color);
+
 // A visible box; with `solid` it also gets a static box collider of the same size.
 engine::SceneObject* Box(engine::Scene& scene, const std::string& name, Vec3 center, Vec3 size, Color color,
                          bool solid, engine::SceneObject* parent = nullptr);

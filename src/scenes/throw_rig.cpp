@@ -5,6 +5,7 @@
 #include "flight/parabola_controller.h"
 #include "platform/render.h"
 #include "scenes/match_layout.h"
+#include "scenes/scene_kit.h"
 
 using namespace engine;
 
@@ -14,11 +15,7 @@ ThrowRig AddThrowRig(Scene& scene, SceneObject& cameraObj, const std::string& ba
                      const std::string& arcName, const std::vector<std::string>& markerNames) {
     ThrowRig rig;
     rig.ball = scene.CreateObject(ballName);
-    MeshRendererDef ballLook;
-    ballLook.mesh = MeshKind::Sphere;
-    ballLook.size = Vec3(layout::kBallRadius * 2);
-    ballLook.color = ballColor;
-    rig.ball->AddComponent<MeshRenderer>(ballLook)->SetEnabled(false);
+    AddMesh(rig.ball, MeshKind::Sphere, Vec3(layout::kBallRadius * 2), ballColor)->SetEnabled(false);
     TrailDef trail;
     trail.lifetime = 0.35f;
     trail.width = 0.3f;
