@@ -3,11 +3,11 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <cfloat>
 #include <filesystem>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -26,6 +26,25 @@ std::string Shown(double value) {
     return s.str();
 }
 
+// A finite number from min to max, compared as the type the option keeps it in: a float option
+// holds the float nearest the text, so 0.1 is in a range whose bound is the float 0.1.
+template <typename Number>
+CLI::Validator FiniteNumberOf(Number min, Number max) {
+    std::string range = "a number from " + Shown(min) + " to " + Shown(max);
+    return CLI::Validator(
+        [min, max, range](std::string& text) -> std::string {
+            double value = 0.0;
+            if (!ReadNumber(text, value)) return "\"" + text + "\" is not a number (expected " + range + ")";
+            if (!std::isfinite(value)) return text + " is not a finite number (expected " + range + ")";
+            const double largest = std::numeric_limits<Number>::max();
+            if (value < -largest || value > largest || static_cast<Number>(value) < min ||
+                static_cast<Number>(value) > max)
+                return text + " is out of range (expected " + range + ")";
+            return {};
+        },
+        "NUMBER in " + Shown(min) + " to " + Shown(max));
+}
+
 }  // namespace
 
 int SavedExitCode(bool saved) {
@@ -36,21 +55,7 @@ int SavedExitCode(bool saved) {
 
 namespace fs = std::filesystem;
 
-CLI::Validator FiniteNumberIn(float min, float max) {
-    std::string range = "a number from " + Shown(min) + " to " + Shown(max);
-    return CLI::Validator(
-        [min, max, range](std::string& text) -> std::string {
-            double value = 0.0;
-            if (!ReadNumber(text, value)) return "\"" + text + "\" is not a number (expected " + range + ")";
-            if (!std::isfinite(value)) return text + " is not a finite number (expected " + range + ")";
-            // The float the value is stored as, against the floats of the bounds.
-            if (value < -FLT_MAX || value > FLT_MAX || static_cast<float>(value) < min ||
-                static_cast<float>(value) > max)
-                return text + " is out of range (expected " + range + ")";
-            return {};
-        },
-        "NUMBER in " + Shown(min) + " to " + Shown(max));
-}
+CLI::Validator FiniteNumberIn(float min, float max) { return FiniteNumberOf(min, max); }
 
 bool ParseSize(const std::string& text, int min, int max, int& width, int& height) {
     const std::size_t x = text.find_first_of("xX");
@@ -133,15 +138,4 @@ CLI::Validator WholeNumberIn(long long min, long long max) {
         "INT in " + std::to_string(min) + " to " + std::to_string(max));
 }
 
-CLI::Validator FiniteNumberIn(double min, double max) {
-    std::string range = "a number from " + Shown(min) + " to " + Shown(max);
-    return CLI::Validator(
-        [min, max, range](std::string& text) -> std::string {
-            double value = 0.0;
-            if (!ReadNumber(text, value)) return "\"" + text + "\" is not a number (expected " + range + ")";
-            if (!std::isfinite(value)) return text + " is not a finite number (expected " + range + ")";
-            if (value < min || value > max) return text + " is out of range (expected " + range + ")";
-            return {};
-        },
-        "NUMBER in " + Shown(min) + " to " + Shown(max));
-}
+CLI::Validator FiniteNumberIn(double min, double max) { return FiniteNumberOf(min, max); }
