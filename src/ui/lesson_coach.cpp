@@ -48,6 +48,15 @@ void LessonCoach::Update() {
         case Phase::Result:
             wait_ -= dt;
             if (wait_ > 0.0f) return;
+            // A ball left without a press teaches nothing: it comes again, so a player still
+            // reading the caption (or away) never has the lesson run past and count as done.
+            if (!nets->timing.pressAt()) {
+                Caption(ball_ == 0 ? "No press that time. Again at half speed: press HIT when NOW shows."
+                                   : "No press that time. Again: press as the ball reaches the yellow band.");
+                phase_ = Phase::LeadIn;
+                wait_ = kLeadIn;
+                return;
+            }
             if (++ball_ >= kBalls) {
                 Finish();
                 return;

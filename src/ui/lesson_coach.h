@@ -1,6 +1,7 @@
 #pragma once
 // "How to bat": three deliveries in the nets that teach the press. The first comes at half speed
 // with a "NOW" cue as the "6" window opens, the next two at full speed with only the timing strip.
+// A ball with no press comes again.
 // SKIP leaves at once; either way the lesson is marked done (preference "lessonDone") and the
 // menu follows, and the game no longer starts with it.
 #include <functional>

@@ -53,6 +53,29 @@ TEST(LessonTest, ThreeBallsTheFirstSlowWithItsCueThenTheMenuAndNeverAgain) {
     EXPECT_STREQ(scenes::LaunchScene(*app.context().prefs), scenes::kMenuScene);
 }
 
+TEST(LessonTest, ABallLeftWithoutAPressComesAgainAndTheLessonNeverEndsUnattended) {
+    StaticManager::ResetToDefaults();
+    testing_support::TempDir dir;
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 2)};
+    scenes::RegisterGameScenes(app.engine().runtime());
+    app.LoadScene(scenes::kLessonScene);
+    NetsTiming* nets = app.scene().FindPath("NetsTiming")->GetComponent<NetsTiming>();
+    std::vector<float> paces;
+    bool wasReleased = false;
+    // Long enough for the three balls of a pressed lesson and its farewell twice over.
+    for (int frame = 0; frame < 60 * 40 && app.context().scenes->ActiveSceneName() == scenes::kLessonScene; ++frame) {
+        const bool released = nets->ball->object().parent() == nullptr;
+        if (released && !wasReleased) paces.push_back(app.engine().time().timeScale());
+        wasReleased = released;
+        app.Step();
+    }
+    ASSERT_EQ(app.context().scenes->ActiveSceneName(), std::string(scenes::kLessonScene));
+    EXPECT_EQ(app.scene().FindPath("Canvas")->GetComponent<LessonCoach>()->ball(), 0);
+    ASSERT_GE(paces.size(), 4u) << "the unpressed first ball is bowled again and again";
+    for (float pace : paces) EXPECT_EQ(pace, 0.5f) << "still the first, slow ball";
+    EXPECT_TRUE(LessonCoach::Due(*app.context().prefs));
+}
+
 TEST(LessonTest, SkipGoesToTheMenuAtFullSpeedAndCountsAsDone) {
     StaticManager::ResetToDefaults();
     testing_support::TempDir dir;
