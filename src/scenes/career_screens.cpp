@@ -159,7 +159,8 @@ CodeEntry* BuildCodePanel(Scene& scene, SceneObject* canvas, SceneObject* teamSc
     bind(play, [entry] { entry->Submit(); });
     panel->SetActive(false);
 
-    Button* open = ButtonNode(scene, "PlayCodeButton", teamScreen, Anchored({0, 0}, {800, 22}, {380, 124}),
+    // Beside the screen's BACK (which ends at x 860), never over it.
+    Button* open = ButtonNode(scene, "PlayCodeButton", teamScreen, Anchored({0, 0}, {890, 22}, {380, 124}),
                               "PLAY A CODE", palette::kButton, 44);
     bind(open, [entry, panel, shade = &shade->object()] {
         entry->Clear();
