@@ -249,26 +249,33 @@ void BuildOverlays(Scene& scene, MatchHud& hud) {
     hud.pauseMenu->SetActive(false);
 
     Image* over =
-        Panel(scene, "GameOverMenu", hud.canvas, Anchored({0.5f, 0.5f}, {0, 0}, {900, 620}), palette::kPanelOpaque);
+        Panel(scene, "GameOverMenu", hud.canvas, Anchored({0.5f, 0.5f}, {0, 0}, {1340, 700}), palette::kPanelOpaque);
     hud.gameOverMenu = &over->object();
     // Dimmed behind it, but not modal: a tap anywhere returns to the menu.
     Backdrop(scene, hud.gameOverMenu, palette::kPanelOpaque, 0.45f, false);
-    Text* win = Label(scene, "WinText", hud.gameOverMenu, Anchored({0.5f, 0}, {0, 50}, {860, 180}), "YOU WON!", 130,
+    Text* win = Label(scene, "WinText", hud.gameOverMenu, Anchored({0.5f, 0}, {0, 50}, {1160, 180}), "YOU WON!", 130,
                       palette::kAccent);
-    Text* lose = Label(scene, "LoseText", hud.gameOverMenu, Anchored({0.5f, 0}, {0, 50}, {860, 180}), "YOU LOST", 130,
+    Text* lose = Label(scene, "LoseText", hud.gameOverMenu, Anchored({0.5f, 0}, {0, 50}, {1160, 180}), "YOU LOST", 130,
                        Color{1.0f, 0.35f, 0.3f, 1.0f});
     win->object().SetActive(false);
     lose->object().SetActive(false);
     // The final score and the chase, kept by ChaseInfo; in a challenge its goal, on two lines
     // when it is long.
-    Label(scene, "ChaseText", hud.gameOverMenu, Anchored({0.5f, 0}, {0, 236}, {860, 110}), "", 46, palette::kText);
-    Label(scene, "Hint", hud.gameOverMenu, Anchored({0.5f, 0}, {0, 360}, {860, 50}), "Tap to return to the menu", 40,
-          palette::kMuted);
+    Label(scene, "ChaseText", hud.gameOverMenu, Anchored({0.5f, 0}, {0, 236}, {1160, 110}), "", 46, palette::kText);
     // Written by MatchCodeLabel: the code that plays this match again.
-    Label(scene, "MatchCode", hud.gameOverMenu, Anchored({0.5f, 0}, {0, 318}, {860, 44}), "", kSmallest,
+    Label(scene, "MatchCode", hud.gameOverMenu, Anchored({0.5f, 0}, {0, 350}, {1160, 50}), "", kSmallestText,
           palette::kAccent);
-    hud.gameOverQuitButton = ButtonNode(scene, "QuitButton", hud.gameOverMenu, Anchored({0.5f, 1}, {0, -40}, {520, 124}),
+    Label(scene, "Hint", hud.gameOverMenu, Anchored({0.5f, 0}, {0, 408}, {1160, 50}), "Tap to return to the menu",
+          kSmallestText, palette::kMuted);
+    // The ways on, in one row that the HUD centres on what it offers.
+    hud.gameOverQuitButton = ButtonNode(scene, "QuitButton", hud.gameOverMenu, Anchored({0.5f, 1}, {0, -40}, {300, kThumb}),
                                         "MENU", palette::kButtonAlt);
+    hud.playAgainButton = ButtonNode(scene, "PlayAgainButton", hud.gameOverMenu,
+                                     Anchored({0.5f, 1}, {0, -40}, {400, kThumb}), "PLAY AGAIN", palette::kButton);
+    hud.nextChallengeButton = ButtonNode(scene, "NextChallengeButton", hud.gameOverMenu,
+                                         Anchored({0.5f, 1}, {0, -40}, {480, kThumb}), "NEXT CHALLENGE",
+                                         palette::kPanelLight);
+    hud.nextChallengeButton->object().SetActive(false);
     hud.gameOverMenu->SetActive(false);
 
     // Between deliveries the match is one tap from the menu: the table's MENU asks first. The
@@ -324,6 +331,8 @@ GameUIManager* AttachGameUI(Scene& scene, const MatchHud& hud) {
     ui->banner = hud.banner;
     ui->pauseButton = &hud.pauseButton->object();
     ui->leavePrompt = hud.leavePrompt;
+    ui->playAgainButton = &hud.playAgainButton->object();
+    ui->nextChallengeButton = &hud.nextChallengeButton->object();
     ui->AdsManager = adsManager;
 
     hud.canvas->AddComponent<MatchCodeLabel>()->labelPath = "GameOverMenu/MatchCode";
@@ -335,6 +344,8 @@ GameUIManager* AttachGameUI(Scene& scene, const MatchHud& hud) {
     hud.continueButton->onClick = [ui] { ui->ContinueGame(); };
     hud.pauseQuitButton->onClick = [ui] { ui->QuitGame(); };
     hud.gameOverQuitButton->onClick = [ui] { ui->QuitGame(); };
+    hud.playAgainButton->onClick = [ui] { ui->PlayAgain(); };
+    hud.nextChallengeButton->onClick = [ui] { ui->NextChallenge(); };
     hud.tableQuitButton->onClick = [ui] { ui->AskToLeave(); };
     hud.leaveButton->onClick = [ui] { ui->QuitGame(); };
     hud.stayButton->onClick = [ui] { ui->StayInMatch(); };

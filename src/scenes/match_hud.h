@@ -33,6 +33,8 @@ struct MatchHud {
     engine::Button* continueButton = nullptr;
     engine::Button* pauseQuitButton = nullptr;
     engine::Button* gameOverQuitButton = nullptr;
+    engine::Button* playAgainButton = nullptr;
+    engine::Button* nextChallengeButton = nullptr;
     engine::Button* tableQuitButton = nullptr;
     // Asks before the table's MENU leaves the match.
     engine::SceneObject* leavePrompt = nullptr;
@@ -54,6 +56,8 @@ inline constexpr const char* kPauseButtonPath = "Canvas/PauseButton";
 inline constexpr const char* kContinueButtonPath = "Canvas/PauseMenu/ContinueButton";
 inline constexpr const char* kPauseQuitButtonPath = "Canvas/PauseMenu/QuitButton";
 inline constexpr const char* kGameOverQuitButtonPath = "Canvas/GameOverMenu/QuitButton";
+inline constexpr const char* kPlayAgainButtonPath = "Canvas/GameOverMenu/PlayAgainButton";
+inline constexpr const char* kNextChallengeButtonPath = "Canvas/GameOverMenu/NextChallengeButton";
 inline constexpr const char* kTableQuitButtonPath = "Canvas/Table/Footer/QuitButton";
 inline constexpr const char* kReplayButtonPath = "Canvas/Table/Footer/ReplayButton";
 inline constexpr const char* kLeavePromptPath = "Canvas/LeavePrompt";

@@ -61,6 +61,13 @@ public:
     void Bind(const std::string& method, std::function<void()> call) { DeclareFunction(method, std::move(call)); }
 };
 
+// A thumb: every control is at least this tall and wide, in reference pixels. The layout is
+// scaled to the screen's height, so this is 44 CSS pixels on a phone held sideways with the
+// browser's bars left 320 high, and 48 on one 390 high.
+constexpr float kThumb = 150.0f;
+// No text is smaller: 12 CSS pixels, a phone's own small print, on a screen 320 high.
+constexpr float kSmallestText = 41.0f;
+
 // Palette shared by the screens.
 namespace palette {
 constexpr Color kPanel{0.05f, 0.09f, 0.18f, 0.82f};

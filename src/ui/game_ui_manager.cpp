@@ -11,6 +11,8 @@
 #include "core/ball.h"
 #include "core/game_manager.h"
 #include "core/static_manager.h"
+#include "modes/challenge_db.h"
+#include "modes/quick_match_manager.h"
 #include "modes/scorecard.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -142,6 +144,7 @@ void GameUIManager::ShowEndPanel(const Scorecard* card) {
     table->SetActive(false);
     gameOverMenu->SetActive(true);
     const Scorecard::Verdict verdict = card ? card->verdict() : Scorecard::Verdict::Open;
+    OfferWaysOn(verdict);
     if (verdict == Scorecard::Verdict::Open) return;
     const char* caption = verdict == Scorecard::Verdict::Won ? "WinText" : "LoseText";
     if (SceneObject* shown = gameOverMenu->Find(caption))
@@ -300,12 +303,53 @@ void GameUIManager::ContinueGame() {
     time().SetTimeScale(timeScaleBeforePause_);
 }
 
-void GameUIManager::QuitGame() {
+void GameUIManager::OfferWaysOn(Scorecard::Verdict verdict) {
+    if (playAgainButton) playAgainButton->SetActive(StaticManager::tournamentMatch < 0);
+    if (nextChallengeButton)
+        nextChallengeButton->SetActive(StaticManager::gameMode == kChallenge && verdict == Scorecard::Verdict::Won &&
+                                       ChallengeDb::IsIndex(StaticManager::selectedChallengeIndex + 1));
+    SceneObject* quit = gameOverMenu->Find("QuitButton");
+    std::vector<RectTransform*> row;
+    float width = 0.0f;
+    for (SceneObject* b : {quit, playAgainButton, nextChallengeButton})
+        if (b && b->activeSelf())
+            if (auto* rect = b->GetComponent<RectTransform>()) {
+                row.push_back(rect);
+                width += rect->def().size.x;
+            }
+    constexpr float kGap = 30.0f;
+    width += kGap * static_cast<float>(row.empty() ? 0 : row.size() - 1);
+    float x = -width * 0.5f;
+    // The buttons hang from the panel's middle: the offset runs from there to each one's pivot.
+    for (RectTransform* rect : row) {
+        RectDef& def = rect->def();
+        def.offset.x = x + def.size.x * def.pivot.x;
+        x += def.size.x + kGap;
+    }
+}
+
+void GameUIManager::QuitGame() { LeaveFor("Menu"); }
+
+void GameUIManager::PlayAgain() {
+    const QuickMatchManager* match = StaticManager::quickMatchManager;
+    if (match && match->matchSeed) StaticManager::nextMatchSeed = match->matchSeed;
+    LeaveFor(scenes().ActiveSceneName());
+}
+
+void GameUIManager::NextChallenge() {
+    if (!ChallengeDb::IsIndex(StaticManager::selectedChallengeIndex + 1)) return;
+    ++StaticManager::selectedChallengeIndex;
+    LeaveFor("Challenges");
+}
+
+void GameUIManager::LeaveFor(const std::string& scene) {
+    // Copied first: the name may be the running scene's own.
+    const std::string name = scene;
     StaticManager::isPaused = kRunning;
-    // The menu runs at normal speed, and no fast ball of this match waits for the next one.
+    // The next scene runs at normal speed, and no fast ball of this match waits for the next one.
     StaticManager::timeScale = 1.0f;
     time().SetTimeScale(1.0f);
-    scenes().LoadScene("Menu");
+    scenes().LoadScene(name);
 }
 
 void GameUIManager::AskToLeave() {

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "core/static_manager.h"
+#include "modes/scorecard.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 
 class AdsManager;
-class Scorecard;
 
 class GameUIManager : public engine::Behaviour {
 public:
@@ -38,6 +38,11 @@ public:
     void PauseGame();
     void ContinueGame();
     void QuitGame();
+    // The end panel's ways on. The same match again: a quick match on its own code (the same
+    // opponent and target), a challenge by its index. And after a won challenge, the next one.
+    // Like the menu's own choices, neither spends a ball.
+    void PlayAgain();
+    void NextChallenge();
     // The table's way out between deliveries: the leave prompt asks first (with none in the
     // scene it leaves at once); staying closes it and the table waits for its tap again.
     void AskToLeave();
@@ -62,6 +67,10 @@ public:
     // The pause control, shown only while a delivery runs.
     engine::SceneObject* pauseButton = nullptr;
     engine::SceneObject* leavePrompt = nullptr;
+    // On the end panel: offered unless the match is a tournament's (its bracket plays each match
+    // once), and after a won challenge that has a next one.
+    engine::SceneObject* playAgainButton = nullptr;
+    engine::SceneObject* nextChallengeButton = nullptr;
     ::AdsManager* AdsManager = nullptr;
     // Set after an update that asked for an interstitial; the next update skips its turn.
     bool ads = false;
@@ -77,6 +86,10 @@ private:
     void PaintDismissals(const Scorecard& card);
     void ShowWaitingPanels();
     void ShowEndPanel(const Scorecard* card);
+    // The end panel's buttons that apply, side by side and centred on the panel.
+    void OfferWaysOn(Scorecard::Verdict verdict);
+    // Leaves the match for `scene` at normal speed.
+    void LeaveFor(const std::string& scene);
     void AlternateInterstitial();
 
     // A label the scene lacks is a fault of the scene. It is logged once and left out, so the
