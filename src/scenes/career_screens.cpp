@@ -122,7 +122,7 @@ CodeEntry* BuildCodePanel(Scene& scene, SceneObject* canvas, SceneObject* teamSc
                           const std::function<void(Button*, std::function<void()>)>& bind) {
     // Modal: under the panel, a shade that takes every press around it, so none reaches the
     // team buttons behind.
-    Image* shade = Panel(scene, "CodeShade", canvas, Stretch(), Color{0, 0, 0, 0.6f});
+    Image* shade = Panel(scene, "CodeShade", canvas, OverWholeScreen(), Color{0, 0, 0, 0.6f});
     shade->object().AddComponent<Button>()->SetInteractable(false);
     shade->object().SetActive(false);
     Image* face =

@@ -53,7 +53,7 @@ constexpr float ColumnsWidth() {
 // every press that misses the panel's controls, so nothing behind it is tapped.
 void Backdrop(Scene& scene, SceneObject* panel, Color boxColor, float dim, bool modal) {
     SceneObject* shade =
-        UiNode(scene, "Shade", panel, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {4 * kReferenceWidth, 4 * kReferenceHeight}});
+        UiNode(scene, "Shade", panel, OverWholeScreen());
     shade->AddComponent<Image>(Color{0.0f, 0.0f, 0.0f, dim});
     if (modal) shade->AddComponent<Button>()->SetInteractable(false);
     Panel(scene, "Box", panel, Stretch(), boxColor);

@@ -279,7 +279,7 @@ LatencyCalibration* BuildCalibrationPanel(Scene& scene, SceneObject* canvas, Sou
     SceneObject* panel = UiNode(scene, "CalibrationPanel", canvas, Stretch());
     auto* calibration = panel->AddComponent<LatencyCalibration>();
     calibration->panel = panel;
-    SceneObject* area = UiNode(scene, "TapArea", panel, Stretch());
+    SceneObject* area = UiNode(scene, "TapArea", panel, OverWholeScreen());
     area->AddComponent<Image>(Color{0.02f, 0.04f, 0.1f, 0.93f});
     area->AddComponent<Button>()->onClick = [calibration] { calibration->Tap(); };
     Label(scene, "Heading", panel, Anchored({0.5f, 0}, {0, 120}, {1400, 90}), "CALIBRATE YOUR TAP", 64,
@@ -322,9 +322,7 @@ void BuildSettingsPanel(Scene& scene, SceneObject* panel, UIController* ui, Soun
                         LatencyCalibration* calibration) {
     // The panel is modal: a shade over the whole screen dims the menu and takes every press
     // outside the settings' own controls, so none reaches a menu button hidden under it.
-    SceneObject* shade =
-        UiNode(scene, "Shade", panel,
-               {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {4 * kReferenceWidth, 4 * kReferenceHeight}});
+    SceneObject* shade = UiNode(scene, "Shade", panel, OverWholeScreen());
     shade->AddComponent<Image>(Color{0.0f, 0.0f, 0.0f, 0.55f});
     shade->AddComponent<Button>()->SetInteractable(false);
     Panel(scene, "Box", panel, Stretch(), palette::kPanelOpaque);
@@ -414,7 +412,7 @@ void BuildMenuScene(Scene& scene) {
     auto* menu = managers->AddComponent<MenuManager>();
     menu->goldenStar = kGoldenStarSprite;
 
-    SceneObject* canvas = UiNode(scene, "Canvas", nullptr, Stretch());
+    SceneObject* canvas = UiNode(scene, "Canvas", nullptr, MiddleBand());
     Screens screens;
     screens.title = UiNode(scene, "TitleScreen", canvas, Stretch());
     screens.teams = UiNode(scene, "TeamScreen", canvas, Stretch());

@@ -89,6 +89,22 @@ RectDef Stretch() {
     return r;
 }
 
+RectDef MiddleBand() {
+    RectDef r;
+    r.anchorMin = {0, 0.5f};
+    r.anchorMax = {1, 0.5f};
+    r.pivot = {0.5f, 0.5f};
+    r.size = {0, kReferenceHeight};
+    return r;
+}
+
+RectDef OverWholeScreen() {
+    RectDef r = Stretch();
+    // Past every edge of any window: the reference layout's height is the least a screen has.
+    r.size = {4 * kReferenceWidth, 4 * kReferenceHeight};
+    return r;
+}
+
 Text* Label(Scene& scene, const std::string& name, SceneObject* parent, RectDef rect, const std::string& text,
             float fontSize, Color color, TextAlign align) {
     SceneObject* obj = UiNode(scene, name, parent, rect);

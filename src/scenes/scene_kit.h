@@ -45,6 +45,12 @@ engine::SceneObject* UiNode(engine::Scene& scene, const std::string& name, engin
 engine::RectDef Anchored(Vec2 anchor, Vec2 offset, Vec2 size);
 // Fills the parent.
 engine::RectDef Stretch();
+// Across the whole screen, the reference layout's height, in the middle: on a 16:9 or wider screen
+// the whole screen, on a taller one (a tablet, a phone upright) the menus stand centred in it
+// rather than along its top, with the 3D scene around them.
+engine::RectDef MiddleBand();
+// Over the whole screen from anywhere inside it: a modal's veil.
+engine::RectDef OverWholeScreen();
 
 engine::Text* Label(engine::Scene& scene, const std::string& name, engine::SceneObject* parent, engine::RectDef rect,
                     const std::string& text, float fontSize, Color color = {1, 1, 1, 1},

@@ -32,6 +32,9 @@ enum Keeps : unsigned {
     kMiddleY = 32,
     // Over the whole window, whatever its shape: a modal shade.
     kCovers = 64,
+    // The menus: up and down it keeps its place in the reference layout's height, which stands in
+    // the middle of a window taller than 16:9 (a tablet, a phone upright).
+    kInBand = 128,
 };
 
 struct Widget {
@@ -67,13 +70,13 @@ TEST(WideScreenLayoutTest, EdgeAndCornerWidgetsFollowTheWindowsEdges) {
         {"Game", "Canvas/PauseMenu", kMiddleX | kMiddleY},
         {"Challenges", "Canvas/TopLeftUI", kLeft | kTop},
         {"Challenges", "Canvas/Table", kMiddleX | kBottom},
-        {"Menu", scenes::kSettingsButtonPath, kLeft | kBottom},
-        {"Menu", scenes::kQuickMatchButtonPath, kMiddleX | kTop},
-        {"Menu", scenes::kTeamBackButtonPath, kLeft | kTop},
-        {"Menu", scenes::kChallengeBackButtonPath, kLeft | kTop},
-        {"Menu", std::string(scenes::kChallengeScreenPath) + "/Grid", kMiddleX | kTop},
-        {"Menu", "Canvas/TopBar/BallStock", kLeft | kTop},
-        {"Menu", "Canvas/TopBar/GoldPanel", kRight | kTop},
+        {"Menu", scenes::kSettingsButtonPath, kLeft | kBottom | kInBand},
+        {"Menu", scenes::kQuickMatchButtonPath, kMiddleX | kTop | kInBand},
+        {"Menu", scenes::kTeamBackButtonPath, kLeft | kTop | kInBand},
+        {"Menu", scenes::kChallengeBackButtonPath, kLeft | kTop | kInBand},
+        {"Menu", std::string(scenes::kChallengeScreenPath) + "/Grid", kMiddleX | kTop | kInBand},
+        {"Menu", "Canvas/TopBar/BallStock", kLeft | kTop | kInBand},
+        {"Menu", "Canvas/TopBar/GoldPanel", kRight | kTop | kInBand},
         {"Menu", std::string(scenes::kSettingsPanelPath) + "/Shade", kCovers},
         {"Practice", scenes::kPracticeMenuPath, kLeft | kTop},
         {"Practice", scenes::kPracticeAgainPath, kRight | kBottom},
@@ -116,8 +119,13 @@ TEST(WideScreenLayoutTest, EdgeAndCornerWidgetsFollowTheWindowsEdges) {
             // Where the player sees it, in window pixels.
             const Vec2 topLeft = view.ToWindow({r.x, r.y});
             const Rect shown{topLeft.x, topLeft.y, r.width * view.scale, r.height * view.scale};
-            const Place seen = PlaceOn(shown, {win.width, win.height});
+            Place seen = PlaceOn(shown, {win.width, win.height});
             const float s = view.scale;
+            if (w.keeps & kInBand) {
+                const float above = (win.height - kReferenceHeight * s) / 2;
+                seen.top -= above;
+                seen.bottom -= above;
+            }
             const float tolerance = 0.05f;
             if (w.keeps & kCovers) {
                 EXPECT_TRUE(seen.left <= 0 && seen.right <= 0 && seen.top <= 0 && seen.bottom <= 0);

@@ -72,6 +72,10 @@ private:
     std::vector<float> audioBuffer_;
     bool offscreen_ = false;
     bool fullscreen_ = false;
+    // Where the window stood and how large it was before F11 made it cover its display.
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowed_;
     bool presented_ = false;
     unsigned long long start_ = 0;
     // The finger that is the pointer, plus one; 0 while no finger is down.
