@@ -14,12 +14,15 @@ public:
     // Radians a second the crest travels round the ground.
     float waveSpeed = 2.4f;
 
-    // Starts a cheer (again from the start if one is on).
-    void Cheer();
+    // Starts a cheer (again from the start if one is on). At a `lift` of 1 they are all up on
+    // their feet for `seconds`; less lifts them part of the way, for a shorter while.
+    void Cheer(float lift = 1.0f);
     void Update() override;
     bool cheering() const { return elapsed_ >= 0.0f; }
 
 private:
     // Seconds into the cheer, or below 0 when there is none.
     float elapsed_ = -1.0f;
+    float lift_ = 1.0f;
+    float lasting_ = 0.0f;
 };

@@ -21,6 +21,7 @@
 #include "dressing/path_follower.h"
 #include "dressing/temp.h"
 #include "modes/team_db.h"
+#include "platform/audio.h"
 #include "platform/figure.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -29,6 +30,7 @@
 #include "scenes/match_scene.h"
 #include "scenes/figures.h"
 #include "scenes/scene_kit.h"
+#include "scenes/sound_bank.h"
 
 using namespace engine;
 
@@ -100,17 +102,23 @@ std::uint32_t SeatHash(int stand, int row, int column) {
     return h ^ (h >> 15);
 }
 
-// The crowd rises as a four or a six leaves the bat, while the ball is still in the air. It only
-// reads the ball.
+// The crowd rises and roars as a four or a six leaves the bat, while the ball is still in the
+// air: for a six all of them, louder and for longer. It only reads the ball.
 class CheerOnBoundary : public Behaviour {
 public:
     static constexpr bool kDrawnOnly = true;
     CrowdCheer* cheer = nullptr;
+    AudioSource* roar = nullptr;
+    AudioClipPtr fourRoar, sixRoar;
 
     void Update() override {
         const Ball* ball = StaticManager::gameManager ? StaticManager::gameManager->ball : nullptr;
-        const bool boundary = ball && ball->isHit && (ball->point == Point::Four || ball->point == Point::Six);
-        if (boundary && !wasBoundary_ && cheer) cheer->Cheer();
+        const bool six = ball && ball->isHit && ball->point == Point::Six;
+        const bool boundary = six || (ball && ball->isHit && ball->point == Point::Four);
+        if (boundary && !wasBoundary_) {
+            if (cheer) cheer->Cheer(six ? 1.0f : 0.6f);
+            if (roar) roar->PlayOneShot(six ? sixRoar : fourRoar);
+        }
         wasBoundary_ = boundary;
     }
 
@@ -168,7 +176,12 @@ void BuildCrowdFrames(Scene& scene) {
         crowd->waveCenter = layout::kGroundCenter;
         cheer->crowds.push_back(crowd);
     }
-    crowdDriver->AddComponent<CheerOnBoundary>()->cheer = cheer;
+    auto* boundary = crowdDriver->AddComponent<CheerOnBoundary>();
+    boundary->cheer = cheer;
+    const SoundBank& sounds = Sounds(*scene.context().audio);
+    boundary->roar = crowdDriver->AddComponent<AudioSource>();
+    boundary->fourRoar = sounds.roarFour;
+    boundary->sixRoar = sounds.roarSix;
 }
 
 // Boards along the rope behind the batter, where the match camera looks, with a sliding ticker.

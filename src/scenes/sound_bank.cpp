@@ -1,5 +1,6 @@
 #include "scenes/sound_bank.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <future>
@@ -22,7 +23,20 @@ struct Noise {
         state = state * 1664525u + 1013904223u;
         return static_cast<float>(state >> 8) / 8388608.0f - 1.0f;
     }
+    // Noise with its hiss taken off (a one-pole low pass), for the body of a crowd's roar.
+    float Low(float k) {
+        low += k * (Next() - low);
+        return low;
+    }
+    float low = 0.0f;
 };
+
+// A crowd roaring at `loudness`: a warm body of many voices with a little hiss, its loudness
+// wavering, its peaks rounded off so a loud roar stays in range without a harsh edge.
+float Roar(float t, float loudness, Noise& n) {
+    const float voices = 2.6f * n.Low(0.25f) + 0.25f * n.Next();
+    return std::tanh(loudness * voices * (0.85f + 0.15f * std::sin(2 * kPi * 2.3f * t)));
+}
 
 using Wave = float (*)(float t, Noise& n);
 
@@ -54,6 +68,22 @@ const ClipDef kClips[] = {
      [](float t, Noise& n) {
          float swell = std::sin(kPi * t / 2.2f);
          return 0.45f * swell * (n.Next() * (0.7f + 0.3f * std::sin(2 * kPi * 3 * t)));
+     }},
+    // Up with the ball off the bat, held while it runs to the rope, then dying away.
+    {&SoundBank::roarFour, "RoarFour", 2.8f,
+     [](float t, Noise& n) {
+         const float up = std::min(t / 0.25f, 1.0f);
+         const float down = t < 1.2f ? 1.0f : std::exp(-(t - 1.2f) * 1.6f) * (2.8f - t) / 1.6f;
+         return Roar(t, 0.5f * up * down, n);
+     }},
+    // Louder from the start, surging again as the ball comes down in the stands, and dying away
+    // slowly, well after the result is in.
+    {&SoundBank::roarSix, "RoarSix", 4.4f,
+     [](float t, Noise& n) {
+         const float up = std::min(t / 0.3f, 1.0f);
+         const float surge = 1.0f + 0.3f * std::exp(-(t - 1.6f) * (t - 1.6f) / 0.18f);
+         const float down = t < 2.2f ? 1.0f : std::exp(-(t - 2.2f) * 0.9f) * (4.4f - t) / 2.2f;
+         return Roar(t, 0.8f * up * surge * down, n);
      }},
     {&SoundBank::groan, "Groan", 1.6f,
      [](float t, Noise& n) {

@@ -10,6 +10,8 @@ struct SoundBank {
     engine::AudioClipPtr batHit;      // leather on willow
     engine::AudioClipPtr stumpsDown;  // stumps and bails clattering
     engine::AudioClipPtr cheer;       // crowd roar
+    engine::AudioClipPtr roarFour;    // the crowd up for a four
+    engine::AudioClipPtr roarSix;     // louder and longer, for a six
     engine::AudioClipPtr groan;       // crowd's falling "ooh"
     engine::AudioClipPtr crowdLoop;   // murmur of a waiting crowd
     engine::AudioClipPtr click;       // a menu control pressed
