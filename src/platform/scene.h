@@ -219,6 +219,12 @@ public:
     Vec3 up() const { return rotation() * kUp; }
     Vec3 right() const { return rotation() * kRight; }
     Mat4 localToWorld() const;
+    // Changes whenever this object's world position or rotation may change (its own transform or
+    // a parent's is set): the same stamp as when they were last read means the same values.
+    unsigned transformStamp() const {
+        SettlePose();
+        return transformStamp_;
+    }
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
     // Turns forward (+Z) toward a world point, with world up kept up.
@@ -312,6 +318,7 @@ private:
     mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable Mat4 localToWorld_{1.0f};
     mutable unsigned staleWorld_ = ~0u;
+    unsigned transformStamp_ = 0;
     // The nearest ancestor with a deferred pose, and this object's own.
     SceneObject* posedBy_ = nullptr;
     DeferredPose* ownPose_ = nullptr;

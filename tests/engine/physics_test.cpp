@@ -302,6 +302,42 @@ TEST_F(PhysicsTest, TriggerReportsOnceWhileABodyStaysInsideAndFollowsItsObject) 
     EXPECT_EQ(ball.log->entries, (std::vector<std::string>{"enter Zone", "exit Zone"}));
 }
 
+// A volume stands where its object stood at the last step until the object moves, however it is
+// moved: itself, by a parent, or by a parent's parent that was read since.
+TEST_F(PhysicsTest, TriggerMovedThroughItsParentsIsFoundWhereItNowIs) {
+    struct Mover {
+        const char* what;
+        int levelsUp;
+    };
+    for (const Mover& mover : {Mover{"the volume", 0}, Mover{"its parent", 1}, Mover{"its grandparent", 2}}) {
+        SCOPED_TRACE(mover.what);
+        Built ball{}, zone{};
+        SceneObject* holders[2] = {};
+        Load([&](Scene& s) {
+            RigidbodyDef held = Floating(true);
+            ball = Make(s, "Ball", Vec3(0.0f), Sphere(0.1f), &held);
+            holders[1] = s.CreateObject("Stand");
+            holders[0] = s.CreateObject("Arm", holders[1]);
+            zone = Make(s, "Zone", Vec3(5.0f, 0.0f, 0.0f), Box(Vec3(1.0f), true), nullptr);
+            zone.object->SetParent(holders[0]);
+        });
+        SceneObject* moved = mover.levelsUp == 0 ? zone.object : holders[mover.levelsUp - 1];
+        app.Step(2);
+        // The parent is read between the steps, so its own pose is fresh when it next moves.
+        (void)holders[0]->position();
+        EXPECT_TRUE(zone.log->entries.empty());
+        moved->Translate(Vec3(-4.5f, 0.0f, 0.0f));
+        app.Step(3);
+        EXPECT_EQ(zone.log->entries, std::vector<std::string>{"enter Ball"});
+        moved->Translate(Vec3(-10.0f, 0.0f, 0.0f));
+        app.Step();
+        EXPECT_EQ(zone.log->entries, (std::vector<std::string>{"enter Ball", "exit Ball"}));
+        moved->Translate(Vec3(10.0f, 0.0f, 0.0f));
+        app.Step();
+        EXPECT_EQ(zone.log->entries, (std::vector<std::string>{"enter Ball", "exit Ball", "enter Ball"}));
+    }
+}
+
 TEST_F(PhysicsTest, VolumeLeftAndEnteredAgainWithinOneStepReportsEveryCrossingInOrder) {
     Built ball{}, zone{};
     Load([&](Scene& s) {

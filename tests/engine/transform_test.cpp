@@ -115,6 +115,65 @@ TEST(TransformCacheTest, EveryReadMatchesTheFreshValueAfterEachChange) {
     }
 }
 
+TEST(TransformCacheTest, AnUnchangedStampMeansAnUnchangedPose) {
+    // Physics skips reading an object whose stamp is the one it saw last. Objects are read here on
+    // alternate steps only, so a change can reach an object whose parent was read since and whose
+    // own values are still stale.
+    testing_support::TempDir dir;
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 1)};
+    app.RegisterScene("T", [](Scene&) {});
+    app.LoadScene("T");
+    Scene& s = app.scene();
+    SceneObject* root = s.CreateObject("Root");
+    SceneObject* arm = s.CreateObject("Arm", root);
+    SceneObject* hand = s.CreateObject("Hand", arm);
+    s.CreateObject("Bat", hand)->SetLocalPosition({0, -1.3f, 0.1f});
+    s.CreateObject("Other");
+    const std::vector<Step> steps = {
+        {"move the root", [](Scene& s) { Get(s, "Root")->SetLocalPosition({3, 0, -2}); }},
+        {"move nothing", [](Scene&) {}},
+        {"turn the arm", [](Scene& s) { Get(s, "Arm")->SetLocalEulerAngles({-150, 0, 20}); }},
+        {"read the hand only", [](Scene& s) { (void)Get(s, "Hand")->position(); }},
+        {"turn the root", [](Scene& s) { Get(s, "Root")->SetEulerAngles({0, 90, 0}); }},
+        {"move nothing", [](Scene&) {}},
+        {"place the hand in the world", [](Scene& s) { Get(s, "Hand")->SetPosition({1, 2, 3}); }},
+        {"move the root again", [](Scene& s) { Get(s, "Root")->Translate({0.5f, 0, 0.25f}); }},
+        {"bat to the other root", [](Scene& s) { Get(s, "Bat")->SetParent(Get(s, "Other"), false); }},
+        {"move the other root", [](Scene& s) { Get(s, "Other")->SetPosition({7, 0, 1}); }},
+        {"move nothing", [](Scene&) {}},
+        {"turn the arm again", [](Scene& s) { Get(s, "Arm")->SetLocalEulerAngles({10, 20, 30}); }},
+        {"move nothing", [](Scene&) {}},
+    };
+    struct Seen {
+        bool known = false;
+        unsigned stamp = 0;
+        Vec3 position;
+        Quat rotation;
+    };
+    std::vector<Seen> seen(s.objects().size());
+    int unchanged = 0;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(steps[i].what);
+        steps[i].apply(s);
+        for (size_t k = 0; k < s.objects().size(); ++k) {
+            if ((k + i) % 2 != 0) continue;
+            const SceneObject& o = *s.objects()[k];
+            SCOPED_TRACE(o.name());
+            Vec3 p = o.position();
+            Quat q = o.rotation();
+            unsigned stamp = o.transformStamp();
+            if (seen[k].known && seen[k].stamp == stamp) {
+                ++unchanged;
+                EXPECT_EQ(p, seen[k].position);
+                EXPECT_EQ(q, seen[k].rotation);
+            }
+            seen[k] = {true, stamp, p, q};
+        }
+    }
+    // Some reads found the stamp unchanged, or the checks above checked nothing.
+    EXPECT_GT(unchanged, 0);
+}
+
 TEST(TransformCacheTest, ReadingOnlyThePositionStillLeavesRotationAndMatrixCurrent) {
     // Each cached value goes stale on its own; a read of one must not mark the others fresh.
     testing_support::TempDir dir;

@@ -250,15 +250,15 @@ bool NearlyOrthonormal(const btMatrix3x3& b) {
 }
 }  // namespace
 
-bool DynamicsWorld::SweepFindsNothing(btRigidBody& body, btScalar timeStep, btTransform& predicted) const {
-    // Bullet's tests for making the sweep, on the same predicted transform.
-    if (!body.isActive() || body.isStaticOrKinematicObject() || !getDispatchInfo().m_useContinuous ||
-        !body.getCcdSquareMotionThreshold() || !body.getCollisionShape()->isConvex())
-        return false;
-    body.predictIntegratedTransform(timeStep, predicted);
+bool DynamicsWorld::Sweeps(const btRigidBody& body, const btTransform& predicted) const {
+    // Bullet's tests, in its order.
+    btScalar squareMotion = (predicted.getOrigin() - body.getWorldTransform().getOrigin()).length2();
+    return getDispatchInfo().m_useContinuous && body.getCcdSquareMotionThreshold() &&
+           body.getCcdSquareMotionThreshold() < squareMotion && body.getCollisionShape()->isConvex();
+}
+
+bool DynamicsWorld::SweepFindsNothing(const btRigidBody& body, const btTransform& predicted) const {
     const btTransform& from = body.getWorldTransform();
-    btScalar squareMotion = (predicted.getOrigin() - from.getOrigin()).length2();
-    if (!(body.getCcdSquareMotionThreshold() < squareMotion)) return false;
     // Bullet sweeps a sphere from `from` to `predicted` turned back to `from`'s basis. The
     // broadphase's ray test looks at an object only if the sphere's box, somewhere on that path,
     // meets the object's box; a centimetre more here covers the rounding in that test.
@@ -291,13 +291,16 @@ bool DynamicsWorld::SweepFindsNothing(btRigidBody& body, btScalar timeStep, btTr
 
 void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
     ReleasePredictiveContacts();
-    btTransform predicted;
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody* body = m_nonStaticRigidBodies[i];
-        if (SweepFindsNothing(*body, timeStep, predicted))
-            body->setHitFraction(1.0f);
-        else
-            createPredictiveContactsInternal(&body, 1, timeStep);
+        if (Moves(*body)) {
+            const btTransform& predicted = body->getInterpolationWorldTransform();
+            if (Sweeps(*body, predicted) && !SweepFindsNothing(*body, predicted)) {
+                createPredictiveContactsInternal(&body, 1, timeStep);
+                continue;
+            }
+        }
+        body->setHitFraction(1.0f);
     }
 }
 
@@ -310,12 +313,17 @@ void DynamicsWorld::integrateTransforms(btScalar timeStep) {
     btTransform predicted;
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody* body = m_nonStaticRigidBodies[i];
-        if (SweepFindsNothing(*body, timeStep, predicted)) {
+        if (!Moves(*body)) {
             body->setHitFraction(1.0f);
-            body->proceedToTransform(predicted);
-        } else {
-            integrateTransformsInternal(&body, 1, timeStep);
+            continue;
         }
+        body->predictIntegratedTransform(timeStep, predicted);
+        if (Sweeps(*body, predicted) && !SweepFindsNothing(*body, predicted)) {
+            integrateTransformsInternal(&body, 1, timeStep);
+            continue;
+        }
+        body->setHitFraction(1.0f);
+        body->proceedToTransform(predicted);
     }
 }
 
@@ -786,6 +794,17 @@ void BulletWorld::Impl::PlaceTriggers(bool movingOnly) {
             if (!po.active) continue;
             bool moving = po.inWorld && po.kind != BodyKind::Static;
             anyMovingTrigger_ = anyMovingTrigger_ || moving;
+            // Most volumes stand where they stood at the last step: their object's stamp says so
+            // without reading its pose.
+            if (n < triggers_.size()) {
+                PlacedTrigger& t = triggers_[n];
+                if (!po.inWorld && t.fromObject && t.owner == &po && t.collider == c &&
+                    t.stamp == po.object->transformStamp()) {
+                    t.moving = moving;
+                    ++n;
+                    continue;
+                }
+            }
             Vec3 p = po.inWorld ? FromBullet(po.rb->getWorldTransform().getOrigin()) : po.object->position();
             Quat q =
                 po.inWorld ? FromBullet(po.rb->getWorldTransform().getRotation()) : po.object->rotation();
@@ -800,6 +819,9 @@ void BulletWorld::Impl::PlaceTriggers(bool movingOnly) {
                 triggers_.push_back({&po, c, moving, p, q, TriggerVolume(c->def(), p, q)});
                 changed = true;
             }
+            PlacedTrigger& placed = triggers_[n];
+            placed.fromObject = !po.inWorld;
+            if (placed.fromObject) placed.stamp = po.object->transformStamp();
             ++n;
         }
         if (n != triggers_.size()) {

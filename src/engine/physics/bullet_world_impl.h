@@ -42,10 +42,14 @@ public:
     void saveKinematicState(btScalar timeStep) override;
 
     // Bullet's own, releasing last step's predictive contacts the way ReleasePredictiveContacts
-    // does, and leaving out a body's sweep where SweepFindsNothing.
+    // does, and leaving out a body's sweep where SweepFindsNothing. The transform Bullet predicts
+    // here is the one predictUnconstraintMotion has just put in the body's interpolation
+    // transform (the same call on the same transform and velocities), so it is read from there;
+    // and a body Bullet would not sweep gets only what Bullet gives it, a hit fraction of 1.
     void createPredictiveContacts(btScalar timeStep) override;
     // Bullet's own, body by body, leaving out a body's sweep where SweepFindsNothing: the body
-    // then moves the whole substep, as Bullet would move it after an empty sweep.
+    // then moves the whole substep, as Bullet would move it after an empty sweep. A body Bullet
+    // would not sweep moves to its predicted transform here, as Bullet's pass moves it.
     void integrateTransforms(btScalar timeStep) override;
     // releasePredictiveContacts, except that the list keeps its storage: Bullet's clear() frees
     // it, so every substep of a ball in flight would allocate it again.
@@ -55,11 +59,16 @@ public:
         m_predictiveManifolds.resize(0);
     }
 
-    // Whether Bullet's continuous sweep of the body over the substep, were it made, would meet
-    // no other object: it sweeps a sphere from the body's transform to `predicted` and looks only
-    // at objects whose broadphase box the sphere's path crosses; none of those boxes is near.
-    // False whenever Bullet would make no sweep at all, so its own code runs.
-    bool SweepFindsNothing(btRigidBody& body, btScalar timeStep, btTransform& predicted) const;
+    // Whether Bullet's passes look at the body's motion at all: an awake dynamic body. The
+    // others get a hit fraction of 1 and keep their transform.
+    static bool Moves(const btRigidBody& body) { return body.isActive() && !body.isStaticOrKinematicObject(); }
+    // Whether Bullet sweeps a moving body over the substep on its way to `predicted`: a
+    // continuous convex body moving farther than its motion threshold.
+    bool Sweeps(const btRigidBody& body, const btTransform& predicted) const;
+    // Whether that sweep would meet no other object: it sweeps a sphere from the body's
+    // transform to `predicted` and looks only at objects whose broadphase box the sphere's path
+    // crosses; none of those boxes is near.
+    bool SweepFindsNothing(const btRigidBody& body, const btTransform& predicted) const;
     // Whether no object but `body` has a broadphase box meeting [lo, hi].
     bool NothingNear(const btCollisionObject& body, const btVector3& lo, const btVector3& hi) const;
 
@@ -194,6 +203,10 @@ struct BulletWorld::Impl {
         Vec3 position;
         Quat rotation;
         TriggerVolume volume;
+        // For a trigger on an object outside Bullet's world, where the pose was read from: the
+        // object's transform stamp then.
+        bool fromObject = false;
+        unsigned stamp = 0;
     };
 
     // Creation order, so a run repeats exactly.

@@ -34,13 +34,16 @@ constexpr unsigned kStaleAll = kStalePosition | kStaleRotation | kStaleMatrix;
 
 void SceneObject::InvalidateWorld(unsigned own, unsigned below) {
     staleWorld_ |= own;
+    ++transformStamp_;
     for (SceneObject* c : children_) c->InvalidateWorldBelow(below);
 }
 
 void SceneObject::InvalidateWorldBelow(unsigned bits) {
     // Already stale here means already stale in the whole subtree.
+    // Already stale: not read since it last changed, when its stamp changed.
     if ((staleWorld_ & bits) == bits) return;
     staleWorld_ |= bits;
+    ++transformStamp_;
     for (SceneObject* c : children_) c->InvalidateWorldBelow(bits);
 }
 
