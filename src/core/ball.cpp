@@ -65,6 +65,7 @@ void Ball::AtWickets() {
         case Point::Six: target = game->target_6; break;
         case Point::Zero: KnockStumps(); return;
     }
+    departure = object().position();
     // One step of push: the ball leaves at a speed proportional to its distance to the target.
     rb->AddForce(250.0f * (target->position() - object().position()));
     PlaySound(1);

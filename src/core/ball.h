@@ -2,6 +2,7 @@
 // The match ball: turns its passage through the tagged volumes along the approach into the
 // delivery's zone, starts the second leg at the bounce, and sends a hit ball off or knocks the
 // stumps over at the wickets.
+#include <optional>
 #include <vector>
 
 #include "core/delivery_timing.h"
@@ -37,6 +38,8 @@ public:
     bool stumpsDown = false;
     // This delivery's approach in game time: where the ball was at any moment, for the press.
     DeliveryTiming timing;
+    // Where a hit ball was sent off toward its run target, this delivery; none before that.
+    std::optional<engine::Vec3> departure;
 
 private:
     void AtWickets();

@@ -72,6 +72,7 @@ void GameManager::Initialize() {
     ball->timing.Reset();
     ball->isHit = false;
     ball->stumpsDown = false;
+    ball->departure.reset();
     // A report still pending from the last delivery, whose result is already in, must not land
     // in this one: the ball's own out, or a hit's that came after the stumps fell.
     ball->CancelInvoke("pushPoint");
@@ -127,8 +128,11 @@ void GameManager::Hit(const std::string& /*dir*/) {
     pressTime_ = time().timeAsDouble();
     leftHitButton->SetInteractable(false);
     rightHitButton->SetInteractable(false);
-    // A batter who already swung at the "Trigger" volume does not swing again.
-    if (!StaticManager::passHitTrigger) StaticManager::gameManager->batter->HitToMeet();
+    // A batter who already swung at the "Trigger" volume does not swing again; a press judged at
+    // its own, earlier moment may still score, and his swing then goes to meet the ball.
+    const bool scores = ball->point != Point::Zero;
+    if (!StaticManager::passHitTrigger) batter->HitToMeet(scores);
+    else if (scores) batter->MeetWithOwnSwing();
     ball->PlayCheerSound(0);
     Invoke("ShowPoint", 1.0f);
 }

@@ -310,10 +310,11 @@ struct SwingPose {
 const SwingPose kGuard{{20, -4, 0}, {8, -21, -16}, {-26, -4, 2}, {-2, 0, 0},
                        {4, -21, 28}, {-10, 72, -15}, {-55, 0, 0}, {-2, 0, 10}};
 const SwingPose kBackLift{{18, 0, 0}, {0, -45, 0}, {-150, 0, 20}, {-50, 0, 0}, {0, 0, 0}, {-140, 0, -15}, {-50, 0, 0}, {0, 0, 0}};
-// The blade upright in front of the pads, its face to the bowler, both hands on the handle: where
-// a hit ball leaves the bat.
-const SwingPose kContactPose{{-10, -12, 0}, {12, -27, 13}, {-57, -47, 14}, {0, 0, 0},
-                             {55, -13, -36}, {-46, 23, -7}, {-7, 0, 0}, {0, 0, 2}};
+// The blade upright in front of the pads, its face to the bowler, both hands on the handle and
+// level with the line the ball comes down: where a hit ball leaves the bat (BladeGuide turns the
+// blade onto the ball itself).
+const SwingPose kContactPose{{-10, -12, 0}, {12, -27, 13}, {-18, -41, 18}, {-65, 0, 0},
+                             {71, -17, -44}, {-45, 32, -1}, {-8, 0, 0}, {0, 0, 2}};
 // Round over the front shoulder, the blade pointing away toward leg (right as the camera sees it).
 const SwingPose kFinishRight{{25, 2, 0}, {3, -4, 15}, {-181, 27, -79}, {-86, 0, 0},
                              {-39, -26, 11}, {-178, -2, -5}, {-130, 0, 0}, {-21, 0, 0}};
@@ -323,10 +324,10 @@ const SwingPose kFinishLeft{{15, -12, 0}, {25, -19, -15}, {-64, -10, -5}, {-105,
 
 JointTrack Held(const std::string& joint, Vec3 angles) { return Rotation(joint, {K(0, angles), K(2, angles)}); }
 
-// Seconds into the swing: the back-lift's top, the contact (Batter::contactTime) and the finish.
+// Seconds into the swing: the back-lift's top; the contact and the finish are kSwingContactAt
+// and kSwingLength.
 constexpr float kBackLiftAt = 0.15f;
-constexpr float kContactAt = 0.35f;
-constexpr float kSwingLength = 0.7f;
+constexpr float kContactAt = kSwingContactAt;
 
 AnimationClip Swing(const std::string& name, const SwingPose& finish) {
     const float hip = kFigure.HipHeight();

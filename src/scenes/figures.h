@@ -28,11 +28,16 @@ constexpr engine::Vec3 kBallInHand{0.0f, -0.25f, 0.0f};
 // The batter's bat, below his root, and its length along its local up axis.
 inline constexpr const char* kBatPath = "Hips/Spine/Chest/RightUpperArm/RightForearm/RightHand/Bat";
 constexpr float kBatLength = 2.6f;
+// The blade: the bat's length below the handle the hands hold.
+constexpr float kBladeLength = 1.9f;
 
 // The batter: states "Hitter_Idle" (stance), "Swing" and "SwingLeft" (the same swing, following
 // through to the other side); triggers "Init", "Hit", "isHitting"; float "Speed" scales the swing;
 // bool "FollowLeft" picks the left follow-through for the next swing.
 inline constexpr const char* kSwingLeftParameter = "FollowLeft";
+// Seconds into the swing, at speed 1, of the pose where the bat meets the ball, and of the swing.
+constexpr float kSwingContactAt = 0.35f;
+constexpr float kSwingLength = 0.7f;
 Figure BuildBatter(engine::Scene& scene, engine::Vec3 position, engine::Vec3 eulerAngles);
 
 // The bowler: states "Bowler_Idle", "Throw" and "AfterThrow"; triggers "isThrow" and "Init".

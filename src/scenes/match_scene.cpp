@@ -26,6 +26,7 @@
 #include "modes/career_keeper.h"
 #include "modes/tournament_keeper.h"
 #include "platform/render.h"
+#include "scenes/blade_guide.h"
 #include "scenes/figures.h"
 #include "scenes/match_layout.h"
 #include "scenes/scene_kit.h"
@@ -131,8 +132,11 @@ MatchScene WireMatch(Scene& scene, const MatchGround& ground, const MatchSceneDe
 
     m.batter = ground.batter->AddComponent<Batter>();
     m.batter->ball = ground.ball;
-    // A hit ball is sent off as it enters the wickets volume.
-    m.batter->contactZ = layout::kWicketsFrontZ;
+    // A hit ball is sent off as it enters the wickets volume, which it touches with its front.
+    m.batter->contactZ = layout::kWicketsFrontZ + layout::kBallRadius;
+    m.batter->contactTime = kSwingContactAt;
+    m.batter->swingLength = kSwingLength;
+    ground.batter->AddComponent<BladeGuide>()->batter = m.batter;
 
     m.ball = ground.ball->object().AddComponent<Ball>();
     m.ball->audioSource = ground.ballAudio;
