@@ -885,6 +885,35 @@ TEST_F(PhysicsTest, ASettlingBodySleepsOnceItLiesStillAndWakesWhenHit) {
     EXPECT_GT(glm::length(piece.object->position() - rest), 0.05f);
 }
 
+// Far from everything, with nothing touching it, a piece drifting and turning slowly enough
+// sleeps just the same, and a push wakes it; one drifting faster keeps going.
+TEST_F(PhysicsTest, ASettlingBodyWithNothingNearSleepsAloneAndWakesWhenPushed) {
+    struct Drift {
+        const char* name;
+        float speed;
+        bool sleeps;
+    };
+    for (const Drift& drift : {Drift{"slow", 0.01f, true}, Drift{"fast", 0.2f, false}}) {
+        SCOPED_TRACE(drift.name);
+        Built piece{};
+        Load([&](Scene& s) {
+            RigidbodyDef settling = Settling();
+            settling.useGravity = false;
+            piece = Make(s, "Piece", Vec3(0.0f, 5.0f, 0.0f), Box(Vec3(0.4f, 0.08f, 0.08f)), &settling);
+            piece.body->SetVelocity(Vec3(drift.speed, 0.0f, 0.0f));
+            piece.body->SetAngularVelocity(Vec3(0.0f, 0.02f, 0.0f));
+        });
+        app.Step(30);
+        const Vec3 at = piece.object->position();
+        app.Step(10);
+        EXPECT_EQ(piece.object->position() == at, drift.sleeps);
+        EXPECT_EQ(piece.body->velocity() == Vec3(0.0f), drift.sleeps);
+        piece.body->AddForce(Vec3(0.0f, 60.0f, 0.0f));
+        app.Step(2);
+        EXPECT_GT(piece.object->position().y, at.y);
+    }
+}
+
 // Sliding slowly over ice (2 cm in its settle time, where 1 cm would do) it keeps sliding.
 TEST_F(PhysicsTest, ASettlingBodyThatKeepsMovingSlowlyStaysAwake) {
     Built piece{};

@@ -289,6 +289,75 @@ bool DynamicsWorld::SweepFindsNothing(const btRigidBody& body, const btTransform
     return NothingNear(body, lo + shapeLo - slack, hi + shapeHi + slack);
 }
 
+void DynamicsWorld::calculateSimulationIslands() {
+    if (!NothingTouches()) {
+        btDiscreteDynamicsWorld::calculateSimulationIslands();
+        return;
+    }
+    // btSimulationIslandManager::updateActivationState and storeIslandActivationState with
+    // nothing to unite.
+    int island = 0;
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* object = m_collisionObjects[i];
+        object->setHitFraction(1.0f);
+        if (object->isStaticOrKinematicObject()) {
+            object->setIslandTag(-1);
+            object->setCompanionId(-2);
+        } else {
+            object->setIslandTag(island++);
+            object->setCompanionId(-1);
+        }
+    }
+}
+
+void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
+    bool lone = NothingTouches();
+    for (int i = 0; lone && i < m_collisionObjects.size(); ++i) {
+        const btCollisionObject* object = m_collisionObjects[i];
+        if (object->isStaticOrKinematicObject()) continue;
+        const btRigidBody* body = btRigidBody::upcast(object);
+        lone = body && body->getInvMass() != btScalar(0.0);
+    }
+    if (!lone) {
+        btDiscreteDynamicsWorld::solveConstraints(info);
+        return;
+    }
+    const btScalar h = info.m_timeStep;
+    const btVector3 zero(0.0f, 0.0f, 0.0f);
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* object = m_collisionObjects[i];
+        if (object->isStaticOrKinematicObject()) continue;
+        // btSimulationIslandManager::buildIslands: an island none of whose bodies is awake sleeps.
+        int state = object->getActivationState();
+        if (state != ACTIVE_TAG && state != DISABLE_DEACTIVATION) object->setActivationState(ISLAND_SLEEPING);
+        // processIslands leaves sleeping islands out.
+        if (!object->isActive()) continue;
+        btRigidBody& body = *btRigidBody::upcast(object);
+        // btSequentialImpulseConstraintSolver: initSolverBody and convertBodies ...
+        btVector3 linear = body.getLinearVelocity();
+        btVector3 angular = body.getAngularVelocity();
+        btVector3 force = body.getTotalForce() * body.getInvMass() * h;
+        btVector3 torque = body.getTotalTorque() * body.getInvInertiaTensorWorld() * h;
+        const int flags = body.getFlags();
+        if (flags & BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT)
+            torque -= body.computeGyroscopicForceExplicit(info.m_maxGyroscopicForce) * body.getInvInertiaTensorWorld() * h;
+        if (flags & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD) torque += body.computeGyroscopicImpulseImplicit_World(h);
+        if (flags & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY) torque += body.computeGyroscopicImpulseImplicit_Body(h);
+        // ... no iterations with nothing to solve, then writeBackBodies: the velocities plus the
+        // solver's (zero) deltas, plus the impulses; with split impulses the transform, which
+        // no push or turn moved, is written back as it was.
+        linear += zero;
+        angular += zero;
+        body.setLinearVelocity(linear + force);
+        body.setAngularVelocity(angular + torque);
+        if (info.m_splitImpulse) {
+            const btTransform pose = body.getWorldTransform();
+            body.setWorldTransform(pose);
+        }
+        body.setCompanionId(-1);
+    }
+}
+
 void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
     ReleasePredictiveContacts();
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {

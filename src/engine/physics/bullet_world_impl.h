@@ -59,6 +59,23 @@ public:
         m_predictiveManifolds.resize(0);
     }
 
+    // Whether no two objects can act on each other in this substep: no broadphase pair, contact,
+    // predictive contact or constraint. Then every body Bullet simulates is an island of its own.
+    bool NothingTouches() const {
+        return m_constraints.size() == 0 && m_predictiveManifolds.size() == 0 &&
+               m_dispatcher1->getNumManifolds() == 0 &&
+               m_broadphasePairCache->getOverlappingPairCache()->getNumOverlappingPairs() == 0;
+    }
+    // Bullet's own; where NothingTouches, what its union-find comes to without one: each body not
+    // static or kinematic is numbered as its own island, in world order.
+    void calculateSimulationIslands() override;
+    // Bullet's own; where NothingTouches, what its islands and its solver do for bodies with
+    // nothing to solve: a lone body that wants to sleep sleeps, and each awake one gains the
+    // impulse of its forces (and its gyroscopic term), its velocities passed through the solver's
+    // arithmetic, the same sums in the same order. Bodies Bullet would solve otherwise (no mass,
+    // not rigid) go to Bullet's own pass.
+    void solveConstraints(btContactSolverInfo& solverInfo) override;
+
     // Whether Bullet's passes look at the body's motion at all: an awake dynamic body. The
     // others get a hit fraction of 1 and keep their transform.
     static bool Moves(const btRigidBody& body) { return body.isActive() && !body.isStaticOrKinematicObject(); }
