@@ -82,11 +82,11 @@ void DrawImage(UiContext& ui, const engine::SceneObject& object, const engine::I
         // A soft sheen along the top edge, kept above the first line of any label.
         ui.painter.Box({box.x + ui.Px(6), box.y + ui.Px(4), box.width - ui.Px(12), std::min(box.height * 0.42f, ui.Px(14))},
                        {1, 1, 1, 0.14f * color.a}, ui.Px(7));
-        // A button's sprite is a badge inside its bottom left corner, under a tile's number and
-        // clear of its text, and never over the gap to the next button.
+        // A button's sprite is a badge along its top edge, right of a tile's number and above
+        // its text, and never over the gap to the next button.
         if (unsigned tex = image.sprite().empty() ? 0 : ui.sprite(image.sprite())) {
-            const float side = std::min(ui.Px(40.0f), box.height * 0.34f);
-            ui.painter.Image({box.x + ui.Px(18), box.y + box.height - side - ui.Px(10), side, side},
+            const float side = std::min(ui.Px(40.0f), box.height * 0.3f);
+            ui.painter.Image({box.x + ui.Px(66), box.y + ui.Px(6), side, side},
                              {1, 1, 1, enabled ? 1.0f : 0.6f}, tex);
         }
         return;

@@ -16,7 +16,7 @@ namespace scenes {
 
 namespace {
 
-constexpr float kSmallLabel = 34.0f;
+constexpr float kSmallLabel = kSmallestText;
 
 }  // namespace
 
@@ -84,9 +84,9 @@ TournamentScreen* BuildTournamentScreen(Scene& scene, SceneObject* screen, MenuM
                                db.teams[i].teamName, i % 2 ? palette::kPanelLight : palette::kButton, 46);
         bind(b, [t, i] { t->Begin(static_cast<int>(i)); });
     }
-    Label(scene, "Rules", t->chooser, Anchored({0.5f, 1}, {0, -60}, {1700, 50}),
+    Label(scene, "Rules", t->chooser, Anchored({0.5f, 1}, {0, -24}, {1700, 110}),
           "Six sides, knock-out: win your first match, the semi-final and the final. Targets rise each round.",
-          36, palette::kMuted);
+          kSmallLabel, palette::kMuted);
 
     SceneObject* b = t->bracket;
     Label(scene, "Heading", b, Anchored({0.5f, 0}, {0, 150}, {1000, 80}), "TOURNAMENT", 66, palette::kAccent);
@@ -108,10 +108,10 @@ TournamentScreen* BuildTournamentScreen(Scene& scene, SceneObject* screen, MenuM
         t->boxes[static_cast<std::size_t>(p.match)] = &box->object();
     }
     t->status = &Label(scene, "Status", b, Anchored({0.5f, 1}, {0, -170}, {1700, 60}), "", 44, palette::kAccent)->object();
-    Button* play = ButtonNode(scene, "PlayButton", b, Anchored({0.5f, 1}, {0, -30}, {520, 124}), "PLAY", palette::kButton, 56);
+    Button* play = ButtonNode(scene, "PlayButton", b, Anchored({0.5f, 1}, {0, -30}, {520, kThumb}), "PLAY", palette::kButton, 56);
     bind(play, [t] { t->PlayNext(); });
     t->playButton = &play->object();
-    Button* again = ButtonNode(scene, "NewButton", b, Anchored({0.5f, 1}, {0, -30}, {620, 124}), "NEW TOURNAMENT",
+    Button* again = ButtonNode(scene, "NewButton", b, Anchored({0.5f, 1}, {0, -30}, {620, kThumb}), "NEW TOURNAMENT",
                                palette::kPanelLight, 50);
     bind(again, [t] { t->StartOver(); });
     t->newButton = &again->object();
@@ -126,21 +126,22 @@ CodeEntry* BuildCodePanel(Scene& scene, SceneObject* canvas, SceneObject* teamSc
     shade->object().AddComponent<Button>()->SetInteractable(false);
     shade->object().SetActive(false);
     Image* face =
-        Panel(scene, "CodePanel", canvas, Anchored({0.5f, 0.5f}, {0, 0}, {1500, 1040}), Color{0.05f, 0.09f, 0.18f, 0.97f});
+        Panel(scene, "CodePanel", canvas, Anchored({0.5f, 0.5f}, {0, 0}, {1880, 960}), Color{0.05f, 0.09f, 0.18f, 0.97f});
     SceneObject* panel = &face->object();
     auto* entry = panel->AddComponent<CodeEntry>();
     entry->menu = menu;
-    Label(scene, "Heading", panel, Anchored({0.5f, 0}, {0, 24}, {1400, 80}), "PLAY A CODE", 64, palette::kAccent);
+    Label(scene, "Heading", panel, Anchored({0.5f, 0}, {0, 20}, {1400, 80}), "PLAY A CODE", 64, palette::kAccent);
     entry->display = Label(scene, "Code", panel, Anchored({0.5f, 0}, {0, 110}, {900, 100}), "____-____", 84,
                            palette::kText);
     entry->message = Label(scene, "Message", panel, Anchored({0.5f, 0}, {0, 212}, {1400, 50}), "", kSmallLabel,
                            Color{1.0f, 0.45f, 0.4f, 1.0f});
+    // Three rows of eleven keys, each a thumb across, so the panel keeps its height for the rows.
     const std::string keys = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        const float x = (static_cast<float>(i % 8) - 3.5f) * 170.0f;
-        const float y = 272.0f + static_cast<float>(i / 8) * 134.0f;
+        const float x = (static_cast<float>(i % 11) - 5.0f) * 166.0f;
+        const float y = 272.0f + static_cast<float>(i / 11) * 164.0f;
         const char c = keys[i];
-        Button* key = ButtonNode(scene, std::string("Key") + c, panel, Anchored({0.5f, 0}, {x, y}, {156, 124}),
+        Button* key = ButtonNode(scene, std::string("Key") + c, panel, Anchored({0.5f, 0}, {x, y}, {156, kThumb}),
                                  std::string(1, c), palette::kPanelLight, 52);
         bind(key, [entry, c] { entry->Type(c); });
     }
@@ -148,19 +149,19 @@ CodeEntry* BuildCodePanel(Scene& scene, SceneObject* canvas, SceneObject* teamSc
         panel->SetActive(false);
         shade->SetActive(false);
     };
-    Button* del = ButtonNode(scene, "DeleteButton", panel, Anchored({0.5f, 1}, {-500, -30}, {360, 124}), "DELETE",
+    Button* del = ButtonNode(scene, "DeleteButton", panel, Anchored({0.5f, 1}, {-500, -30}, {360, kThumb}), "DELETE",
                              palette::kPanelLight, 48);
     bind(del, [entry] { entry->Delete(); });
-    Button* cancel = ButtonNode(scene, "CancelButton", panel, Anchored({0.5f, 1}, {0, -30}, {360, 124}), "CANCEL",
+    Button* cancel = ButtonNode(scene, "CancelButton", panel, Anchored({0.5f, 1}, {0, -30}, {360, kThumb}), "CANCEL",
                                 palette::kButtonAlt, 48);
     bind(cancel, close);
-    Button* play = ButtonNode(scene, "PlayButton", panel, Anchored({0.5f, 1}, {500, -30}, {360, 124}), "PLAY",
+    Button* play = ButtonNode(scene, "PlayButton", panel, Anchored({0.5f, 1}, {500, -30}, {360, kThumb}), "PLAY",
                               palette::kButton, 48);
     bind(play, [entry] { entry->Submit(); });
     panel->SetActive(false);
 
-    // Beside the screen's BACK (which ends at x 860), never over it.
-    Button* open = ButtonNode(scene, "PlayCodeButton", teamScreen, Anchored({0, 0}, {890, 22}, {380, 124}),
+    // Beside the screen's BACK (which ends at x 890), never over it.
+    Button* open = ButtonNode(scene, "PlayCodeButton", teamScreen, Anchored({0, 0}, {920, 4}, {380, kThumb}),
                               "PLAY A CODE", palette::kButton, 44);
     bind(open, [entry, panel, shade = &shade->object()] {
         entry->Clear();

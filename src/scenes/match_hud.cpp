@@ -22,9 +22,8 @@ namespace {
 constexpr Color kAtCrease{0.16f, 0.42f, 0.26f, 0.95f};
 constexpr Color kWaiting{0.1f, 0.16f, 0.3f, 0.9f};
 
-// Nothing in a match is drawn smaller than this, in reference pixels: 12 CSS pixels on a phone
-// held sideways (844x390), a phone's own small print.
-constexpr float kSmallest = 34.0f;
+// Nothing in a match is drawn smaller than the least text of every screen.
+constexpr float kSmallest = kSmallestText;
 
 struct Column {
     const char* name;
@@ -36,10 +35,10 @@ struct Column {
 // Wide enough for the widest texts a match writes at the smallest size: the roster's names, the
 // caption "Wicket hit by M.Ruiz Serrano", a whole innings' "101 (60)", a strike rate of "600.00".
 constexpr Column kColumns[] = {
-    {"Name", "BATTER", 360, "", TextAlign::Left},      {"OutReason", "", 520, "", TextAlign::Left},
-    {"Runs_Balls", "R (B)", 170, "0 (0)", TextAlign::Center}, {"4s", "4s", 90, "0", TextAlign::Center},
-    {"6s", "6s", 90, "0", TextAlign::Center},          {"S_R", "SR", 150, "0.00", TextAlign::Center},
-    {"FoW", "FoW", 110, "", TextAlign::Center},
+    {"Name", "", 420, "", TextAlign::Left},      {"OutReason", "", 600, "", TextAlign::Left},
+    {"Runs_Balls", "R (B)", 190, "0 (0)", TextAlign::Center}, {"4s", "4s", 90, "0", TextAlign::Center},
+    {"6s", "6s", 90, "0", TextAlign::Center},          {"S_R", "SR", 160, "0.00", TextAlign::Center},
+    {"FoW", "FoW", 120, "", TextAlign::Center},
 };
 
 constexpr float ColumnsWidth() {
@@ -63,25 +62,30 @@ void BuildTable(Scene& scene, MatchHud& hud, bool challenge) {
     // Below the two top panels, so the score stays in sight beside it, and above the bottom
     // banner, so an ad never covers the hint or the way out. A challenge keeps no batting card:
     // its table is only the footer, low on the screen, with the over count, the hint and the way out.
-    const float width = ColumnsWidth() + 40, rowHeight = 40.0f, rowGap = 1.0f, footerHeight = 124.0f;
+    const float width = ColumnsWidth() + 40, rowHeight = 42.0f, rowGap = 1.0f, footerHeight = kThumb;
     const float bottom = kBannerTop - 8.0f, top = 268.0f;
     const RectDef rect = challenge ? Anchored({0.5f, 1.0f}, {0, bottom - kReferenceHeight}, {width, footerHeight + 24})
                                    : Anchored({0.5f, 0.0f}, {0, top}, {width, bottom - top});
     Image* table = Panel(scene, "Table", hud.canvas, rect, palette::kPanel);
     hud.table = &table->object();
-    hud.tableTeamNameText = Label(scene, "TeamName", hud.table, Anchored({0.5f, 0.0f}, {0, 14}, {width - 40, 56}), "",
-                                  46, palette::kAccent);
+    // The batting side's name heads the names and their dismissals, in the row of the figures'
+    // headings: the card keeps its height for the eleven rows.
+    constexpr float kHeaderY = 8.0f, kHeaderHeight = 44.0f, kRowsY = kHeaderY + kHeaderHeight + 4.0f;
+    hud.tableTeamNameText = Label(scene, "TeamName", hud.table,
+                                  Anchored({0, 0}, {30, kHeaderY}, {kColumns[0].width + kColumns[1].width - 20, kHeaderHeight}),
+                                  "", kSmallest, palette::kAccent, TextAlign::Left);
 
-    SceneObject* header = UiNode(scene, "Header", hud.table, Anchored({0.5f, 0.0f}, {0, 76}, {width - 40, 40}));
+    SceneObject* header =
+        UiNode(scene, "Header", hud.table, Anchored({0.5f, 0.0f}, {0, kHeaderY}, {width - 40, kHeaderHeight}));
     float x = 0;
     for (const Column& c : kColumns) {
-        RectDef r = Anchored({0, 0.5f}, {x + 10, 0}, {c.width - 20, 40});
+        RectDef r = Anchored({0, 0.5f}, {x + 10, 0}, {c.width - 20, kHeaderHeight});
         Label(scene, std::string("Col") + c.name, header, r, c.header, kSmallest, palette::kMuted, c.align);
         x += c.width;
     }
 
     for (int i = 0; i < 11; ++i) {
-        RectDef r = Anchored({0.5f, 0.0f}, {0, 116 + i * (rowHeight + rowGap)}, {width - 40, rowHeight});
+        RectDef r = Anchored({0.5f, 0.0f}, {0, kRowsY + i * (rowHeight + rowGap)}, {width - 40, rowHeight});
         Image* row = Panel(scene, "Player" + std::to_string(i + 1), hud.table, r, i < 2 ? kAtCrease : kWaiting);
         float cx = 0;
         for (const Column& c : kColumns) {
@@ -103,17 +107,17 @@ void BuildTable(Scene& scene, MatchHud& hud, bool challenge) {
     // press meant for it ever lands on a hit.
     SceneObject* footer =
         UiNode(scene, "Footer", hud.table, Anchored({0.5f, 1.0f}, {0, -4}, {width - 24, footerHeight}));
-    Label(scene, "OversCaption", footer, Anchored({0, 0.5f}, {4, 0}, {120, 50}), "OVERS", kSmallest, palette::kMuted,
+    Label(scene, "OversCaption", footer, Anchored({0, 0.5f}, {4, 0}, {140, 50}), "OVERS", kSmallest, palette::kMuted,
           TextAlign::Left);
-    Label(scene, "OverNum", footer, Anchored({0, 0.5f}, {126, 0}, {110, 50}), "0.0", 40, palette::kText,
+    Label(scene, "OverNum", footer, Anchored({0, 0.5f}, {150, 0}, {110, 50}), "0.0", 44, palette::kText,
           TextAlign::Left);
-    hud.tableQuitButton = ButtonNode(scene, "QuitButton", footer, Anchored({0, 0.5f}, {250, 0}, {220, footerHeight}),
+    hud.tableQuitButton = ButtonNode(scene, "QuitButton", footer, Anchored({0, 0.5f}, {270, 0}, {220, footerHeight}),
                                      "MENU", palette::kButtonAlt, 44);
-    Label(scene, "Hint", footer, Anchored({1, 0.5f}, {-16, 0}, {820, 50}), "Tap anywhere to face the next ball", 38,
-          palette::kAccent, TextAlign::Right);
+    Label(scene, "Hint", footer, Anchored({1, 0.5f}, {-16, 0}, {820, 50}), "Tap anywhere to face the next ball",
+          kSmallest, palette::kAccent, TextAlign::Right);
     // Offered by ReplayPlayer once a delivery has been seen; it stands where the hint's left end
     // would be, and the hint is right-aligned, so the two never share a press.
-    hud.replayButton = ButtonNode(scene, "ReplayButton", footer, Anchored({0, 0.5f}, {484, 0}, {240, footerHeight}),
+    hud.replayButton = ButtonNode(scene, "ReplayButton", footer, Anchored({0, 0.5f}, {510, 0}, {240, footerHeight}),
                                   "REPLAY", palette::kButton, 44);
     hud.replayButton->object().SetActive(false);
 }
@@ -124,10 +128,10 @@ void BuildTopLeft(Scene& scene, MatchHud& hud, bool challenge) {
     SceneObject* p = hud.topLeftUI;
     // Both modes' labels exist in both scenes; each scene shows its own.
     SceneObject* challengeInfo = UiNode(scene, "Challenge", p, Stretch());
-    hud.challengeTargetText = Label(scene, "ChallengeTarget", challengeInfo, Anchored({0.5f, 0}, {0, 10}, {600, 86}),
+    hud.challengeTargetText = Label(scene, "ChallengeTarget", challengeInfo, Anchored({0.5f, 0}, {0, 8}, {600, 98}),
                                     "", kSmallest, palette::kText);
     // Shown once the goal can no longer be lost, while the over is played out.
-    Label(scene, "GoalMet", challengeInfo, Anchored({0.5f, 0}, {0, 100}, {600, 50}), "GOAL MET! Play out the over.", kSmallest,
+    Label(scene, "GoalMet", challengeInfo, Anchored({0.5f, 0}, {0, 106}, {600, 50}), "GOAL MET! Play out the over.", kSmallest,
           Color{0.35f, 0.95f, 0.45f, 1.0f})
         ->object()
         .SetActive(false);
@@ -142,10 +146,10 @@ void BuildTopLeft(Scene& scene, MatchHud& hud, bool challenge) {
     challengeInfo->SetActive(challenge);
 
     SceneObject* row1 = UiNode(scene, "Row1", p, Anchored({0, 0}, {16, 10}, {608, 64}));
-    Label(scene, "TeamShortName", row1, Anchored({0, 0.5f}, {0, 0}, {100, 60}), "", 38, palette::kAccent,
+    Label(scene, "TeamShortName", row1, Anchored({0, 0.5f}, {0, 0}, {100, 60}), "", kSmallest, palette::kAccent,
           TextAlign::Left);
     Label(scene, "Versus", row1, Anchored({0, 0.5f}, {96, 0}, {44, 60}), "v", kSmallest, palette::kMuted);
-    Label(scene, "BowlerTeamName", row1, Anchored({0, 0.5f}, {146, 0}, {100, 60}), "", 38, palette::kText,
+    Label(scene, "BowlerTeamName", row1, Anchored({0, 0.5f}, {146, 0}, {100, 60}), "", kSmallest, palette::kText,
           TextAlign::Left);
     Label(scene, "TotalRun", row1, Anchored({0, 0.5f}, {250, 0}, {110, 60}), "0", 50, palette::kText,
           TextAlign::Right);
@@ -154,50 +158,50 @@ void BuildTopLeft(Scene& scene, MatchHud& hud, bool challenge) {
           TextAlign::Left);
     Label(scene, "TargetCaption", row1, Anchored({1, 0.5f}, {-80, 0}, {90, 60}), "TGT", kSmallest, palette::kMuted,
           TextAlign::Right);
-    Label(scene, "TargetRun", row1, Anchored({1, 0.5f}, {0, 0}, {80, 60}), "", 38, palette::kAccent,
+    Label(scene, "TargetRun", row1, Anchored({1, 0.5f}, {0, 0}, {80, 60}), "", kSmallest, palette::kAccent,
           TextAlign::Right);
 
-    SceneObject* row2 = UiNode(scene, "Row2", p, Anchored({0, 0}, {16, 78}, {608, 44}));
-    Label(scene, "RateCaption", row2, Anchored({0, 0.5f}, {0, 0}, {200, 40}), "RUN RATE", kSmallest, palette::kMuted,
+    SceneObject* row2 = UiNode(scene, "Row2", p, Anchored({0, 0}, {16, 76}, {608, 48}));
+    Label(scene, "RateCaption", row2, Anchored({0, 0.5f}, {0, 0}, {210, 46}), "RUN RATE", kSmallest, palette::kMuted,
           TextAlign::Left);
-    Label(scene, "CurrentRate", row2, Anchored({0, 0.5f}, {200, 0}, {120, 40}), "0.0", 36, palette::kText,
+    Label(scene, "CurrentRate", row2, Anchored({0, 0.5f}, {214, 0}, {120, 46}), "0.0", kSmallest, palette::kText,
           TextAlign::Left);
     // Runs still needed to win, kept by ChaseInfo.
-    Label(scene, "NeedText", row2, Anchored({1, 0.5f}, {0, 0}, {260, 40}), "", 36, palette::kAccent,
+    Label(scene, "NeedText", row2, Anchored({1, 0.5f}, {0, 0}, {260, 46}), "", kSmallest, palette::kAccent,
           TextAlign::Right);
 
     for (int i = 3; i <= 4; ++i) {
         SceneObject* row =
-            UiNode(scene, "Row" + std::to_string(i), p, Anchored({0, 0}, {16, 126.0f + (i - 3) * 50}, {608, 46}));
-        Label(scene, "PlayerName", row, Anchored({0, 0.5f}, {0, 0}, {470, 44}), "", 36,
+            UiNode(scene, "Row" + std::to_string(i), p, Anchored({0, 0}, {16, 126.0f + (i - 3) * 52}, {608, 48}));
+        Label(scene, "PlayerName", row, Anchored({0, 0.5f}, {0, 0}, {470, 46}), "", kSmallest,
               i == 3 ? palette::kText : palette::kMuted, TextAlign::Left);
-        Label(scene, "PlayerRun", row, Anchored({1, 0.5f}, {0, 0}, {120, 44}), "0", 36,
+        Label(scene, "PlayerRun", row, Anchored({1, 0.5f}, {0, 0}, {120, 46}), "0", kSmallest,
               i == 3 ? palette::kText : palette::kMuted, TextAlign::Right);
     }
     for (const char* row : {"Row1", "Row2", "Row3", "Row4"}) p->Find(row)->SetActive(!challenge);
 }
 
 void BuildTopRight(Scene& scene, MatchHud& hud, bool challenge) {
-    Image* panel = Panel(scene, "TopRightUI", hud.canvas, Anchored({1, 0}, {-24, 24}, {560, 236}), palette::kPanel);
+    Image* panel = Panel(scene, "TopRightUI", hud.canvas, Anchored({1, 0}, {-24, 24}, {640, 236}), palette::kPanel);
     hud.topRightUI = &panel->object();
     SceneObject* p = hud.topRightUI;
-    SceneObject* row2 = UiNode(scene, "Row2", p, Anchored({0, 0}, {16, 10}, {528, 64}));
+    SceneObject* row2 = UiNode(scene, "Row2", p, Anchored({0, 0}, {16, 10}, {608, 64}));
     Label(scene, "OversCaption", row2, Anchored({0, 0.5f}, {0, 0}, {150, 60}), "OVERS", kSmallest, palette::kMuted,
           TextAlign::Left);
     Label(scene, "OversNum", row2, Anchored({0, 0.5f}, {150, 0}, {140, 60}), "0.0", 46, palette::kText,
           TextAlign::Left);
-    Label(scene, "TargetOvers", row2, Anchored({1, 0.5f}, {0, 0}, {140, 60}), "", 36, palette::kMuted,
+    Label(scene, "TargetOvers", row2, Anchored({1, 0.5f}, {0, 0}, {140, 60}), "", kSmallest, palette::kMuted,
           TextAlign::Right);
-    SceneObject* row3 = UiNode(scene, "Row3", p, Anchored({0, 0}, {16, 78}, {528, 50}));
-    Label(scene, "BowlerCaption", row3, Anchored({0, 0.5f}, {0, 0}, {160, 46}), "BOWLER", kSmallest, palette::kMuted,
+    SceneObject* row3 = UiNode(scene, "Row3", p, Anchored({0, 0}, {16, 78}, {608, 50}));
+    Label(scene, "BowlerCaption", row3, Anchored({0, 0.5f}, {0, 0}, {180, 46}), "BOWLER", kSmallest, palette::kMuted,
           TextAlign::Left);
-    Label(scene, "BowlerName", row3, Anchored({0, 0.5f}, {170, 0}, {358, 46}), "", 36, palette::kText,
+    Label(scene, "BowlerName", row3, Anchored({0, 0.5f}, {184, 0}, {424, 46}), "", kSmallest, palette::kText,
           TextAlign::Left);
-    SceneObject* row4 = UiNode(scene, "Row4", p, Anchored({0, 0}, {16, 144}, {528, 76}));
+    SceneObject* row4 = UiNode(scene, "Row4", p, Anchored({0, 0}, {16, 144}, {608, 76}));
     for (int i = 1; i <= 6; ++i) {
-        Image* slot = Panel(scene, "Ball" + std::to_string(i), row4, Anchored({0, 0.5f}, {(i - 1) * 88.0f, 0}, {76, 76}),
+        Image* slot = Panel(scene, "Ball" + std::to_string(i), row4, Anchored({0, 0.5f}, {(i - 1) * 104.0f, 0}, {76, 76}),
                             palette::kPanelLight);
-        hud.balls.push_back(Label(scene, "BallRun", &slot->object(), Stretch(), "-", 40, palette::kText));
+        hud.balls.push_back(Label(scene, "BallRun", &slot->object(), Stretch(), "-", 44, palette::kText));
     }
     // A challenge names no bowler, so an empty caption row would only look broken.
     row3->SetActive(!challenge);
@@ -230,7 +234,8 @@ void BuildOverlays(Scene& scene, MatchHud& hud) {
     Label(scene, "Hint", hud.replayBanner, Anchored({0.5f, 1}, {0, 44}, {600, 40}), "Tap to skip", kSmallest, palette::kMuted);
     hud.replayBanner->SetActive(false);
 
-    hud.pauseButton = ButtonNode(scene, "PauseButton", hud.canvas, Anchored({0.5f, 0}, {0, 14}, {124, 124}), "II",
+    // A little right of the middle: the sky left of it is where the blimp swings.
+    hud.pauseButton = ButtonNode(scene, "PauseButton", hud.canvas, Anchored({0.5f, 0}, {60, 14}, {kThumb, kThumb}), "II",
                                  palette::kPanelLight, 48);
     // Offered by the HUD while a delivery runs; a match opens waiting for the first tap.
     hud.pauseButton->object().SetActive(false);
@@ -238,13 +243,13 @@ void BuildOverlays(Scene& scene, MatchHud& hud) {
     // The pause and end panels stand alone over the field: nothing moving shows through their
     // text. Paused, the match waits dimmed behind the panel, which holds every press.
     Image* pause =
-        Panel(scene, "PauseMenu", hud.canvas, Anchored({0.5f, 0.5f}, {0, 0}, {760, 520}), palette::kPanelOpaque);
+        Panel(scene, "PauseMenu", hud.canvas, Anchored({0.5f, 0.5f}, {0, 0}, {760, 540}), palette::kPanelOpaque);
     hud.pauseMenu = &pause->object();
     Backdrop(scene, hud.pauseMenu, palette::kPanelOpaque, 0.55f, true);
-    Label(scene, "Title", hud.pauseMenu, Anchored({0.5f, 0}, {0, 40}, {700, 100}), "PAUSED", 80, palette::kAccent);
-    hud.continueButton = ButtonNode(scene, "ContinueButton", hud.pauseMenu, Anchored({0.5f, 0.5f}, {0, 20}, {520, 124}),
+    Label(scene, "Title", hud.pauseMenu, Anchored({0.5f, 0}, {0, 30}, {700, 100}), "PAUSED", 80, palette::kAccent);
+    hud.continueButton = ButtonNode(scene, "ContinueButton", hud.pauseMenu, Anchored({0.5f, 0}, {0, 160}, {520, kThumb}),
                                     "CONTINUE", palette::kButton);
-    hud.pauseQuitButton = ButtonNode(scene, "QuitButton", hud.pauseMenu, Anchored({0.5f, 1}, {0, -40}, {520, 124}),
+    hud.pauseQuitButton = ButtonNode(scene, "QuitButton", hud.pauseMenu, Anchored({0.5f, 1}, {0, -40}, {520, kThumb}),
                                      "QUIT TO MENU", palette::kButtonAlt);
     hud.pauseMenu->SetActive(false);
 
@@ -287,10 +292,10 @@ void BuildOverlays(Scene& scene, MatchHud& hud) {
     Label(scene, "Question", hud.leavePrompt, Anchored({0.5f, 0}, {0, 50}, {860, 100}), "LEAVE THE MATCH?", 72,
           palette::kAccent);
     Label(scene, "Hint", hud.leavePrompt, Anchored({0.5f, 0}, {0, 150}, {860, 60}), "The match so far is not kept.",
-          36, palette::kMuted);
-    hud.stayButton = ButtonNode(scene, "StayButton", hud.leavePrompt, Anchored({0, 1}, {50, -50}, {370, 124}), "STAY",
+          kSmallest, palette::kMuted);
+    hud.stayButton = ButtonNode(scene, "StayButton", hud.leavePrompt, Anchored({0, 1}, {50, -40}, {370, kThumb}), "STAY",
                                 palette::kButton);
-    hud.leaveButton = ButtonNode(scene, "LeaveButton", hud.leavePrompt, Anchored({1, 1}, {-50, -50}, {370, 124}),
+    hud.leaveButton = ButtonNode(scene, "LeaveButton", hud.leavePrompt, Anchored({1, 1}, {-50, -40}, {370, kThumb}),
                                  "LEAVE", palette::kButtonAlt);
     hud.leavePrompt->SetActive(false);
 }

@@ -46,11 +46,11 @@ constexpr Color kOverSky{0.06f, 0.12f, 0.26f, 1.0f};
 constexpr Color kRefill{0.45f, 0.85f, 0.55f, 1.0f};
 // The mark of a goal that must be reached without an out: warm, against the tile's blue.
 constexpr Color kNoOut{1.0f, 0.55f, 0.42f, 1.0f};
-// Every control is at least this tall: some 44 CSS pixels on a phone held sideways (390 high),
-// the size of a thumb.
-constexpr float kButtonHeight = 124.0f;
-constexpr float kBarHeight = 136.0f;
-constexpr float kStockWidth = 560.0f;
+// Every control is a thumb high (see kThumb); the top bar is one control high.
+constexpr float kButtonHeight = kThumb;
+constexpr float kBarHeight = kThumb;
+constexpr float kBarY = 4.0f;
+constexpr float kStockWidth = 590.0f;
 
 struct Screens {
     SceneObject* title = nullptr;
@@ -93,22 +93,22 @@ SoundManagerController* BuildSoundBoard(Scene& scene) {
 
 void BuildTopBar(Scene& scene, SceneObject* canvas, UIController* ui, SoundManagerController* sounds) {
     // Across the top, 30 in from either side: on a wide screen the stock and the gold sit in the corners.
-    RectDef across = Anchored({0.5f, 0}, {0, 16}, {-60, kBarHeight});
+    RectDef across = Anchored({0.5f, 0}, {0, kBarY}, {-60, kBarHeight});
     across.anchorMin.x = 0;
     across.anchorMax.x = 1;
     SceneObject* bar = UiNode(scene, "TopBar", canvas, across);
     Panel(scene, "BallStock", bar, Anchored({0, 0.5f}, {0, 0}, {kStockWidth, kBarHeight}), palette::kPanel);
-    Label(scene, "BallsCaption", bar, Anchored({0, 0.5f}, {24, -24}, {150, 50}), "BALLS", 38, palette::kMuted,
-          TextAlign::Left);
+    Label(scene, "BallsCaption", bar, Anchored({0, 0.5f}, {24, -28}, {240, 50}), "BALLS", kSmallestText,
+          palette::kMuted, TextAlign::Left);
     ui->text_BallCount =
-        Label(scene, "BallCount", bar, Anchored({0, 0.5f}, {256, 0}, {100, 90}), "10", 60, palette::kText);
-    Button* use = ButtonNode(scene, "UseBallButton", bar, Anchored({0, 0.5f}, {kStockWidth - 176, 0}, {166, kButtonHeight}),
+        Label(scene, "BallCount", bar, Anchored({0, 0.5f}, {276, 0}, {110, 90}), "10", 60, palette::kText);
+    Button* use = ButtonNode(scene, "UseBallButton", bar, Anchored({0, 0.5f}, {kStockWidth - 180, 0}, {180, kButtonHeight}),
                              "USE", palette::kButton, 44);
     auto* hint = bar->AddComponent<BallStockHint>();
     hint->stock = ui;
     // Wide enough for "+1 IN 4:59", the countdown to the check that brings the next ball.
-    hint->caption = Label(scene, "RefillHint", bar, Anchored({0, 0.5f}, {24, 26}, {226, 44}), "FULL", 34, kRefill,
-                          TextAlign::Left);
+    hint->caption = Label(scene, "RefillHint", bar, Anchored({0, 0.5f}, {24, 30}, {240, 50}), "FULL", kSmallestText,
+                          kRefill, TextAlign::Left);
     hint->useButton = use;
     Bind(use, sounds, [ui, hint] {
         ui->UseBall();
@@ -116,7 +116,7 @@ void BuildTopBar(Scene& scene, SceneObject* canvas, UIController* ui, SoundManag
     });
 
     Panel(scene, "GoldPanel", bar, Anchored({1, 0.5f}, {0, 0}, {360, kBarHeight}), palette::kPanel);
-    Label(scene, "GoldCaption", bar, Anchored({1, 0.5f}, {-190, 0}, {146, 90}), "GOLD", 40, kStar,
+    Label(scene, "GoldCaption", bar, Anchored({1, 0.5f}, {-190, 0}, {146, 90}), "GOLD", kSmallestText, kStar,
           TextAlign::Left);
     ui->goldText = Label(scene, "Gold", bar, Anchored({1, 0.5f}, {-24, 0}, {160, 90}), "500", 60,
                          palette::kText, TextAlign::Right);
@@ -129,11 +129,11 @@ void BuildTitleScreen(Scene& scene, SceneObject* screen, const Screens& screens,
     Label(scene, "Subtitle", screen, Anchored({0.5f, 0}, {0, 340}, {1200, 60}),
           "Face the bowler. Time your shot.", 44, kOverSky);
     Button* quick =
-        ButtonNode(scene, "QuickMatchButton", screen, Anchored({0.5f, 0}, {-330, 450}, {620, 170}),
+        ButtonNode(scene, "QuickMatchButton", screen, Anchored({0.5f, 0}, {-330, 420}, {620, 170}),
                    "QUICK MATCH", palette::kButton, 66);
     Bind(quick, sounds, [screens] { screens.Show(screens.teams); });
     Button* challenges =
-        ButtonNode(scene, "ChallengesButton", screen, Anchored({0.5f, 0}, {330, 450}, {620, 170}),
+        ButtonNode(scene, "ChallengesButton", screen, Anchored({0.5f, 0}, {330, 420}, {620, 170}),
                    "CHALLENGES", palette::kPanelLight, 66);
     Bind(challenges, sounds, [screens, opener] {
         screens.Show(screens.challenges);
@@ -142,13 +142,13 @@ void BuildTitleScreen(Scene& scene, SceneObject* screen, const Screens& screens,
     // The practice nets, where that scene is part of the build.
     if (screen->context().scenes->HasScene(kPracticeScene)) {
         Button* practice =
-            ButtonNode(scene, "PracticeButton", screen, Anchored({0.5f, 0}, {0, 660}, {460, 130}),
+            ButtonNode(scene, "PracticeButton", screen, Anchored({0.5f, 0}, {0, 610}, {460, kButtonHeight}),
                        "PRACTICE NETS", palette::kPanelLight, 52);
         Bind(practice, sounds,
              [practice] { practice->object().context().scenes->LoadScene(kPracticeScene); });
     }
     // Either side of the nets: the knock-out, and the career so far.
-    Button* cup = ButtonNode(scene, "TournamentButton", screen, Anchored({0.5f, 0}, {-450, 660}, {380, 130}),
+    Button* cup = ButtonNode(scene, "TournamentButton", screen, Anchored({0.5f, 0}, {-450, 610}, {380, kButtonHeight}),
                              "TOURNAMENT", palette::kPanelLight, 52);
     Bind(cup, sounds, [screens] { screens.Show(screens.tournament); });
     // The lesson again, at the foot of the screen between the settings and the way out, where
@@ -158,7 +158,7 @@ void BuildTitleScreen(Scene& scene, SceneObject* screen, const Screens& screens,
                                     "HOW TO BAT", palette::kPanelLight, 46);
         Bind(lesson, sounds, [lesson] { lesson->object().context().scenes->LoadScene(kLessonScene); });
     }
-    Button* record = ButtonNode(scene, "RecordButton", screen, Anchored({0.5f, 0}, {450, 660}, {380, 130}), "RECORD",
+    Button* record = ButtonNode(scene, "RecordButton", screen, Anchored({0.5f, 0}, {450, 610}, {380, kButtonHeight}), "RECORD",
                                 palette::kPanelLight, 52);
     Bind(record, sounds, [screens] { screens.Show(screens.record); });
     Button* gear = ButtonNode(scene, "SettingsButton", screen, Anchored({0, 1}, {30, -30}, {330, kButtonHeight}),
@@ -172,7 +172,7 @@ void BuildTitleScreen(Scene& scene, SceneObject* screen, const Screens& screens,
 }
 
 // In the top row, beside the ball stock: the screens below it keep their whole height.
-constexpr float kBackX = kStockWidth + 50.0f, kBackY = 16.0f + (kBarHeight - kButtonHeight) / 2;
+constexpr float kBackX = kStockWidth + 50.0f, kBackY = kBarY + (kBarHeight - kButtonHeight) / 2;
 constexpr float kBackWidth = 250.0f;
 
 void BackButton(Scene& scene, SceneObject* screen, const Screens& screens, SoundManagerController* sounds) {
@@ -197,10 +197,10 @@ void BuildTeamScreen(Scene& scene, SceneObject* screen, const Screens& screens, 
     }
 }
 
-// A padlock drawn from boxes (the game's font has no padlock), low in the tile's left column.
+// A padlock drawn from boxes (the game's font has no padlock), beside the tile's number.
 SceneObject* Padlock(Scene& scene, SceneObject* tile) {
     constexpr Color kLock{0.78f, 0.82f, 0.9f, 0.9f};
-    SceneObject* lock = UiNode(scene, "Lock", tile, Anchored({0, 0}, {14, 78}, {44, 52}));
+    SceneObject* lock = UiNode(scene, "Lock", tile, Anchored({0, 0}, {80, 2}, {44, 52}));
     Panel(scene, "Body", lock, Anchored({0, 0}, {0, 22}, {44, 30}), kLock);
     Panel(scene, "ShackleLeft", lock, Anchored({0, 0}, {7, 4}, {7, 20}), kLock);
     Panel(scene, "ShackleRight", lock, Anchored({0, 0}, {30, 4}, {7, 20}), kLock);
@@ -214,55 +214,57 @@ void BuildChallengeScreen(Scene& scene, SceneObject* screen, const Screens& scre
     BackButton(scene, screen, screens, sounds);
     // The heading shares the top row with the back button; the goals leave out "in an over",
     // which every challenge shares, so the heading says it once.
-    constexpr float kHeadingX = kBackX + kBackWidth + 30.0f, kHeadingWidth = 620.0f;
-    Label(scene, "Heading", screen, Anchored({0, 0}, {kHeadingX, 18}, {kHeadingWidth, 80}), "CHALLENGES", 64,
+    constexpr float kHeadingX = kBackX + kBackWidth + 30.0f, kHeadingWidth = 600.0f;
+    Label(scene, "Heading", screen, Anchored({0, 0}, {kHeadingX, kBarY}, {kHeadingWidth, 84}), "CHALLENGES", 64,
           palette::kAccent, TextAlign::Left);
-    Label(scene, "Subheading", screen, Anchored({0, 0}, {kHeadingX, 100}, {kHeadingWidth, 44}),
-          "One over each: six balls", 34, kOverSky, TextAlign::Left);
-    // Six rows of tiles, each more than a thumb high, from under the top row to the bottom edge.
-    constexpr float kTileWidth = 302.0f, kTileHeight = 142.0f, kGap = 8.0f;
-    const Vec2 gridSize{6 * kTileWidth + 5 * kGap, 6 * kTileHeight + 5 * kGap};
+    Label(scene, "Subheading", screen, Anchored({0, 0}, {kHeadingX, kBarY + 88}, {kHeadingWidth, 50}),
+          "One over each: six balls", kSmallestText, kOverSky, TextAlign::Left);
+    // Six rows of tiles, each a thumb high, from just under the top row to the bottom edge.
+    // A button's lip is drawn 7 below it: the rows stand close, so each covers most of the lip of
+    // the one above, and the last row's lip stays on the screen.
+    constexpr float kTileWidth = 302.0f, kTileHeight = kThumb, kGapX = 8.0f, kGapY = 3.0f, kBoard = 3.0f;
+    const Vec2 gridSize{6 * kTileWidth + 5 * kGapX, 6 * kTileHeight + 5 * kGapY};
+    const float gridTop = kReferenceHeight - 10.0f - gridSize.y;
     // A dark board under the tiles: the greyed ones let it through, not the ground behind.
-    Panel(scene, "Board", screen, Anchored({0.5f, 0}, {0, 168 - kGap}, gridSize + Vec2{2 * kGap, 2 * kGap}),
+    Panel(scene, "Board", screen, Anchored({0.5f, 0}, {0, gridTop - kBoard}, gridSize + Vec2{2 * kBoard, 2 * kBoard}),
           palette::kPanelOpaque);
-    SceneObject* grid = UiNode(scene, "Grid", screen, Anchored({0.5f, 0}, {0, 168}, gridSize));
+    SceneObject* grid = UiNode(scene, "Grid", screen, Anchored({0.5f, 0}, {0, gridTop}, gridSize));
     // Over the heading, for a moment: why a tile that is not open yet does nothing.
-    Image* lockedPanel = Panel(scene, "LockedHint", screen, Anchored({0, 0}, {kHeadingX - 10, 16}, {kHeadingWidth, kBarHeight}),
+    Image* lockedPanel = Panel(scene, "LockedHint", screen, Anchored({0, 0}, {kHeadingX - 10, kBarY}, {kHeadingWidth + 20, kBarHeight}),
                                palette::kPanelOpaque);
     auto* hint = screen->AddComponent<LockedChallengeHint>();
     hint->panel = &lockedPanel->object();
-    hint->caption = Label(scene, "Text", hint->panel, Anchored({0.5f, 0.5f}, {0, 0}, {kHeadingWidth - 40, kBarHeight - 16}),
-                          "", 40, palette::kText);
+    hint->caption = Label(scene, "Text", hint->panel, Anchored({0.5f, 0.5f}, {0, 0}, {kHeadingWidth, kBarHeight - 16}),
+                          "", kSmallestText, palette::kText);
     hint->panel->SetActive(false);
     ChallengeDb db;
     auto* locks = screen->AddComponent<LockSigns>();
     opener->buttons.clear();
     for (int i = 0; i < ChallengeDb::kCount; ++i) {
-        const float x = static_cast<float>(i % 6) * (kTileWidth + kGap);
-        const float y = static_cast<float>(i / 6) * (kTileHeight + kGap);
+        const float x = static_cast<float>(i % 6) * (kTileWidth + kGapX);
+        const float y = static_cast<float>(i / 6) * (kTileHeight + kGapY);
         // Children in the order the menus address them: 0 the number, 1 to 3 the stars.
         SceneObject* tile = UiNode(scene, std::string(SetGameLevel::kTilePrefix) + std::to_string(i) + ")",
                                    grid, Anchored({0, 0}, {x, y}, {kTileWidth, kTileHeight}));
         tile->AddComponent<Image>(kTile);
         Button* button = tile->AddComponent<Button>();
         button->SetInteractable(false);
-        // The number in the upper left; under it the stars earned, or the padlock of a tile not
-        // open yet (a locked tile has no stars).
-        Label(scene, "Text", tile, Anchored({0, 0}, {6, 10}, {62, 60}), "", 44, palette::kAccent);
+        // Along the top the number, beside it the golden star of a won challenge (drawn with the
+        // button) or the padlock of a tile not open yet, and at the right whether no out may fall.
+        Label(scene, "Text", tile, Anchored({0, 0}, {8, 2}, {62, 50}), "", 44, palette::kAccent, TextAlign::Left);
+        // The stars earned, small in the lower right corner, past the end of the goal's second line.
         for (int s = 1; s <= 3; ++s)
             Panel(scene, "Star" + std::to_string(s), tile,
-                  Anchored({0, 0}, {8.0f + (s - 1) * 20.0f, 100}, {16, 16}), kStar)
+                  Anchored({0, 0}, {kTileWidth - 60.0f + (s - 1) * 18.0f, kTileHeight - 24}, {14, 14}), kStar)
                 ->object()
                 .SetActive(false);
-        // The goal right of the number, a single line level with it, two lines from the top; under
-        // it whether no out may fall.
         const TileGoal goal = ShortGoal(db.challenges[static_cast<std::size_t>(i)].targetStr);
-        constexpr float kTextX = 74.0f;
-        Label(scene, "Goal", tile, Anchored({0, 0}, {kTextX, 4}, {kTileWidth - kTextX - 8, 80}), goal.text, 34,
-              palette::kText, TextAlign::Left);
         if (goal.withoutOut)
-            Label(scene, "NoOut", tile, Anchored({0, 0}, {kTextX, 96}, {kTileWidth - kTextX - 8, 36}), "NO OUT", 34,
-                  kNoOut, TextAlign::Left);
+            Label(scene, "NoOut", tile, Anchored({1, 0}, {-8, 2}, {160, 50}), "NO OUT", kSmallestText, kNoOut,
+                  TextAlign::Right);
+        // Under them the goal, on up to two lines across the tile.
+        Label(scene, "Goal", tile, Anchored({0, 1}, {8, -2}, {kTileWidth - 16, kTileHeight - 54}), goal.text,
+              kSmallestText, palette::kText, TextAlign::Left);
         locks->tiles.push_back({button, Padlock(scene, tile)});
         tile->AddComponent<SetGameLevel>();
         Bind(button, sounds, [menu, i] { menu->LoadChallenge(i); });
@@ -290,7 +292,7 @@ LatencyCalibration* BuildCalibrationPanel(Scene& scene, SceneObject* canvas, Sou
     Panel(scene, "Line", lane, Anchored({0.5f, 0.5f}, {0, 0}, {8, 160}), palette::kAccent);
     calibration->ball = &Panel(scene, "Ball", lane, Anchored({0.5f, 0.5f}, {0, 0}, {56, 56}),
                                Color{0.85f, 0.1f, 0.12f, 1.0f})->object();
-    Button* done = ButtonNode(scene, "DoneButton", panel, Anchored({0.5f, 1}, {0, -80}, {380, kButtonHeight}), "DONE",
+    Button* done = ButtonNode(scene, "DoneButton", panel, Anchored({0.5f, 1}, {0, -60}, {380, kButtonHeight}), "DONE",
                               palette::kButton, 48);
     Bind(done, sounds, [calibration] { calibration->Close(); });
     panel->SetActive(false);
@@ -326,15 +328,18 @@ void BuildSettingsPanel(Scene& scene, SceneObject* panel, UIController* ui, Soun
     shade->AddComponent<Image>(Color{0.0f, 0.0f, 0.0f, 0.55f});
     shade->AddComponent<Button>()->SetInteractable(false);
     Panel(scene, "Box", panel, Stretch(), palette::kPanelOpaque);
-    Label(scene, "Heading", panel, Anchored({0.5f, 0}, {0, 24}, {700, 90}), "SETTINGS", 64, palette::kAccent);
+    Label(scene, "Heading", panel, Anchored({0, 0}, {50, 20}, {500, kButtonHeight}), "SETTINGS", 64, palette::kAccent,
+          TextAlign::Left);
     // Caption and control side by side, one row a thumb's height.
     constexpr float kControlX = 330.0f, kControlWidth = 520.0f;
+    // Under the heading row (which holds DONE), five rows a thumb high.
+    constexpr float kRow0 = 20.0f + kButtonHeight + 16.0f, kRowStep = kButtonHeight + 8.0f;
     auto caption = [&](const char* name, const char* text, float y) {
         Label(scene, std::string(name) + "Caption", panel, Anchored({0, 0}, {50, y}, {260, kButtonHeight}), text, 44,
               palette::kMuted, TextAlign::Left);
     };
-    caption("Quality", "QUALITY", 140);
-    SceneObject* quality = UiNode(scene, "Quality", panel, Anchored({0, 0}, {kControlX, 140}, {kControlWidth, kButtonHeight}));
+    caption("Quality", "QUALITY", kRow0);
+    SceneObject* quality = UiNode(scene, "Quality", panel, Anchored({0, 0}, {kControlX, kRow0}, {kControlWidth, kButtonHeight}));
     quality->AddComponent<Image>(palette::kPanelLight);
     ui->dropdownQuality = quality->AddComponent<Dropdown>(std::vector<std::string>{"LOW", "MEDIUM", "HIGH"});
     Dropdown* dropdown = ui->dropdownQuality;
@@ -353,20 +358,20 @@ void BuildSettingsPanel(Scene& scene, SceneObject* panel, UIController* ui, Soun
                       Anchored({0, 0}, {kControlX + kKnobHalf, y}, {kControlWidth - 2 * kKnobHalf, kButtonHeight}))
             ->AddComponent<Slider>(volume);
     };
-    ui->slider_Music = slider("Music", "MUSIC", 290);
-    ui->slider_Sound = slider("Sound", "SOUND", 440);
+    ui->slider_Music = slider("Music", "MUSIC", kRow0 + kRowStep);
+    ui->slider_Sound = slider("Sound", "SOUND", kRow0 + 2 * kRowStep);
     Slider* music = ui->slider_Music;
     Slider* sound = ui->slider_Sound;
     music->onValueChanged = [ui, music](float) { ui->ChangeMusic(music); };
     sound->onValueChanged = [ui, sound](float) { ui->ChangeSound(sound); };
-    BuildTimingHelpRow(scene, panel, sounds, caption, kControlX, kControlWidth, 590);
-    caption("Calibrate", "DELAY", 740);
+    BuildTimingHelpRow(scene, panel, sounds, caption, kControlX, kControlWidth, kRow0 + 3 * kRowStep);
+    caption("Calibrate", "DELAY", kRow0 + 4 * kRowStep);
     Button* calibrate = ButtonNode(scene, "CalibrateButton", panel,
-                                   Anchored({0, 0}, {kControlX, 740}, {kControlWidth, kButtonHeight}), "CALIBRATE",
+                                   Anchored({0, 0}, {kControlX, kRow0 + 4 * kRowStep}, {kControlWidth, kButtonHeight}), "CALIBRATE",
                                    palette::kPanelLight, 44);
     Bind(calibrate, sounds, [calibration] { calibration->Open(); });
 
-    Button* close = ButtonNode(scene, "CloseButton", panel, Anchored({0.5f, 1}, {0, -30}, {380, kButtonHeight}),
+    Button* close = ButtonNode(scene, "CloseButton", panel, Anchored({1, 0}, {-50, 20}, {300, kButtonHeight}),
                                "DONE", palette::kButton, 48);
     Bind(close, sounds, [ui, panel] { ui->OpenCloseSettingPanel(panel); });
 }
@@ -428,7 +433,7 @@ void BuildMenuScene(Scene& scene) {
     auto* opener = screens.challenges->AddComponent<LevelOpener>();
     BuildTopBar(scene, canvas, ui, sounds);
 
-    SceneObject* settings = UiNode(scene, "SettingsPanel", canvas, Anchored({0.5f, 0.5f}, {0, 0}, {900, 1040}));
+    SceneObject* settings = UiNode(scene, "SettingsPanel", canvas, Anchored({0.5f, 0.5f}, {0, 0}, {900, 1010}));
     BuildTitleScreen(scene, screens.title, screens, ui, sounds, settings, opener);
     BuildTeamScreen(scene, screens.teams, screens, menu, sounds);
     BuildCodePanel(scene, canvas, screens.teams, menu,

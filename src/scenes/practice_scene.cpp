@@ -177,15 +177,16 @@ void AddLesson(Scene& scene, SceneObject* canvas, NetsTiming* batting, Rigidbody
     coach->nets = batting;
     coach->bowl = std::move(bowl);
     coach->ready = [ball] { return ball->object().parent() != nullptr; };
-    Image* panel = Panel(scene, "LessonPanel", canvas, Anchored({0.5f, 0.0f}, {150, 40}, {1400, 124}), palette::kPanel);
-    Label(scene, "Title", &panel->object(), Anchored({0.5f, 0.0f}, {0, 8}, {1360, 50}), "HOW TO BAT", 40,
+    // Right of SKIP: the heading, and under it the coach's word, which may take two lines.
+    Image* panel = Panel(scene, "LessonPanel", canvas, Anchored({0.5f, 0.0f}, {150, 40}, {1400, 160}), palette::kPanel);
+    Label(scene, "Title", &panel->object(), Anchored({0.5f, 0.0f}, {0, 6}, {1360, 46}), "HOW TO BAT", kSmallestText,
           palette::kAccent);
-    coach->caption = Label(scene, "Caption", &panel->object(), Anchored({0.5f, 1.0f}, {0, -10}, {1360, 56}), "", 40,
-                           palette::kText);
+    coach->caption = Label(scene, "Caption", &panel->object(), Anchored({0.5f, 1.0f}, {0, -8}, {1360, 100}), "",
+                           kSmallestText, palette::kText);
     Image* cue = Panel(scene, "NowCue", canvas, Anchored({0.5f, 0.0f}, {0, 480}, {420, 170}), palette::kButton);
     Label(scene, "Text", &cue->object(), Stretch(), "NOW", 120, palette::kText);
     coach->cue = &cue->object();
-    Button* skip = ButtonNode(scene, "SkipButton", canvas, Anchored({0.0f, 0.0f}, {40, 40}, {250, 124}), "SKIP",
+    Button* skip = ButtonNode(scene, "SkipButton", canvas, Anchored({0.0f, 0.0f}, {40, 40}, {250, kThumb}), "SKIP",
                               palette::kButtonAlt, 44);
     skip->onClick = [coach] { coach->Skip(); };
 }
@@ -298,11 +299,11 @@ void BuildNets(Scene& scene, bool lesson) {
     SceneObject* canvas = UiNode(scene, "Canvas", nullptr, Stretch());
     // Right of the MENU control in the top-left corner, as high as it, on a panel of its own so
     // it reads over the pale sky. The machine has a key only: a phone does without it.
-    Image* hint = Panel(scene, "HintPanel", canvas, Anchored({0.5f, 0.0f}, {90, 40}, {1400, 124}), palette::kPanel);
-    Label(scene, "Hint", &hint->object(), Anchored({0.5f, 0.0f}, {0, 10}, {1360, 54}),
-          "Tap a colour to bowl, or LOB for a lob from the far end.", 40, palette::kText);
-    Label(scene, "KeyHint", &hint->object(), Anchored({0.5f, 1.0f}, {0, -10}, {1360, 48}),
-          "HIT as the ball reaches the bat. MACHINE or Space: the bowling machine.", 36, palette::kMuted);
+    Image* hint = Panel(scene, "HintPanel", canvas, Anchored({0.5f, 0.0f}, {150, 40}, {1520, kThumb}), palette::kPanel);
+    Label(scene, "Hint", &hint->object(), Anchored({0.5f, 0.0f}, {0, 12}, {1480, 56}),
+          "Tap a colour to bowl, or LOB for a lob from the far end.", 44, palette::kText);
+    Label(scene, "KeyHint", &hint->object(), Anchored({0.5f, 1.0f}, {0, -12}, {1480, 56}),
+          "HIT as the ball reaches the bat. MACHINE or Space: the bowling machine.", kSmallestText, palette::kMuted);
     // Batting: the hit buttons, at the paths the match's keys press, judge each press of the
     // pitcher's ball as a match would and show the timing readout.
     auto* batting = scene.CreateObject("NetsTiming")->AddComponent<NetsTiming>();
@@ -367,7 +368,7 @@ void BuildNets(Scene& scene, bool lesson) {
         lob->WaitThen(BallThrowControl::kWait + LobSecondsTo(kSwingStartZ),
                       [batterAnim] { batterAnim->SetTrigger("isHitting"); });
     };
-    Button* menu = ButtonNode(scene, "MenuButton", canvas, Anchored({0.0f, 0.0f}, {40, 40}, {250, 124}),
+    Button* menu = ButtonNode(scene, "MenuButton", canvas, Anchored({0.0f, 0.0f}, {40, 40}, {250, kThumb}),
                               "MENU", palette::kButtonAlt, 44);
     menu->onClick = [menu] { menu->object().context().scenes->LoadScene(kMenuScene); };
     if (lesson) {

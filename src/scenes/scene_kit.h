@@ -70,7 +70,7 @@ public:
 // A thumb: every control is at least this tall and wide, in reference pixels. The layout is
 // scaled to the screen's height, so this is 44 CSS pixels on a phone held sideways with the
 // browser's bars left 320 high, and 48 on one 390 high.
-constexpr float kThumb = 150.0f;
+constexpr float kThumb = 149.0f;
 // No text is smaller: 12 CSS pixels, a phone's own small print, on a screen 320 high.
 constexpr float kSmallestText = 41.0f;
 

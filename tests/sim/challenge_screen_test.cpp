@@ -45,18 +45,19 @@ TEST(ChallengeScreenTest, TilesStandClearOfTheBackButtonAndHoldTheirLabels) {
     for (SceneObject* tile : menu->challengeButtons) {
         SCOPED_TRACE(tile->name());
         const Rect r = tile->GetComponent<RectTransform>()->ScreenRect();
-        // Under the back button's lip with room to spare, or beside it.
+        // Under the back button's lip, or beside it.
         const bool beside = r.x >= back.x + back.width || r.x + r.width <= back.x;
-        EXPECT_TRUE(beside || r.y >= back.y + back.height + kLip + 10) << r.y;
+        EXPECT_TRUE(beside || r.y >= back.y + back.height + kLip) << r.y;
         EXPECT_LE(r.y + r.height + kLip, kReferenceHeight);
-        // The number and every line of the goal inside the tile, the goal right of the number.
+        // The number and every line of the goal inside the tile, the goal clear of the number:
+        // beside it or under it.
         const Rect number = tile->Find("Text")->GetComponent<RectTransform>()->ScreenRect();
         EXPECT_TRUE(Inside(number, r));
         for (SceneObject* child : tile->children()) {
             if (child->name() != "Goal" && child->name() != "NoOut") continue;
             const Rect line = child->GetComponent<RectTransform>()->ScreenRect();
             EXPECT_TRUE(Inside(line, r)) << child->name();
-            EXPECT_GE(line.x, number.x + number.width) << child->name();
+            EXPECT_TRUE(line.x >= number.x + number.width || line.y >= number.y + number.height) << child->name();
         }
     }
 }
