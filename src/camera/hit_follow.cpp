@@ -79,6 +79,10 @@ bool HitFollow::FrameRun() {
     // A six climbs out of any view aimed along the ground: it is watched from the chase's offset.
     if (ball->point == Point::Six) return false;
     const Vec3 at = ball->object().position();
+    // The frame in which the ball leaves the bat shows the stroke; the chase turns away from it
+    // only in the next.
+    const std::optional<double> left = ball->timing.stumpsAt();
+    if (ball->departure && left && *left > time().timeAsDouble() - time().deltaTime()) return false;
     if (!fielder_) {
         // Chosen once the ball is off the bat, by where it will be when a fielder could have it,
         // so the view does not swing round from one fielder to another.

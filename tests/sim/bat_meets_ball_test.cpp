@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -46,6 +47,8 @@ struct Contact {
     // it came from): positive when the bat swings into the ball.
     float into = 0.0f;
     float timeScale = 1.0f;
+    // Degrees between where the match camera looks and the ball: the player sees the stroke.
+    float offView = 0.0f;
 };
 
 // Plays one match and measures every hit ball in the frame it leaves the bat.
@@ -62,6 +65,7 @@ std::vector<Contact> PlayAndMeasure(const std::string& bot, unsigned seed, std::
     o.drawn = true;
     std::vector<Contact> contacts;
     const SceneObject* bat = nullptr;
+    const SceneObject* camera = nullptr;
     std::optional<BladeFrame> before;
     Vec3 ballWayIn{0.0f};
     bool measured = false;
@@ -71,6 +75,7 @@ std::vector<Contact> PlayAndMeasure(const std::string& bot, unsigned seed, std::
         // A press that does not score never has its bat turned onto the ball.
         EXPECT_FALSE(game->ball->stumpsDown && game->batter->meetsBall());
         if (!bat) bat = game->batter->object().Find(scenes::kBatPath);
+        if (!camera) camera = bat->scene().FindByName("MatchCamera");
         Ball& ball = *game->ball;
         const BladeFrame now = BladeOf(*bat);
         if (!ball.departure) {
@@ -93,6 +98,8 @@ std::vector<Contact> PlayAndMeasure(const std::string& bot, unsigned seed, std::
             moved -= length * glm::dot(moved, length);
             c.into = glm::dot(moved, -ballWayIn);
             c.timeScale = clock.timeScale();
+            c.offView = glm::degrees(std::acos(std::clamp(
+                glm::dot(camera->forward(), glm::normalize(b - camera->position())), -1.0f, 1.0f)));
             contacts.push_back(c);
         }
         before = now;
@@ -120,6 +127,7 @@ TEST(BatMeetsBallTest, TheBladeIsOnEveryHitBallAsItLeavesAndSwingsIntoIt) {
         {"aim:6,2,4", 10, 3.5f, 30},    {"random", 11, 2.0f, 144},      {"aim:1,3,6", 12, std::nullopt, 144},
     };
     std::vector<float> distances, into;
+    float widestView = 0.0f;
     bool fastSeen = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.bot) + " seed " + std::to_string(c.seed) + " at " + std::to_string(c.frameRate));
@@ -128,8 +136,10 @@ TEST(BatMeetsBallTest, TheBladeIsOnEveryHitBallAsItLeavesAndSwingsIntoIt) {
             // The ball's centre within 0.3 of the blade's middle line: the ball is on the face.
             EXPECT_LE(contact.distance, 0.3f);
             EXPECT_GT(contact.into, 0.0f);
+            EXPECT_LT(contact.offView, 15.0f);
             distances.push_back(contact.distance);
             into.push_back(contact.into);
+            widestView = std::max(widestView, contact.offView);
             fastSeen = fastSeen || contact.timeScale > 1.0f;
         }
     }
@@ -137,8 +147,10 @@ TEST(BatMeetsBallTest, TheBladeIsOnEveryHitBallAsItLeavesAndSwingsIntoIt) {
     EXPECT_TRUE(fastSeen);
     std::sort(distances.begin(), distances.end());
     std::sort(into.begin(), into.end());
-    std::printf("%zu hits: distance median %.3f max %.3f; swing into the ball min %.1f median %.1f units/s\n",
-                distances.size(), distances[distances.size() / 2], distances.back(), into.front(), into[into.size() / 2]);
+    std::printf("%zu hits: distance median %.3f max %.3f; swing into the ball min %.1f median %.1f units/s; "
+                "ball at most %.1f degrees off the camera's aim\n",
+                distances.size(), distances[distances.size() / 2], distances.back(), into.front(), into[into.size() / 2],
+                widestView);
 }
 
 }  // namespace
