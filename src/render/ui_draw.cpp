@@ -125,7 +125,8 @@ void DrawDropdown(UiContext& ui, const engine::SceneObject& object, const engine
                                                 dropdown.value(), 0, static_cast<int>(options.size()) - 1))];
     // A stepper: the value in the middle, a step back on the left and on along the right; a side
     // with no step left is dimmed.
-    const float size = std::min(r.height * 0.5f, 40.0f);
+    // As large as a button's caption: at least 12 CSS pixels on a phone 320 high.
+    const float size = std::min(r.height * 0.5f, 44.0f);
     const float side = box.height;
     ui.painter.Text({box.x + side, box.y, box.width - side * 2, box.height}, current,
                     ui.Style(size, {1, 1, 1, 1}, engine::TextAlign::Center));
@@ -183,7 +184,7 @@ void DrawAds(UiContext& ui, const AdsOverlay& ads, const FrameTarget& target) {
         // Top middle, clear of the scoreboard's corners.
         const Rect note{w * 0.5f - ui.Px(300), ui.Px(12), ui.Px(600), ui.Px(64)};
         ui.painter.Box(note, {0.75f, 0.12f, 0.1f, 0.92f}, ui.Px(14));
-        ui.painter.Text(note, ads.notice, ui.Style(36, {1, 1, 1, 1}, engine::TextAlign::Center));
+        ui.painter.Text(note, ads.notice, ui.Style(41, {1, 1, 1, 1}, engine::TextAlign::Center));
     }
     if (ads.bannerVisible) {
         // Between the bottom corners, where the hit buttons and other corner controls sit.
