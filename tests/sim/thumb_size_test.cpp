@@ -1,6 +1,7 @@
 // Every control of every scene is big enough for a thumb on a phone held sideways: the reference
 // layout is scaled to the screen's height, so a phone 390 CSS pixels high shows a control of
-// 124 reference pixels about 45 CSS pixels tall, just over the 44 a fingertip needs.
+// 149 reference pixels about 54 CSS pixels tall, over the 44 a fingertip needs (and one whose
+// browser leaves it 320 high, 44: see ScreenLayoutTest). Hidden controls count here too.
 #include <gtest/gtest.h>
 
 #include <string>
