@@ -226,6 +226,17 @@ void DynamicsWorld::saveKinematicState(btScalar timeStep) {
     }
 }
 
+void DynamicsWorld::SaveKinematicPoses(btScalar timeStep) {
+    for (btRigidBody* body : kinematicBodies) {
+        if (body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+        if (body->getMotionState() || timeStep == btScalar(0.0)) {
+            body->saveKinematicState(timeStep);
+            continue;
+        }
+        body->setInterpolationWorldTransform(body->getWorldTransform());
+    }
+}
+
 bool DynamicsWorld::NothingNear(const btCollisionObject& body, const btVector3& lo, const btVector3& hi) const {
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
         const btCollisionObject* other = m_collisionObjects[i];
@@ -564,6 +575,7 @@ void BulletWorld::Impl::Rebuild(PhysicsObject& po) {
     po.rb->setInterpolationWorldTransform(ToBullet(p, q));
     po.syncedPosition = p;
     po.syncedRotation = q;
+    po.syncedStamp = po.object->transformStamp();
     po.kind = BodyKind::Static;
     po.jumpNext = true;
     ReserveSweep(po);
@@ -755,14 +767,18 @@ void BulletWorld::Impl::SyncTransforms() {
         PhysicsObject& po = *owned;
         if (!po.inWorld) continue;
         btRigidBody& rb = *po.rb;
-        Vec3 p = po.object->position();
-        Quat q = po.object->rotation();
+        // Standing where it stood at the last sync (its stamp unchanged), the object's pose is
+        // the one kept then, and so is a kinematic body's target made from it.
+        const unsigned stamp = po.object->transformStamp();
+        const bool still = stamp == po.syncedStamp;
+        Vec3 p = still ? po.syncedPosition : po.object->position();
+        Quat q = still ? po.syncedRotation : po.object->rotation();
         bool moved = p != po.syncedPosition || q != po.syncedRotation;
         bool jump = po.kind == BodyKind::Kinematic ? po.jumpNext : moved || po.jumpNext;
         if (po.kind == BodyKind::Kinematic && !jump) {
             // Spread over the substeps, so contacts see the body's real speed.
             po.kinematicFrom = rb.getWorldTransform();
-            po.kinematicTo = ToBullet(p, q);
+            if (!still || !po.kinematicToSynced) po.kinematicTo = ToBullet(p, q);
             anyKinematicMoving_ = anyKinematicMoving_ || !(po.kinematicFrom == po.kinematicTo);
         } else if (jump) {
             btTransform target = ToBullet(p, q);
@@ -772,8 +788,10 @@ void BulletWorld::Impl::SyncTransforms() {
             world_.updateSingleAabb(&rb);
             if (po.kind == BodyKind::Dynamic) rb.activate(true);
         }
+        po.kinematicToSynced = po.kind == BodyKind::Kinematic || jump;
         po.syncedPosition = p;
         po.syncedRotation = q;
+        po.syncedStamp = stamp;
         po.jumpNext = false;
         // A teleport starts the trigger sweep afresh where the body now is.
         if (po.body && (jump || po.previousCentres.size() != po.solids.size())) {
@@ -1043,6 +1061,7 @@ void BulletWorld::Impl::WriteBack() {
         // Read back rather than keep what was written: a parent's transform rounds it.
         po.syncedPosition = po.object->position();
         po.syncedRotation = po.object->rotation();
+        po.syncedStamp = po.object->transformStamp();
     }
 }
 

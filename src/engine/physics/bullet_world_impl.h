@@ -100,12 +100,18 @@ public:
     // the body moved to the current stage) without the rest of its update.
     void updateAabbs() override;
 
-    // What stepSimulation(h, 0) changes when nothing is dynamic, and only that: the kinematic
-    // bodies' velocities and last poses, which the next real step reads, and the broadphase,
+    // saveKinematicState when nothing is dynamic: each awake kinematic body keeps its pose as
+    // the one its next velocity is worked out from, and its velocities are left as they were.
+    // Nothing reads them before the next real step works them out again from the poses alone
+    // (only contacts with dynamic bodies do, and the game reads its own copy).
+    void SaveKinematicPoses(btScalar timeStep);
+
+    // What stepSimulation(h, 0) changes when nothing is dynamic, and only what is read later:
+    // the kinematic bodies' last poses, which the next real step reads, and the broadphase,
     // which follows them. There are no contacts to find, solve or integrate: Bullet pairs a
     // kinematic body with dynamic bodies only.
     void StepWithoutDynamicBodies(btScalar h) {
-        saveKinematicState(h);
+        SaveKinematicPoses(h);
         ReleasePredictiveContacts();
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1.0f);
         performDiscreteCollisionDetection();

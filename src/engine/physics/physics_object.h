@@ -34,12 +34,16 @@ struct PhysicsObject {
     // code moved the object.
     Vec3 syncedPosition{0.0f};
     Quat syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // The object's transform stamp when they were read: unchanged, so are they.
+    unsigned syncedStamp = 0;
     // A kinematic body that just appeared or changed kind jumps to its transform instead of
     // sweeping there, so a reset does not drag it through every volume on the way.
     bool jumpNext = true;
     // Kinematic motion over the current step, spread across the substeps.
     btTransform kinematicFrom = btTransform::getIdentity();
     btTransform kinematicTo = btTransform::getIdentity();
+    // Whether kinematicTo was made from syncedPosition and syncedRotation.
+    bool kinematicToSynced = false;
     // Centre of each solid at the end of the previous substep: where the trigger sweep starts.
     std::vector<Vec3> previousCentres;
     // Where the solids were when the triggers were last checked against them, at which trigger
