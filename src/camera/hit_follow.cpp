@@ -4,7 +4,9 @@
 #include "camera/camera_follow.h"
 #include "core/ball.h"
 #include "core/static_manager.h"
+#include "flight/return_throw.h"
 #include "platform/physics.h"
+#include "platform/render.h"
 #include "platform/time.h"
 
 #include <algorithm>
@@ -39,14 +41,23 @@ void HitFollow::LateUpdate() {
         throwCamera->Update();
     }
     if (watchingThrow_) return;
+    if (returnThrow && returnThrow->thrower()) {
+        // Picked up: the match ball rolls on unseen, the chase waits on the one in his hand.
+        follow->SetEnabled(false);
+        object().LookAt(returnThrow->thrownBall()->position());
+        return;
+    }
     if (watchingCrowd_) {
         HoldCrowdView();
         return;
     }
     const bool framed = FrameRun();
     HoldInsideRope();
-    // Aimed from where the rope let the camera stand.
-    if (framed && !watchingCrowd_ && follow->enabled()) object().LookAt(ball->object().position() + aimFromBall_);
+    // Aimed from where the rope let the camera stand; a four is watched on over the rope, the
+    // fielder who chased it in the picture, until it is lost among the boards.
+    const auto* drawn = ball->object().GetComponent<MeshRenderer>();
+    if (framed && !watchingCrowd_ && (follow->enabled() || !drawn || drawn->enabled()))
+        object().LookAt(ball->object().position() + aimFromBall_);
 }
 
 HitFollow::Framing HitFollow::ChaseFraming(Vec3 ball, Vec3 fielder) const {
@@ -83,6 +94,8 @@ bool HitFollow::FrameRun() {
     // only in the next.
     const std::optional<double> left = ball->timing.stumpsAt();
     if (ball->departure && left && *left > time().timeAsDouble() - time().deltaTime()) return false;
+    // The fielder the return sends after the ball, once it has.
+    if (returnThrow && returnThrow->chaser()) fielder_ = returnThrow->chaser();
     if (!fielder_) {
         // Chosen once the ball is off the bat, by where it will be when a fielder could have it,
         // so the view does not swing round from one fielder to another.

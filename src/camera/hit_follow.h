@@ -13,6 +13,7 @@
 class Ball;
 class CameraController;
 class CameraFollow;
+class ReturnThrow;
 
 class HitFollow : public engine::Behaviour {
 public:
@@ -64,6 +65,9 @@ public:
     // The return throw's controller, disabled until the throw turns it onto its ball (it then has
     // a followed object); none when the scene has no throw.
     CameraController* throwCamera = nullptr;
+    // The return itself: the chase frames the fielder it sends after the ball, and holds still on
+    // the ball in his hand from the pick-up until the throw's view takes over.
+    const ReturnThrow* returnThrow = nullptr;
 
     // Between deliveries and once the match is decided the camera rests at the opening view: this
     // far from `restAnchor`, looking at it, whatever the delivery left it watching. None: it stays.

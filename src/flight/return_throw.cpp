@@ -11,6 +11,7 @@
 #include "flight/parabola_controller.h"
 #include "platform/animation.h"
 #include "platform/figure.h"
+#include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/time.h"
 
@@ -32,41 +33,71 @@ float Horizontal(Vec3 a, Vec3 b) { return glm::length(Vec2(b.x - a.x, b.z - a.z)
 
 ReturnThrow::ReturnThrow() = default;
 
+void ReturnThrow::Update() {
+    // Time stopped (between deliveries, a replay): the chaser stays as he was drawn.
+    if (time().deltaTime() > 0.0f) chaserBody_.Restore();
+}
+
 // After the frame's routines and animators, so the match ball is hidden in the very frame the
-// flight starts, and the thrower's hand stands where the clip has put it for the release.
+// thrown one takes its place, and the thrower's hand stands where the clip has put it.
 void ReturnThrow::LateUpdate() {
     if (!ball || !throwControl || !throwControl->parabolaController) return;
+    if (homes_.empty())
+        for (SceneObject* f : fielders) homes_.push_back(f->position());
+    const float dt = time().deltaTime();
     if (ball->isHit && !armed_) {
         armed_ = true;
         sinceHit_ = 0.0f;
-        // A hit in the zero zone is out: the stumps are down and nothing comes back.
+        chaser_ = nullptr;
+        // A hit in the zero zone is out: the stumps are down and nobody runs for the ball.
         waiting_ = ball->point != Point::Zero && !fielders.empty() && keeperGloves;
     } else if (!ball->isHit && armed_) {
         // The next delivery's reset.
         armed_ = false;
         waiting_ = false;
         EndThrow();
-    } else if (waiting_) {
-        sinceHit_ += time().deltaTime();
-        if (ball->stumpsDown || sinceHit_ > lastStart) {
-            waiting_ = false;
-        } else if (sinceHit_ >= delay && ball->object().position().y <= groundedHeight) {
-            waiting_ = false;
-            Throw();
+        SendHome();
+        return;
+    }
+    if (armed_ && dt > 0.0f) {
+        sinceHit_ += dt;
+        if (waiting_ && ball->stumpsDown) waiting_ = false;
+        if (!chaser_ && waiting_) {
+            // Picked once the ball is away from the bat, by where it is going.
+            const auto* body = ball->object().GetComponent<Rigidbody>();
+            if (body && body->velocity().z > 0.0f) {
+                const Vec3 v = body->velocity();
+                chaser_ = NearestFielder(ball->object().position() + Vec3(v.x, 0.0f, v.z) * pickAhead);
+                if (chaser_) chaserBody_.Bind(*chaser_);
+                covered_ = 0.0f;
+                stoop_ = 0.0f;
+                poseWeight_ = 0.0f;
+            }
+        }
+        if (chaser_) Chase(dt);
+        if (!matchBallHidden_ && ropeRadius > 0.0f) {
+            const Vec3 at = ball->object().position();
+            if (at.y <= groundedHeight && Horizontal(groundCenter, at) > ropeRadius + lostBeyondRope) {
+                ShowMatchBall(false);
+                matchBallHidden_ = true;
+            }
         }
     }
-    // The balls change places as the thrown one starts its flight and the camera turns to it,
-    // so the player never sees two balls.
     ParabolaController* follower = throwControl->parabolaController;
-    if (!thrower_ || !follower->enabled()) return;
-    if (!matchBallHidden_) {
-        matchBallHidden_ = true;
+    if (!thrower_) return;
+    // Picked up, not yet let go: the ball is in his hand.
+    if (!follower->enabled()) {
+        follower->object().SetPosition(HandOf(*thrower_));
+        return;
+    }
+    if (!released_) {
+        released_ = true;
         Release();
         // The others watch the ball that is in the air now.
         for (SceneObject* f : fielders)
             if (f != thrower_) Watch(*f, &follower->object());
-        ShowMatchBall(false);
         ShowRenderers(follower->object(), true);
+        if (auto* trail = follower->object().GetComponent<TrailRenderer>()) trail->emitting = true;
         FitStreak();
     }
     // The follower leaves its ball up to a frame's travel past the last marker: the keeper takes
@@ -74,8 +105,74 @@ void ReturnThrow::LateUpdate() {
     if (!follower->Animation) follower->object().SetPosition(keeperGloves->position());
 }
 
-SceneObject* ReturnThrow::NearestFielder() const {
-    const Vec3 at = ball->object().position();
+void ReturnThrow::Chase(float dt) {
+    SceneObject& runner = *chaser_;
+    if (!thrower_) {
+        const Vec3 at = ball->object().position();
+        const auto* body = ball->object().GetComponent<Rigidbody>();
+        const Vec3 v = body ? body->velocity() : Vec3(0.0f);
+        // Where the ball will be at the pick-up, were it to roll on as it does now; at the
+        // pick-up, where it is.
+        const float left = std::max(delay - sinceHit_, 0.0f);
+        const Vec3 meet = InsideRope(Vec3(at.x, 0.0f, at.z) + Vec3(v.x, 0.0f, v.z) * left);
+        Vec3 to = meet - runner.position();
+        to.y = 0.0f;
+        const float apart = glm::length(to);
+        // He stops with the ball at his hand's reach in front of him.
+        const float run = std::max(apart - reach, 0.0f);
+        const float pace = std::min(left > dt ? run / left : run / dt, runSpeed);
+        const float step = std::min(run, pace * dt);
+        if (apart > 1e-4f) runner.SetPosition(runner.position() + to / apart * step);
+        covered_ += step;
+        // Down to the ball over the last moments before he can take it. Pulled up, short of the
+        // rope or out of time, he stands and watches it go.
+        stoop_ = waiting_ ? std::clamp(1.0f - (left - dt) / stoopTime, 0.0f, 1.0f) : std::max(stoop_ - dt / stoopTime, 0.0f);
+        const bool moving = step > 0.05f * runSpeed * dt;
+        poseWeight_ = moving || waiting_ ? std::min(poseWeight_ + dt / 0.15f, 1.0f) : std::max(poseWeight_ - dt / 0.3f, 0.0f);
+        // Posed before the pick-up, so the ball goes into his hand where it is drawn.
+        ApplyChaserPose();
+        Vec3 gap = at - runner.position();
+        gap.y = 0.0f;
+        const bool inReach = glm::length(gap) <= reach + 1.0f && at.y <= groundedHeight;
+        if (waiting_ && sinceHit_ >= delay && inReach) {
+            waiting_ = false;
+            Throw();
+        } else if (waiting_ && sinceHit_ > lastStart) {
+            // Out of his reach in time: he pulls up.
+            waiting_ = false;
+        }
+    } else {
+        // Up out of the stoop into the throw.
+        poseWeight_ = std::max(poseWeight_ - dt / 0.18f, 0.0f);
+        ApplyChaserPose();
+    }
+}
+
+void ReturnThrow::ApplyChaserPose() {
+    const BodyPose running = RunningPose(6.2831853f * covered_ / strideLength, false);
+    chaserBody_.Apply(Blend(running, StoopPose(1.0f), stoop_), poseWeight_);
+}
+
+SceneObject* ReturnThrow::thrownBall() const {
+    return throwControl && throwControl->parabolaController ? &throwControl->parabolaController->object() : nullptr;
+}
+
+Vec3 ReturnThrow::InsideRope(Vec3 at) const {
+    if (ropeRadius <= 0.0f) return at;
+    const Vec2 out(at.x - groundCenter.x, at.z - groundCenter.z);
+    const float limit = ropeRadius - ropeMargin, d = glm::length(out);
+    if (d <= limit) return at;
+    const Vec2 held = out * (limit / d);
+    return {groundCenter.x + held.x, at.y, groundCenter.z + held.y};
+}
+
+void ReturnThrow::SendHome() {
+    chaserBody_.Restore();
+    chaser_ = nullptr;
+    for (size_t i = 0; i < fielders.size() && i < homes_.size(); ++i) fielders[i]->SetPosition(homes_[i]);
+}
+
+SceneObject* ReturnThrow::NearestFielder(Vec3 at) const {
     SceneObject* nearest = nullptr;
     float best = std::numeric_limits<float>::max();
     for (SceneObject* f : fielders) {
@@ -112,7 +209,8 @@ void ReturnThrow::Watch(SceneObject& fielder, SceneObject* target) {
 }
 
 void ReturnThrow::Throw() {
-    thrower_ = NearestFielder();
+    thrower_ = chaser_;
+    released_ = false;
     // He turns to the keeper to throw; the clip throws along his facing.
     Watch(*thrower_, keeperGloves);
     // His throwing action lets the ball go as the camera change comes.
@@ -128,6 +226,17 @@ void ReturnThrow::Throw() {
     // marker; one that never ran starts when first enabled.
     follower->SetEnabled(false);
     follower->FollowParabola();
+    // The balls change places as he picks it up: the player never sees two balls, and the one
+    // in his hand draws no streak until it flies.
+    ShowMatchBall(false);
+    matchBallHidden_ = true;
+    if (auto* mesh = follower->object().GetComponent<MeshRenderer>()) mesh->SetEnabled(true);
+    if (auto* trail = follower->object().GetComponent<TrailRenderer>()) {
+        trail->Clear();
+        trail->emitting = false;
+    }
+    for (SceneObject* f : fielders)
+        if (f != thrower_) Watch(*f, &follower->object());
 
     if (throwCamera) {
         Vec3 along = gloves - release;
@@ -169,6 +278,7 @@ void ReturnThrow::EndThrow() {
     matchBallHidden_ = false;
     if (!thrower_) return;
     thrower_ = nullptr;
+    released_ = false;
     ParabolaController* follower = throwControl->parabolaController;
     follower->StopFollow();
     follower->SetEnabled(false);

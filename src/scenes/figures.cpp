@@ -642,18 +642,64 @@ Animator* AddFielderAction(SceneObject& fielder) {
     return fielder.AddComponent<Animator>(FielderController());
 }
 
-Figure BuildBatter(Scene& scene, Vec3 position, Vec3 eulerAngles) {
-    Figure f = BuildSkeleton(scene, "Batter", position, eulerAngles, {0.95f, 0.95f, 0.92f, 1});
+SceneObject* AddBat(Scene& scene, SceneObject& hand) {
+    SceneObject* bat = scene.CreateObject("Bat", &hand);
+    bat->SetLocalPosition({0, -0.5f * kBatLength, 0.1f});
+    AddMesh(bat, MeshKind::Box, {0.42f, kBatLength, 0.16f}, {0.86f, 0.72f, 0.46f, 1});
+    return bat;
+}
+
+namespace {
+
+Figure BuildBattingFigure(Scene& scene, const std::string& name, Vec3 position, Vec3 eulerAngles, int number) {
+    Figure f = BuildSkeleton(scene, name, position, eulerAngles, {0.95f, 0.95f, 0.92f, 1});
     FigureDress dress;
     dress.head = Headgear::Helmet;
     dress.trim = kBattingTrim;
     dress.pads = true;
-    dress.number = 18;
+    dress.number = number;
     DressFigure(scene, *f.root, dress);
-    SceneObject* bat = scene.CreateObject("Bat", f.rightHand);
-    bat->SetLocalPosition({0, -0.5f * kBatLength, 0.1f});
-    AddMesh(bat, MeshKind::Box, {0.42f, kBatLength, 0.16f}, {0.86f, 0.72f, 0.46f, 1});
+    AddBat(scene, *f.rightHand);
+    return f;
+}
+
+// Weight forward on bent knees, the bat held low in front in the right hand.
+std::shared_ptr<const AnimatorController> NonStrikerController() {
+    const float hip = kFigure.HipHeight();
+    auto c = std::make_shared<AnimatorController>();
+    AnimationClip ready;
+    ready.name = "BackingUp";
+    ready.length = 2.0f;
+    ready.loop = true;
+    ready.tracks = {
+        Position(HumanoidFigure::kHips, {K(0, {0, hip - 0.25f, 0}), K(1, {0, hip - 0.28f, 0}), K(2, {0, hip - 0.25f, 0})}),
+        Rotation(HumanoidFigure::kSpine, {K(0, {14, 0, 0}), K(2, {14, 0, 0})}),
+        Rotation(HumanoidFigure::kRightUpperArm, {K(0, {-25, 0, 10}), K(2, {-25, 0, 10})}),
+        Rotation(HumanoidFigure::kRightForearm, {K(0, {-30, 0, 0}), K(2, {-30, 0, 0})}),
+        Rotation(HumanoidFigure::kLeftUpperArm, {K(0, {-10, 0, -10}), K(2, {-10, 0, -10})}),
+        Rotation(HumanoidFigure::kLeftForearm, {K(0, {-25, 0, 0}), K(2, {-25, 0, 0})}),
+        Rotation(HumanoidFigure::kLeftThigh, {K(0, {-22, 0, -5}), K(2, {-22, 0, -5})}),
+        Rotation(HumanoidFigure::kRightThigh, {K(0, {-8, 0, 5}), K(2, {-8, 0, 5})}),
+        Rotation(HumanoidFigure::kLeftShin, {K(0, {28, 0, 0}), K(2, {28, 0, 0})}),
+        Rotation(HumanoidFigure::kRightShin, {K(0, {14, 0, 0}), K(2, {14, 0, 0})}),
+    };
+    c->clips = {ready};
+    c->states = {{"NonStriker_Idle", "BackingUp", 1.0f, ""}};
+    c->defaultState = "NonStriker_Idle";
+    return c;
+}
+
+}  // namespace
+
+Figure BuildBatter(Scene& scene, Vec3 position, Vec3 eulerAngles) {
+    Figure f = BuildBattingFigure(scene, "Batter", position, eulerAngles, 18);
     f.animator = f.root->AddComponent<Animator>(BatterController());
+    return f;
+}
+
+Figure BuildNonStriker(Scene& scene, Vec3 position, Vec3 eulerAngles) {
+    Figure f = BuildBattingFigure(scene, kNonStrikerName, position, eulerAngles, 7);
+    f.animator = f.root->AddComponent<Animator>(NonStrikerController());
     return f;
 }
 

@@ -31,6 +31,9 @@ constexpr float kBatLength = 2.6f;
 // The blade: the bat's length below the handle the hands hold.
 constexpr float kBladeLength = 1.9f;
 
+// A batter's bat in `hand`, at kBatPath's end below the figure.
+engine::SceneObject* AddBat(engine::Scene& scene, engine::SceneObject& hand);
+
 // The batter: states "Hitter_Idle" (stance), "Swing" and "SwingLeft" (the same swing, following
 // through to the other side); triggers "Init", "Hit", "isHitting"; float "Speed" scales the swing;
 // bool "FollowLeft" picks the left follow-through for the next swing.
@@ -39,6 +42,11 @@ inline constexpr const char* kSwingLeftParameter = "FollowLeft";
 constexpr float kSwingContactAt = 0.35f;
 constexpr float kSwingLength = 0.7f;
 Figure BuildBatter(engine::Scene& scene, engine::Vec3 position, engine::Vec3 eulerAngles);
+
+// The batter at the bowler's end, dressed as the striker with his own shirt number: state
+// "NonStriker_Idle", backed up a step out of his crease, bat in hand, ready to run.
+inline constexpr const char* kNonStrikerName = "NonStriker";
+Figure BuildNonStriker(engine::Scene& scene, engine::Vec3 position, engine::Vec3 eulerAngles);
 
 // The bowler: states "Bowler_Idle", "Throw" and "AfterThrow"; triggers "isThrow" and "Init".
 // The throw calls "BallParentChange" and then "Throw" on the bowler's behaviours at the moment of

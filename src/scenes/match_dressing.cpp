@@ -61,12 +61,14 @@ int KitOfChosenTeam() {
     return team ? static_cast<int>(team - db.teams.data()) % 3 : 0;
 }
 
-// Fielders in the deep, all under one parent whose name the kit changer looks for. They stand
-// still and carry no collider: a hit ball flies past them untouched.
+// Fielders, all under one parent whose name the kit changer looks for. They carry no collider: a
+// hit ball flies past them untouched.
 void BuildFielders(Scene& scene) {
     SceneObject* side = scene.CreateObject("WhiteTeam");
-    // Few of them: each figure is some forty drawn pieces.
-    const Vec3 spots[] = {{-55, 0, 40}, {90, 0, -35}, {-30, 0, 115}};
+    // Few of them, each figure being some forty drawn pieces, stood where the runs go: point for
+    // a single, mid-wicket for a two, deep cover for a three, and long-on, who chases a four to
+    // the rope.
+    const Vec3 spots[] = {{-40, 0, 36}, {62, 0, 58}, {-30, 0, 115}, {26, 0, 14}};
     int n = 0;
     for (Vec3 at : spots) {
         SceneObject* fielder = scene.CreateObject("Fielder" + std::to_string(++n), side);
@@ -316,6 +318,10 @@ void DressMatchGround(Scene& scene, const MatchGround& ground) {
     hold->onlyWhileHeld = true;
 
     BuildFielders(scene);
+    // The other batter, backed up at the bowler's end on the side away from the bowler's arm. The
+    // delivery camera passes him on its way down the pitch.
+    Figure partner = BuildNonStriker(scene, layout::kNonStrikerPosition, {0, 180, 0});
+    if (SceneObject* camera = scene.FindByName("MatchCamera")) partner.root->AddComponent<HideNearCamera>()->camera = camera;
     BuildCrowdFrames(scene);
     BuildAdBoards(scene);
     BuildWalkers(scene);

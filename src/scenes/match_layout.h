@@ -95,6 +95,13 @@ constexpr float kKeeperTakeFarZ = -4.0f;
 // The camera stops following a ball that reaches the rope, and stops watching it once it is over.
 constexpr float kRopeRadius = 150.0f;
 constexpr Vec3 kGroundCenter{0.0f, 0.0f, 30.0f};
+// The non-striker's place at the bowler's end, and where each batter runs his runs: the lines
+// along the pitch, and just over each popping crease, bat grounded.
+constexpr Vec3 kNonStrikerPosition{3.0f, 0.0f, 71.0f};
+constexpr float kStrikerLaneX = -2.4f;
+constexpr float kNonStrikerLaneX = 3.0f;
+constexpr float kRunEndNearZ = 2.5f;
+constexpr float kRunEndFarZ = 73.5f;
 // The fielders stand under this object; the keeper's gloves show a taken ball here.
 constexpr const char* kFieldersName = "WhiteTeam";
 constexpr const char* kKeeperGlovesName = "BallInGloves";

@@ -19,6 +19,7 @@
 #include "core/game_manager.h"
 #include "core/pitch_spot.h"
 #include "core/thrower.h"
+#include "dressing/crease_runner.h"
 #include "flight/ball_launcher.h"
 #include "flight/ball_throw_control.h"
 #include "flight/parabola_controller.h"
@@ -72,7 +73,29 @@ CameraController* AddReturnThrow(Scene& scene, SceneObject& cameraObj, Ball& bal
     });
     ret->keeperGloves = gloves;
     ret->throwCamera = rig.view;
+    ret->groundCenter = layout::kGroundCenter;
+    ret->ropeRadius = layout::kRopeRadius;
     return rig.view;
+}
+
+// The batters run their runs, the striker from his crease and the other batter, where the ground
+// has one, from the bowler's end.
+void AddRunners(Scene& scene, const MatchGround& ground, const Ball& ball) {
+    auto* striker = ground.batter->AddComponent<CreaseRunner>();
+    striker->ball = &ball;
+    striker->laneX = layout::kStrikerLaneX;
+    striker->nearEndZ = layout::kRunEndNearZ;
+    striker->farEndZ = layout::kRunEndFarZ;
+    striker->strokeState = "Swing";
+    SceneObject* partner = scene.FindByName(kNonStrikerName);
+    if (!partner) return;
+    auto* other = partner->AddComponent<CreaseRunner>();
+    other->ball = &ball;
+    other->laneX = layout::kNonStrikerLaneX;
+    other->nearEndZ = layout::kRunEndNearZ;
+    other->farEndZ = layout::kRunEndFarZ;
+    other->startsAtFarEnd = true;
+    other->returnsHome = true;
 }
 
 // The recorder of what each delivery draws, and the replay of it between deliveries from a
@@ -84,6 +107,7 @@ void AddReplay(Scene& scene, const MatchGround& ground, MatchScene& m) {
     recorder->ball = ballObj;
     recorder->tracked = {ballObj, ground.batter, ground.bowler, scene.FindByName(layout::kFieldersName),
                          scene.FindByName("MatchCamera")};
+    if (SceneObject* partner = scene.FindByName(kNonStrikerName)) recorder->tracked.push_back(partner);
     for (Rigidbody* stump : ground.stumps) recorder->tracked.push_back(&stump->object());
     auto* player = replay->AddComponent<ReplayPlayer>();
     player->recorder = recorder;
@@ -167,6 +191,7 @@ MatchScene WireMatch(Scene& scene, const MatchGround& ground, const MatchSceneDe
         hitFollow->groundCenter = layout::kGroundCenter;
         hitFollow->ropeRadius = layout::kRopeRadius;
         hitFollow->throwCamera = AddReturnThrow(scene, cameraObj, *m.ball, *ground.bowler);
+        if (SceneObject* arc = scene.FindByName("ReturnArc")) hitFollow->returnThrow = arc->GetComponent<ReturnThrow>();
         if (SceneObject* side = scene.FindByName(layout::kFieldersName))
             for (int i = 0; i < side->childCount(); ++i) hitFollow->fielders.push_back(side->Child(i));
         hitFollow->restAnchor = scene.FindByName(layout::kCameraAnchorName);
@@ -194,6 +219,8 @@ MatchScene WireMatch(Scene& scene, const MatchGround& ground, const MatchSceneDe
     // Told before the career, so a final's crown is in the run when the career adds the innings.
     managers->AddComponent<TournamentKeeper>();
     managers->AddComponent<CareerKeeper>();
+    // Before the replay's recorder, so it records the runs as drawn.
+    AddRunners(scene, ground, *m.ball);
     AddReplay(scene, ground, m);
 
     // The swing follows through on the side of the button pressed; the side is only for the eye.

@@ -15,6 +15,7 @@
 #include "core/ball.h"
 #include "core/game_manager.h"
 #include "core/static_manager.h"
+#include "dressing/crease_runner.h"
 #include "flight/ball_throw_control.h"
 #include "flight/parabola_controller.h"
 #include "flight/return_throw.h"
@@ -23,6 +24,7 @@
 #include "platform/render.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "scenes/figures.h"
 #include "scenes/match_layout.h"
 #include "sim/quick_match_sim.h"
 
@@ -137,7 +139,11 @@ TEST(MatchCameraTest, TheChaseStopsAtTheRopeWhenTheBallGoesOver) {
 struct ThrowWatch {
     double pressAt = -1.0, throwAt = -1.0, cameraChangeAt = -1.0, reportAt = -1.0, shownAt = -1.0;
     float shownFromRelease = FLT_MAX;
+    // From the pick-up to the release, the farthest the thrown ball was from the thrower's hand.
+    float heldOffHand = 0.0f;
     float releaseFromFielder = FLT_MAX;
+    // At the pick-up, how far the ball in his hand is from where the match ball was.
+    float pickUpFromBall = FLT_MAX;
     float endFromGloves = FLT_MAX;
     float cameraToThrownBall = FLT_MAX;
     // In the frame the camera changes to the throw: how far it stands from the thrown ball, and
@@ -198,8 +204,13 @@ ThrowWatch WatchFirstReturn(const std::string& bot) {
                 if (t < -1e-3f || t > 1.0f + 1e-3f || p.position.y > top + 1.0f) w.streakLeftTheThrow = true;
             }
         }
-        if (thrownShown && w.shownAt < 0.0) {
-            w.shownAt = now;
+        if (thrownShown && w.shownAt < 0.0) w.shownAt = now;
+        if (ret->thrower() && w.cameraChangeAt < 0.0) {
+            SceneObject* hand = ret->thrower()->Find(HumanoidFigure::kRightHand);
+            w.heldOffHand = std::max(w.heldOffHand, glm::length(thrown.position() - hand->position()));
+        }
+        if (ret->throwCamera->target && w.cameraChangeAt < 0.0) {
+            w.cameraChangeAt = now;
             w.shownFromRelease = glm::length(thrown.position() - ret->markers[0]->position());
             SceneObject* camera = scene.FindPath("MatchCamera");
             w.cameraToThrownBallAtCut = glm::length(camera->position() - thrown.position());
@@ -216,11 +227,12 @@ ThrowWatch WatchFirstReturn(const std::string& bot) {
             w.throwAt = now;
             w.fieldersFacingBall = 1.0f;
             for (SceneObject* f : ret->fielders)
-                w.fieldersFacingBall = std::min(w.fieldersFacingBall, Facing(*f, ball->object().position()));
+                if (f != ret->thrower())
+                    w.fieldersFacingBall = std::min(w.fieldersFacingBall, Facing(*f, ball->object().position()));
             SceneObject* hand = ret->thrower()->Find(HumanoidFigure::kRightHand);
             w.releaseFromFielder = glm::length(thrown.position() - hand->position());
+            w.pickUpFromBall = glm::length(thrown.position() - ball->object().position());
         }
-        if (ret->throwCamera->target && w.cameraChangeAt < 0.0) w.cameraChangeAt = now;
         // Until the result: behind the scoreboard the camera shows the whole ground.
         if (w.cameraChangeAt >= 0.0 && ball->isHit && StaticManager::isPaused == kRunning) {
             if (matchShown) w.matchBallShownDuringFlight = true;
@@ -243,17 +255,20 @@ ThrowWatch WatchFirstReturn(const std::string& bot) {
 }
 
 TEST(MatchCameraTest, AFielderReturnsAScoringHitToTheKeeperAndTheCameraFollowsTheThrow) {
-    for (const char* bot : {"aim:1", "aim:3", "aim:4"}) {
+    for (const char* bot : {"aim:1", "aim:2", "aim:3"}) {
         SCOPED_TRACE(bot);
         const ThrowWatch w = WatchFirstReturn(bot);
         ASSERT_GE(w.pressAt, 0.0);
         ASSERT_GE(w.throwAt, 0.0) << "no return throw";
         ASSERT_GE(w.cameraChangeAt, 0.0) << "the throw never turned the camera";
-        // Leaves from a fielder's hand, and turns the camera a fifth of a second later (to a frame).
-        EXPECT_LT(w.releaseFromFielder, 2.0f);
+        // He picks the ball up where it is: from then on it is in his hand, and it is first seen
+        // there, the match ball gone in the same frame.
+        EXPECT_LT(w.pickUpFromBall, 3.0f);
+        EXPECT_EQ(w.shownAt, w.throwAt);
+        EXPECT_LT(w.releaseFromFielder, 1e-3f);
+        EXPECT_LT(w.heldOffHand, 1e-3f);
+        // He lets it go a fifth of a second later (to a frame), as the camera turns to it.
         EXPECT_NEAR(w.cameraChangeAt - w.throwAt, 0.2, 1.0 / 60.0 + 1e-6);
-        // Seen first as it leaves his hand, in the frame the camera turns to it.
-        EXPECT_EQ(w.shownAt, w.cameraChangeAt);
         EXPECT_LT(w.shownFromRelease, 1e-3f);
         // From the thrower's hand, in the middle of his throwing action.
         EXPECT_TRUE(w.throwerInAction);
@@ -282,9 +297,9 @@ TEST(MatchCameraTest, AFielderReturnsAScoringHitToTheKeeperAndTheCameraFollowsTh
 }
 
 // Out, nothing comes back; a six is still in the stands when a return could last start and be in
-// the gloves before the result.
+// the gloves before the result, and a four is over the rope before any fielder can reach it.
 TEST(MatchCameraTest, NothingIsThrownBackWhenTheBatterIsOutOrTheBallIsInTheStands) {
-    for (const char* bot : {"aim:late", "never", "aim:early", "aim:6"}) {
+    for (const char* bot : {"aim:late", "never", "aim:early", "aim:6", "aim:4"}) {
         SCOPED_TRACE(bot);
         const ThrowWatch w = WatchFirstReturn(bot);
         if (std::string(bot) != "never") {
@@ -310,18 +325,34 @@ bool InPicture(const Mat4& viewProjection, Vec3 world) {
     return std::abs(ndc.x) <= 1.0f && std::abs(ndc.y) <= 1.0f;
 }
 
-TEST(MatchCameraTest, ARunIsChasedWithTheBallTheFielderWhoReturnsItAndTheStandsInView) {
+// Where the line along the ground from `from` through `through` meets the rope; `from` itself when
+// the two stand together.
+Vec3 RopeBeyond(Vec3 from, Vec3 through) {
     namespace layout = scenes::layout;
-    // Singles and twos; a three runs on past the fielder the chase picks and is thrown back by
-    // another.
-    for (const char* bot : {"aim:1", "aim:2"}) {
+    const Vec2 d(through.x - from.x, through.z - from.z);
+    if (glm::length(d) < 1.0f) return from;
+    const Vec2 u = glm::normalize(d), o(from.x - layout::kGroundCenter.x, from.z - layout::kGroundCenter.z);
+    // |o + u t| = R for the t ahead.
+    const float b = glm::dot(o, u), c = glm::dot(o, o) - layout::kRopeRadius * layout::kRopeRadius;
+    const float t = -b + std::sqrt(std::max(b * b - c, 0.0f));
+    return {from.x + u.x * t, 0.0f, from.z + u.y * t};
+}
+
+TEST(MatchCameraTest, ARunIsChasedWithTheBallTheFielderWhoReturnsItAndTheStandsInView) {
+    // Singles, twos and threes, each fielded by the fielder who runs to the ball.
+    for (const char* bot : {"aim:1", "aim:2", "aim:3"}) {
         SCOPED_TRACE(bot);
         QuickMatchOptions options;
         options.bot = bot;
         options.drawn = true;
         int framesOffBat = 0, checkedThrows = 0;
-        // The chase's pictures of this delivery, once settled, with where the ball was.
-        std::vector<std::pair<Mat4, Vec3>> pictures;
+        // The chase's pictures of this delivery, once settled, with where the ball and the
+        // fielder running to it were, and the rope behind him as the chase looks at him.
+        struct Picture {
+            Mat4 viewProjection;
+            Vec3 ball, feet, head, rope;
+        };
+        std::vector<Picture> pictures;
         std::string missing;
         options.afterFrame = [&] {
             Ball* ball = StaticManager::gameManager->ball;
@@ -333,31 +364,30 @@ TEST(MatchCameraTest, ARunIsChasedWithTheBallTheFielderWhoReturnsItAndTheStandsI
             Scene& scene = ball->object().scene();
             SceneObject* cameraObj = scene.FindPath("MatchCamera");
             const HitFollow* chase = cameraObj->GetComponent<HitFollow>();
+            const ReturnThrow* ret = scene.FindByName("ReturnArc")->GetComponent<ReturnThrow>();
             if (chase->watchingThrow()) {
                 // The throw names the fielder: he was in the chase's picture all along.
-                SceneObject* thrower = scene.FindByName("ReturnArc")->GetComponent<ReturnThrow>()->thrower();
-                if (pictures.empty() || !thrower || !missing.empty()) return;
-                const Vec3 c = layout::kGroundCenter;
-                const Vec2 out = glm::normalize(Vec2(thrower->position().x - c.x, thrower->position().z - c.z));
-                const Vec3 rope(c.x + out.x * layout::kRopeRadius, 0.0f, c.z + out.y * layout::kRopeRadius);
-                for (const auto& [picture, ballAt] : pictures) {
-                    if (!InPicture(picture, ballAt)) missing = "the ball";
-                    if (!InPicture(picture, thrower->position())) missing = "the fielder's feet";
-                    if (!InPicture(picture, thrower->Find(HumanoidFigure::kHead)->position()))
-                        missing = "the fielder's head";
+                if (pictures.empty() || !ret->thrower() || !missing.empty()) return;
+                if (ret->thrower() != ret->chaser()) missing = "the fielder who ran to the ball";
+                for (const Picture& p : pictures) {
+                    if (!InPicture(p.viewProjection, p.ball)) missing = "the ball";
+                    if (!InPicture(p.viewProjection, p.feet)) missing = "the fielder's feet";
+                    if (!InPicture(p.viewProjection, p.head)) missing = "the fielder's head";
                     // The rope behind him, and the stand above it.
-                    if (!InPicture(picture, rope)) missing = "the rope";
-                    if (!InPicture(picture, rope + Vec3(0.0f, 5.0f, 0.0f))) missing = "the stand";
+                    if (!InPicture(p.viewProjection, p.rope)) missing = "the rope";
+                    if (!InPicture(p.viewProjection, p.rope + Vec3(0.0f, 5.0f, 0.0f))) missing = "the stand";
                 }
                 pictures.clear();
                 ++checkedThrows;
                 return;
             }
-            if (ball->object().GetComponent<Rigidbody>()->velocity().z <= 0.0f && framesOffBat == 0) return;
+            // The chase, until he has the ball in his hand.
+            if (!ret->chaser() || ret->thrower()) return;
             if (++framesOffBat < 15) return;
             const Camera& camera = *cameraObj->GetComponent<Camera>();
-            pictures.emplace_back(camera.projectionMatrix(camera.aspect()) * camera.viewMatrix(),
-                                  ball->object().position());
+            const Vec3 at = ball->object().position(), feet = ret->chaser()->position();
+            pictures.push_back({camera.projectionMatrix(camera.aspect()) * camera.viewMatrix(), at, feet,
+                                ret->chaser()->Find(HumanoidFigure::kHead)->position(), RopeBeyond(at, feet)});
         };
         std::string error;
         ASSERT_TRUE(RunQuickMatch(options, error)) << error;
@@ -400,7 +430,13 @@ TEST(MatchCameraTest, TheResultPopUpNeverHidesTheBallTheKeeperOrTheBatter) {
             if (ball->object().GetComponent<MeshRenderer>()->enabled()) hides("the ball", ball->object().position());
             hides("the keeper's head", scene.FindPath(std::string("Keeper/") + HumanoidFigure::kHead)->position());
             hides("the keeper's gloves", scene.FindByName("BallInGloves")->position());
-            hides("the batter's head", scene.FindPath(std::string("Batter/") + HumanoidFigure::kHead)->position());
+            // Whichever batter stands at the batter's end; one running his runs goes where the
+            // runs take him, past the pop-up too.
+            for (const char* name : {"Batter", scenes::kNonStrikerName}) {
+                SceneObject* batter = scene.FindByName(name);
+                if (batter->GetComponent<CreaseRunner>()->running() || batter->position().z > 10.0f) continue;
+                hides("the batter's head", batter->Find(HumanoidFigure::kHead)->position());
+            }
             hides("the stumps", Vec3(0.0f, 1.4f, 0.0f));
         };
         std::string error;

@@ -94,12 +94,13 @@ TEST(ScreenshotTest, ABotShowsTheHitAndTheReturnThrow) {
         EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
         return Load(file);
     };
-    // Frame 150 is before any press: the bot's picture is the plain one. By frame 225 its four has
-    // gone to the rope and a fielder is throwing it back, where without a press the stumps are down.
-    const Picture plain = shoot("plain", "--frames 150");
-    const Picture before = shoot("before", "--frames 150 --bot aim:4");
+    // Frame 130 is before any press: the bot's picture is the plain one. By frame 225 the fielder
+    // who ran to its two has picked it up and thrown it back, where without a press the stumps are
+    // down.
+    const Picture plain = shoot("plain", "--frames 130");
+    const Picture before = shoot("before", "--frames 130 --bot aim:2");
     const Picture unpressed = shoot("unpressed", "--frames 225");
-    const Picture thrown = shoot("thrown", "--frames 225 --bot aim:4");
+    const Picture thrown = shoot("thrown", "--frames 225 --bot aim:2");
     ASSERT_EQ(thrown.width, 320);
     EXPECT_LT(Difference(plain, before), 0.001);
     EXPECT_GT(Difference(unpressed, thrown), 0.3);
