@@ -300,6 +300,16 @@ bool DynamicsWorld::SweepFindsNothing(const btRigidBody& body, const btTransform
     return NothingNear(body, lo + shapeLo - slack, hi + shapeHi + slack);
 }
 
+void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isStaticOrKinematicObject()) continue;
+        if (body->getLinearDamping() != btScalar(0.0) || body->getAngularDamping() != btScalar(0.0))
+            body->applyDamping(timeStep);
+        body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+}
+
 void DynamicsWorld::calculateSimulationIslands() {
     if (!NothingTouches()) {
         btDiscreteDynamicsWorld::calculateSimulationIslands();

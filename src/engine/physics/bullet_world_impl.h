@@ -41,6 +41,10 @@ public:
     // bits. The standing stumps are such bodies in every substep of a delivery.
     void saveKinematicState(btScalar timeStep) override;
 
+    // Bullet's own, except that a body without damping is not damped: Bullet scales its
+    // velocities by (1 - 0)^h, exactly 1, with two calls of powf. (Bullet's additional damping
+    // comes only with a body's construction info, and no body here is made with it.)
+    void predictUnconstraintMotion(btScalar timeStep) override;
     // Bullet's own, releasing last step's predictive contacts the way ReleasePredictiveContacts
     // does, and leaving out a body's sweep where SweepFindsNothing. The transform Bullet predicts
     // here is the one predictUnconstraintMotion has just put in the body's interpolation
