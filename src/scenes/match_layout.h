@@ -72,11 +72,8 @@ constexpr std::array<RunTarget, 5> kRunTargets{{
 
 // The match camera follows the ball from behind and above, watching it: before the release it
 // frames the bowler with the batter beyond; the release drops it 8 lower, to chase the ball down
-// the pitch from above it. It stands off to the batter's side (-x) and high enough that, seen
-// past the ball, the line of sight runs down onto the pitch in front of the stumps and clear of
-// the batter and the keeper (who crouches on the other side): the ball is read against the pitch
-// right up to the bat, and its run across the picture shows how far it has come.
-constexpr Vec3 kCameraOffset{-16.0f, 12.0f, 34.0f};
+// the pitch at the ball's height.
+constexpr Vec3 kCameraOffset{0.0f, 9.0f, 30.0f};
 // Where the ball waits in the bowler's hand before the first release: the opening view looks at it.
 constexpr const char* kCameraAnchorName = "CameraAnchor";
 // Where the camera chases a hit ball from.

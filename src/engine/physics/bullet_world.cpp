@@ -1003,10 +1003,16 @@ void BulletWorld::Impl::DetectTriggers() {
         bool insideAny = std::any_of(inside_.begin(), inside_.end(),
                                      [&po](const TriggerPair& pair) { return pair.first == &po; });
         // The volumes it may touch, and those it is in and may be leaving, in creation order; the
-        // others can neither be entered nor left.
-        visit_.assign(po.nearTriggers.begin(), po.nearTriggers.end());
-        if (insideAny) AddTriggersInside(po);
-        for (size_t index : visit_) {
+        // others can neither be entered nor left. A volume it is in overlapped it where it was
+        // checked; when the volumes have not changed since and this substep's path starts there,
+        // that volume may touch the path, so it is in the near list already.
+        const std::vector<size_t>* visit = &po.nearTriggers;
+        if (insideAny && !(po.checkedEpoch == triggerEpoch_ && po.previousAreChecked)) {
+            visit_.assign(po.nearTriggers.begin(), po.nearTriggers.end());
+            AddTriggersInside(po);
+            visit = &visit_;
+        }
+        for (size_t index : *visit) {
             const PlacedTrigger& trigger = triggers_[index];
             bool overlaps = false;
             bool touched = false;
