@@ -232,22 +232,28 @@ void BM_WindowGamePasses(benchmark::State& state) {
     static const char* const kNames[render::kRenderPassCount] = {"shadow", "opaque", "sky",
                                                                  "transparent", "resolve", "ui"};
     std::vector<double> passes[render::kRenderPassCount], cpu[render::kRenderPassCount];
+    double covered = 0.0;
     long frame = 0;
     for (auto _ : state) {
         game.Play();
         game.Frame();
-        if (++frame > kWarmFrames)
+        if (++frame > kWarmFrames) {
+            covered += static_cast<double>(game.renderer().stats().uiCoveredPixels);
             for (int p = 0; p < render::kRenderPassCount; ++p)
             {
                 passes[p].push_back(game.renderer().stats().passSeconds[p]);
                 cpu[p].push_back(game.renderer().stats().passCpuSeconds[p]);
             }
+        }
     }
     for (int p = 0; p < render::kRenderPassCount; ++p)
     {
         state.counters[std::string(kNames[p]) + "_median_ms"] = bench::Quantile(passes[p], 0.5) * 1e3;
         state.counters[std::string(kNames[p]) + "_cpu_median_ms"] = bench::Quantile(cpu[p], 0.5) * 1e3;
     }
+    // What the widget layer costs is nearly all in the pixels it is put over.
+    const long counted = frame - kWarmFrames;
+    state.counters["ui_covered_pixels_mean"] = counted > 0 ? covered / static_cast<double>(counted) : 0.0;
 }
 BENCHMARK(BM_WindowGamePasses)->Apply(FrameSizes)->Iterations(200)->Unit(benchmark::kMillisecond);
 

@@ -57,6 +57,8 @@ struct RenderStats {
     int widgets = 0;
     // Pixels of the widget layer painted anew this frame (0 when no widget changed).
     long uiRepaintedPixels = 0;
+    // Pixels the widget layer is put over the scene at this frame.
+    long uiCoveredPixels = 0;
     // Our own CPU work in the frame, apart from GL calls: gathering the scene's instances and
     // laying out the widgets and text.
     double gatherSeconds = 0.0;

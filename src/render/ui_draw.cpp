@@ -246,6 +246,7 @@ void GlRenderer::DrawUi(engine::Scene& scene, const FrameTarget& target, const P
                            painter_->flushSeconds();
     stats_.widgets = ui.widgets;
     stats_.uiRepaintedPixels = painter_->repaintedPixels();
+    stats_.uiCoveredPixels = painter_->coveredPixels();
     stats_.drawCalls += painter_->draws();
     glDisable(GL_BLEND);
 }

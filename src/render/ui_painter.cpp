@@ -21,9 +21,9 @@ constexpr size_t kSpareLayouts = 256;
 // of a frame's draws together.
 constexpr size_t kReservedVertices = 16384;
 constexpr size_t kReservedBatches = 256;
-constexpr size_t kReservedCover = 256;
-// How far past a quad's own box its pixels may reach (edge smoothing), in pixels.
-constexpr int kCoverMargin = 2;
+// Rectangles of the widget layer's cover: a screen of text leaves a few dozen a row.
+constexpr size_t kReservedCover = 4096;
+constexpr int kCoverMargin = HudCover::kMargin;
 
 // The widget texture onto the screen, pixel for pixel. It holds premultiplied colour.
 const ShaderSources kCopyShader{R"(
@@ -39,6 +39,24 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() { fragColor = texelFetch(uTexture, ivec2(gl_FragCoord.xy), 0); }
 )"};
+
+// Parts of the widget texture that hold one colour, drawn in it (premultiplied).
+const ShaderSources kFlatShader{R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform vec2 uScreen;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    vec2 p = aPosition / uScreen * 2.0 - 1.0;
+    gl_Position = vec4(p.x, -p.y, 0.0, 1.0);
+}
+)",
+                               R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)"};
 }  // namespace
 
 
@@ -49,10 +67,13 @@ bool UiPainter::Init(GlslTarget target, std::string& error) {
     painted_.reserve(kReservedVertices);
     batches_.reserve(kReservedBatches);
     paintedBatches_.reserve(kReservedBatches);
-    cover_.reserve(kReservedCover);
+    coverRects_.reserve(kReservedCover);
     coverVertices_.reserve(kReservedCover * 12);
+    flatVertices_.reserve(kReservedCover * 36);
     copyProgram_ = CompileProgram(kCopyShader, target, error);
     if (!copyProgram_) return false;
+    flatProgram_ = CompileProgram(kFlatShader, target, error);
+    if (!flatProgram_) return false;
     program_ = CompileProgram(kUiShader, target, error);
     if (!program_) return false;
     boxProgram_ = CompileProgram(kUiShader, target, error, "#define BOXES\n");
@@ -79,6 +100,14 @@ bool UiPainter::Init(GlslTarget target, std::string& error) {
     glBindBuffer(GL_ARRAY_BUFFER, coverVbo_);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glGenVertexArrays(1, &flatVao_);
+    glGenBuffers(1, &flatVbo_);
+    glBindVertexArray(flatVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, flatVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<const void*>(2 * sizeof(float)));
     glBindVertexArray(0);
     const unsigned char white[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
@@ -95,9 +124,11 @@ UiPainter::~UiPainter() {
     if (white_) glDeleteTextures(1, &white_);
     if (coverVbo_) glDeleteBuffers(1, &coverVbo_);
     if (coverVao_) glDeleteVertexArrays(1, &coverVao_);
+    if (flatVbo_) glDeleteBuffers(1, &flatVbo_);
+    if (flatVao_) glDeleteVertexArrays(1, &flatVao_);
     if (cacheFbo_) glDeleteFramebuffers(1, &cacheFbo_);
     if (cacheTexture_) glDeleteTextures(1, &cacheTexture_);
-    for (unsigned p : {program_, boxProgram_, glyphProgram_, copyProgram_})
+    for (unsigned p : {program_, boxProgram_, glyphProgram_, copyProgram_, flatProgram_})
         if (p) glDeleteProgram(p);
 }
 
@@ -244,10 +275,6 @@ void UiPainter::CloseBatch() {
     batchStart_ = vertices_.size();
 }
 
-bool UiPainter::Overlap(const PixelBox& a, const PixelBox& b) {
-    return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
-}
-
 UiPainter::PixelBox UiPainter::QuadBox(size_t firstVertex) const {
     // A quad's corners are its first and third vertices.
     const Vertex& a = vertices_[firstVertex];
@@ -338,32 +365,74 @@ void UiPainter::Paint(const PixelBox& box) {
 }
 
 void UiPainter::GatherCover() {
-    cover_.clear();
+    cover_.Reset(width_, height_);
     for (size_t q = 0; q + 6 <= vertices_.size(); q += 6) {
-        PixelBox box = QuadBox(q);
-        // Grow the box by every cover box it meets, until it meets none, so the cover stays
-        // disjoint and no pixel is blended twice.
-        for (bool grew = true; grew;) {
-            grew = false;
-            for (size_t i = 0; i < cover_.size(); ++i)
-                if (Overlap(cover_[i], box)) {
-                    box = {std::min(box.x0, cover_[i].x0), std::min(box.y0, cover_[i].y0),
-                           std::max(box.x1, cover_[i].x1), std::max(box.y1, cover_[i].y1)};
-                    cover_[i] = cover_.back();
-                    cover_.pop_back();
-                    grew = true;
-                    break;
-                }
-        }
-        cover_.push_back(box);
+        // A quad's corners are its first and third vertices.
+        const Vertex& a = vertices_[q];
+        const Vertex& c = vertices_[q + 2];
+        CoverQuad quad;
+        quad.x0 = std::min(a.x, c.x);
+        quad.y0 = std::min(a.y, c.y);
+        quad.x1 = std::max(a.x, c.x);
+        quad.y1 = std::max(a.y, c.y);
+        quad.plainBox = a.kind == 0.0f;
+        quad.color = {a.r, a.g, a.b, a.a};
+        quad.radius = a.radius;
+        cover_.Add(quad);
     }
+    cover_.Finish(coverRects_);
     coverVertices_.clear();
-    for (const PixelBox& b : cover_) {
-        const float x0 = static_cast<float>(std::max(b.x0, 0)), x1 = static_cast<float>(std::min(b.x1, width_));
-        const float y0 = static_cast<float>(std::max(b.y0, 0)), y1 = static_cast<float>(std::min(b.y1, height_));
-        if (x1 <= x0 || y1 <= y0) continue;
-        for (float v : {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1}) coverVertices_.push_back(v);
+    flatVertices_.clear();
+    coveredPixels_ = 0;
+    for (const CoverRect& r : coverRects_) {
+        coveredPixels_ += static_cast<long>(r.x1 - r.x0) * (r.y1 - r.y0);
+        const float x0 = static_cast<float>(r.x0), x1 = static_cast<float>(r.x1);
+        const float y0 = static_cast<float>(r.y0), y1 = static_cast<float>(r.y1);
+        if (r.kind == CoverKind::Blended) {
+            for (float v : {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1}) coverVertices_.push_back(v);
+        } else if (r.kind == CoverKind::Flat) {
+            const engine::Color& k = r.premultiplied;
+            for (auto [x, y] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y0}, {x1, y1}, {x0, y1}})
+                for (float v : {x, y, k.r, k.g, k.b, k.a}) flatVertices_.push_back(v);
+        }
     }
+}
+
+void UiPainter::DrawCover(unsigned framebuffer) {
+    // Opaque parts: the texture's pixels as they are, which the driver copies without a shader.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, cacheFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    for (const CoverRect& r : coverRects_) {
+        if (r.kind != CoverKind::Opaque) continue;
+        // GL's rows count from the bottom.
+        glBlitFramebuffer(r.x0, height_ - r.y1, r.x1, height_ - r.y0, r.x0, height_ - r.y1, r.x1, height_ - r.y0,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        ++draws_;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width_, height_);
+    // Premultiplied colour over the scene.
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    auto draw = [this](unsigned program, unsigned vao, unsigned vbo, const std::vector<float>& vertices,
+                       size_t floatsPerVertex) {
+        if (vertices.empty()) return;
+        glUseProgram(program);
+        glUniform2f(glGetUniformLocation(program, "uScreen"), static_cast<float>(width_),
+                    static_cast<float>(height_));
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / floatsPerVertex));
+        ++draws_;
+    };
+    draw(flatProgram_, flatVao_, flatVbo_, flatVertices_, 6);
+    glUseProgram(copyProgram_);
+    glUniform1i(glGetUniformLocation(copyProgram_, "uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, cacheTexture_);
+    draw(copyProgram_, coverVao_, coverVbo_, coverVertices_, 2);
+    glBindVertexArray(0);
 }
 
 void UiPainter::End(unsigned framebuffer) {
@@ -375,24 +444,7 @@ void UiPainter::End(unsigned framebuffer) {
         Paint(changed);
         GatherCover();
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, width_, height_);
-    if (!coverVertices_.empty()) {
-        glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(copyProgram_);
-        glUniform2f(glGetUniformLocation(copyProgram_, "uScreen"), static_cast<float>(width_),
-                    static_cast<float>(height_));
-        glUniform1i(glGetUniformLocation(copyProgram_, "uTexture"), 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, cacheTexture_);
-        glBindVertexArray(coverVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, coverVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(coverVertices_.size() * sizeof(float)),
-                     coverVertices_.data(), GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(coverVertices_.size() / 2));
-        glBindVertexArray(0);
-        ++draws_;
-    }
+    DrawCover(framebuffer);
     flushSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 

@@ -3,13 +3,16 @@
 // textures allow. Coordinates are window pixels, origin at the top left. The widgets are painted
 // into a texture of their own, again only where a frame's quads differ from the last painted
 // ones, and each frame copies that texture onto the screen where widgets lie: a software driver
-// shading every rounded box and glyph anew each frame spent more on them than on the stands.
+// shading every rounded box and glyph anew each frame spent more on them than on the stands. The
+// copy fetches the texture only where it must (see HudCover): opaque parts are a plain copy,
+// parts of one flat colour are drawn in that colour.
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/maths.h"
 #include "platform/ui.h"
+#include "render/hud_cover.h"
 #include "render/shaders.h"
 #include "render/text_fit.h"
 
@@ -42,6 +45,8 @@ public:
     double flushSeconds() const { return flushSeconds_; }
     // The pixels painted into the widget texture in the last frame: 0 when nothing changed.
     long repaintedPixels() const { return repaintedPixels_; }
+    // The pixels the widget texture is copied or drawn over each frame.
+    long coveredPixels() const { return coveredPixels_; }
 
 private:
     struct Vertex {
@@ -86,17 +91,18 @@ private:
     struct PixelBox {
         int x0, y0, x1, y1;
     };
-    static bool Overlap(const PixelBox& a, const PixelBox& b);
     PixelBox QuadBox(size_t firstVertex) const;
     // Where the frame's quads differ from the painted ones; false when nothing does.
     bool ChangedBox(PixelBox& box) const;
     void Paint(const PixelBox& box);
-    // The widget texture's cover: disjoint boxes around every painted quad.
+    // The widget texture's cover: disjoint rectangles around every painted quad, by what they hold.
     void GatherCover();
+    void DrawCover(unsigned framebuffer);
     void EnsureCache();
     unsigned kinds_ = 0;
-    unsigned program_ = 0, boxProgram_ = 0, glyphProgram_ = 0, copyProgram_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
-    unsigned coverVao_ = 0, coverVbo_ = 0;
+    unsigned program_ = 0, boxProgram_ = 0, glyphProgram_ = 0, copyProgram_ = 0, flatProgram_ = 0, vao_ = 0, vbo_ = 0,
+             white_ = 0;
+    unsigned coverVao_ = 0, coverVbo_ = 0, flatVao_ = 0, flatVbo_ = 0;
     unsigned texture_ = 0;
     int width_ = 0, height_ = 0, draws_ = 0;
     double flushSeconds_ = 0.0;
@@ -105,8 +111,11 @@ private:
     // This frame's quads and draws, and those the widget texture holds.
     std::vector<Vertex> vertices_, painted_;
     std::vector<Batch> batches_, paintedBatches_;
-    std::vector<PixelBox> cover_;
-    std::vector<float> coverVertices_;
+    HudCover cover_;
+    std::vector<CoverRect> coverRects_;
+    // Corners of the blended rectangles (x, y) and of the flat ones (x, y, premultiplied rgba).
+    std::vector<float> coverVertices_, flatVertices_;
+    long coveredPixels_ = 0;
     unsigned cacheFbo_ = 0, cacheTexture_ = 0;
     int cacheWidth_ = 0, cacheHeight_ = 0;
     bool cacheValid_ = false;
