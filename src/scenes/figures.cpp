@@ -673,15 +673,15 @@ std::shared_ptr<const AnimatorController> NonStrikerController() {
     ready.loop = true;
     ready.tracks = {
         Position(HumanoidFigure::kHips, {K(0, {0, hip - 0.25f, 0}), K(1, {0, hip - 0.28f, 0}), K(2, {0, hip - 0.25f, 0})}),
-        Rotation(HumanoidFigure::kSpine, {K(0, {14, 0, 0}), K(2, {14, 0, 0})}),
-        Rotation(HumanoidFigure::kRightUpperArm, {K(0, {-25, 0, 10}), K(2, {-25, 0, 10})}),
-        Rotation(HumanoidFigure::kRightForearm, {K(0, {-30, 0, 0}), K(2, {-30, 0, 0})}),
-        Rotation(HumanoidFigure::kLeftUpperArm, {K(0, {-10, 0, -10}), K(2, {-10, 0, -10})}),
-        Rotation(HumanoidFigure::kLeftForearm, {K(0, {-25, 0, 0}), K(2, {-25, 0, 0})}),
-        Rotation(HumanoidFigure::kLeftThigh, {K(0, {-22, 0, -5}), K(2, {-22, 0, -5})}),
-        Rotation(HumanoidFigure::kRightThigh, {K(0, {-8, 0, 5}), K(2, {-8, 0, 5})}),
-        Rotation(HumanoidFigure::kLeftShin, {K(0, {28, 0, 0}), K(2, {28, 0, 0})}),
-        Rotation(HumanoidFigure::kRightShin, {K(0, {14, 0, 0}), K(2, {14, 0, 0})}),
+        Held(HumanoidFigure::kSpine, {14, 0, 0}),
+        Held(HumanoidFigure::kRightUpperArm, {-25, 0, 10}),
+        Held(HumanoidFigure::kRightForearm, {-30, 0, 0}),
+        Held(HumanoidFigure::kLeftUpperArm, {-10, 0, -10}),
+        Held(HumanoidFigure::kLeftForearm, {-25, 0, 0}),
+        Held(HumanoidFigure::kLeftThigh, {-22, 0, -5}),
+        Held(HumanoidFigure::kRightThigh, {-8, 0, 5}),
+        Held(HumanoidFigure::kLeftShin, {28, 0, 0}),
+        Held(HumanoidFigure::kRightShin, {14, 0, 0}),
     };
     c->clips = {ready};
     c->states = {{"NonStriker_Idle", "BackingUp", 1.0f, ""}};
