@@ -242,6 +242,9 @@ try {
   check(played.state.runs + played.state.outs > 0, `the delivery scored (${played.state.runs}/${played.state.outs})`);
   check(!played.before.equals(played.after), 'the scoreboard shows the new score');
   check(log.some((l) => /delivery reported: 1 played, score \d+\/\d+/.test(l)), 'the game logged the delivery and score');
+  // The taps woke the page's sound: the crowd, the bat and a boundary's roar are heard, as in the window.
+  check(await page.evaluate(() => !!(Module.SDL2 && Module.SDL2.audioContext) && Module.SDL2.audioContext.state === 'running'),
+        'the sound plays after the first tap');
 
   // Frame time while a match runs.
   await page.waitForTimeout(2000);
