@@ -112,7 +112,7 @@ std::vector<Contact> PlayAndMeasure(const std::string& bot, unsigned seed, std::
 
 TEST(BatMeetsBallTest, TheBladeIsOnEveryHitBallAsItLeavesAndSwingsIntoIt) {
     // Aims at the start of each scoring zone and random presses anywhere in them, the plain ball
-    // and the fast one of each over at paces from half to the most the match takes, and frame
+    // and the fast one of each over at paces from the least to the most the match takes, and frame
     // rates either side of the usual.
     struct Case {
         const char* bot;
@@ -124,7 +124,7 @@ TEST(BatMeetsBallTest, TheBladeIsOnEveryHitBallAsItLeavesAndSwingsIntoIt) {
         {"aim:6", 1, std::nullopt, 60}, {"aim:4", 2, std::nullopt, 60}, {"aim:1", 3, std::nullopt, 60},
         {"aim:2", 4, 2.0f, 60},         {"aim:3", 5, 1.4f, 60},         {"random", 6, std::nullopt, 60},
         {"random", 7, 3.5f, 60},        {"random", 8, 0.5f, 60},        {"aim:6,4,1,3,2", 9, 2.5f, 60},
-        {"aim:6,2,4", 10, 3.5f, 30},    {"random", 11, 2.0f, 144},      {"aim:1,3,6", 12, std::nullopt, 144},
+        {"aim:6,2,4", 10, 3.5f, 30},    {"random", 11, 2.0f, 144},      {"aim:1,3,6", 12, 0.1f, 144},
     };
     std::vector<float> distances, into;
     float widestView = 0.0f;

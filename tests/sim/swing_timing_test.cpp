@@ -140,7 +140,8 @@ TEST(SwingTimingTest, TheBatMeetsEveryHitBallAndMissesEveryOther) {
             if (press.scores) {
                 ASSERT_TRUE(m.hitAway);
                 EXPECT_EQ(m.state, left ? "SwingLeft" : "Swing");
-                EXPECT_NEAR(m.normalizedTime, kContact, 0.12f);
+                // The stroke is paced to be at its contact pose in the very frame the ball leaves.
+                EXPECT_NEAR(m.normalizedTime, kContact, 1e-3f);
                 // At the contact pose the blade is on the ball: within the bat's half-width and
                 // the ball's radius, and a frame's travel.
                 if (std::abs(m.normalizedTime - kContact) < 0.06f) {
