@@ -352,11 +352,13 @@ AnimationClip Swing(const std::string& name, const SwingPose& finish) {
         track(HumanoidFigure::kLeftUpperArm, &SwingPose::leftUpperArm),
         track(HumanoidFigure::kLeftForearm, &SwingPose::leftForearm),
         track(HumanoidFigure::kLeftHand, &SwingPose::leftHand),
-        // The front foot goes down the pitch into the stroke.
+        // The front foot strides down the pitch, toward the bowler, into the stroke; the knee
+        // bends no further toward the line of the stumps than in the stance, so a ball that beats
+        // the bat passes the pad.
         Rotation(HumanoidFigure::kLeftThigh,
-                 {K(0, {-12, 0, -6}), K(kContactAt, {-30, 0, -6}), K(kSwingLength, {-25, 0, -6})}),
+                 {K(0, {-12, 0, -6}), K(kContactAt, {-12, 0, -24}), K(kSwingLength, {-10, 0, -20})}),
         Rotation(HumanoidFigure::kLeftShin,
-                 {K(0, {18, 0, 0}), K(kContactAt, {30, 0, 0}), K(kSwingLength, {20, 0, 0})}),
+                 {K(0, {18, 0, 0}), K(kContactAt, {16, 0, 0}), K(kSwingLength, {14, 0, 0})}),
     };
     return clip;
 }

@@ -370,7 +370,7 @@ void BuildTitleBackdrop(Scene& scene, SceneObject& camera) {
     for (float x : {-0.38f, 0.0f, 0.38f})
         Box(scene, "Stump", {x, layout::kStumpHeight / 2, 0}, {0.16f, layout::kStumpHeight, 0.16f},
             {0.95f, 0.88f, 0.7f, 1}, false);
-    BuildBatter(scene, {-1.1f, 0, 1.2f}, {0, 90, 0});
+    BuildBatter(scene, layout::kBatterPosition, {0, 90, 0});
     BuildKeeper(scene, layout::kKeeperPosition, {0, 0, 0});
     SceneObject* bowler = scene.CreateObject("Bowler");
     bowler->SetPosition({0.9f, 0, layout::kBowlerZ + 12.0f});

@@ -275,7 +275,7 @@ MatchGround BuildMatchGround(Scene& scene) {
                    layout::kRunTargets[i].position);
 
     Figure bowler = BuildBowler(scene, {0.9f, 0, layout::kBowlerZ}, {0, 180, 0});
-    Figure batter = BuildBatter(scene, {-1.1f, 0, 1.2f}, {0, 90, 0});
+    Figure batter = BuildBatter(scene, layout::kBatterPosition, {0, 90, 0});
     g.bowler = bowler.root;
     g.batter = batter.root;
 

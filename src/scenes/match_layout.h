@@ -22,6 +22,10 @@ constexpr float kArcHeight = 1.0f;
 constexpr float kFastBallScale = 1.4f;
 
 constexpr float kBowlerZ = 74.0f;
+// The batter takes guard on the leg side of the stumps, facing the off side (+x), his front
+// shoulder to the bowler: far enough across that a ball bowling him passes his front leg and
+// pads, however far his stroke carries them toward the line.
+constexpr Vec3 kBatterPosition{-1.6f, 0.0f, 1.2f};
 constexpr float kPitchSpotZ = 16.0f;
 constexpr std::array<float, 4> kPitchSpotX{-0.9f, -0.3f, 0.3f, 0.9f};
 constexpr std::array<float, 3> kStumpAimX{-0.4f, 0.0f, 0.4f};

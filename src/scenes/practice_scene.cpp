@@ -193,7 +193,7 @@ void AddLesson(Scene& scene, SceneObject* canvas, NetsTiming* batting, Rigidbody
 
 void BuildNets(Scene& scene, bool lesson) {
     BuildNets(scene);
-    Figure batter = BuildBatter(scene, {-1.1f, 0, 1.2f}, {0, 90, 0});
+    Figure batter = BuildBatter(scene, layout::kBatterPosition, {0, 90, 0});
     Figure pitcher = BuildBowler(scene, {0.9f, 0, kPitcherZ}, {0, 180, 0});
     // Held where the bowling action carries it; the drawn hand reaches for it there.
     Rigidbody* ball = PracticeBall(scene, "Ball", pitcher.ballGrip, kBallInHand, {0.75f, 0.08f, 0.1f, 1});
