@@ -27,6 +27,7 @@
 #include "ui/menu_manager.h"
 #include "ui/opening_screen.h"
 #include "ui/record_screen.h"
+#include "ui/screen_shape_layout.h"
 #include "ui/tournament_screen.h"
 #include "ui/set_game_level.h"
 #include "ui/sound_manager_controller.h"
@@ -254,8 +255,8 @@ void BuildChallengeScreen(Scene& scene, SceneObject* screen, const Screens& scre
         Label(scene, "Text", tile, Anchored({0, 0}, {8, 2}, {62, 50}), "", 44, palette::kAccent, TextAlign::Left);
         // The stars earned, small in the lower right corner, past the end of the goal's second line.
         for (int s = 1; s <= 3; ++s)
-            Panel(scene, "Star" + std::to_string(s), tile,
-                  Anchored({0, 0}, {kTileWidth - 60.0f + (s - 1) * 18.0f, kTileHeight - 24}, {14, 14}), kStar)
+            Panel(scene, "Star" + std::to_string(s), tile, Anchored({1, 1}, {-8.0f - (3 - s) * 18.0f, -10}, {14, 14}),
+                  kStar)
                 ->object()
                 .SetActive(false);
         const TileGoal goal = ShortGoal(db.challenges[static_cast<std::size_t>(i)].targetStr);
@@ -263,8 +264,9 @@ void BuildChallengeScreen(Scene& scene, SceneObject* screen, const Screens& scre
             Label(scene, "NoOut", tile, Anchored({1, 0}, {-8, 2}, {160, 50}), "NO OUT", kSmallestText, kNoOut,
                   TextAlign::Right);
         // Under them the goal, on up to two lines across the tile.
-        Label(scene, "Goal", tile, Anchored({0, 1}, {8, -2}, {kTileWidth - 16, kTileHeight - 54}), goal.text,
-              kSmallestText, palette::kText, TextAlign::Left);
+        RectDef goalRect = Anchored({0, 1}, {8, -2}, {-16, kTileHeight - 54});
+        goalRect.anchorMax.x = 1;
+        Label(scene, "Goal", tile, goalRect, goal.text, kSmallestText, palette::kText, TextAlign::Left);
         locks->tiles.push_back({button, Padlock(scene, tile)});
         tile->AddComponent<SetGameLevel>();
         Bind(button, sounds, [menu, i] { menu->LoadChallenge(i); });
@@ -376,6 +378,52 @@ void BuildSettingsPanel(Scene& scene, SceneObject* panel, UIController* ui, Soun
     Bind(close, sounds, [ui, panel] { ui->OpenCloseSettingPanel(panel); });
 }
 
+// An upright screen (taller than wide) has the whole of its height for the title, team and
+// challenge screens: their controls stand in a column or a grid three across, centred on the
+// screen, larger; the other screens and panels keep their landscape layout in the middle.
+void LayOutForPortrait(SceneObject* canvas, const Screens& screens, SceneObject* calibration) {
+    auto* shape = canvas->AddComponent<ScreenShapeLayout>();
+    auto place = [shape](SceneObject* object, const RectDef& portrait) {
+        if (object) shape->Add(object->GetComponent<RectTransform>(), portrait);
+    };
+    place(canvas, Stretch());
+    for (SceneObject* kept : {screens.record, screens.tournament, calibration}) place(kept, MiddleBand());
+
+    SceneObject* title = screens.title;
+    place(title->Find("Title"), Anchored({0.5f, 0.5f}, {0, -1000}, {1200, 180}));
+    place(title->Find("Subtitle"), Anchored({0.5f, 0.5f}, {0, -860}, {1200, 60}));
+    struct Row {
+        const char* name;
+        float centre, height;
+    };
+    const Row column[] = {{"QuickMatchButton", -650, 220}, {"ChallengesButton", -400, 220},
+                          {"TournamentButton", -170, 180}, {"PracticeButton", 40, 180},
+                          {"RecordButton", 250, 180},      {"HowToBatButton", 460, 180}};
+    for (const Row& r : column) place(title->Find(r.name), Anchored({0.5f, 0.5f}, {0, r.centre}, {1400, r.height}));
+
+    SceneObject* teams = screens.teams;
+    place(teams->Find("Heading"), Anchored({0.5f, 0.5f}, {0, -860}, {1400, 90}));
+    TeamDb db;
+    for (std::size_t i = 0; i < db.teams.size(); ++i)
+        place(teams->Find(db.teams[i].teamName),
+              Anchored({0.5f, 0.5f}, {(i % 2 ? 1.0f : -1.0f) * 460.0f, -560.0f + static_cast<float>(i / 2) * 360.0f},
+                       {880, 300}));
+
+    // Twelve rows of three under the top row: each tile twice as wide and taller.
+    constexpr float kTileWidth = 600.0f, kTileHeight = 190.0f, kGapX = 12.0f, kGapY = 6.0f, kBoard = 3.0f;
+    const Vec2 gridSize{3 * kTileWidth + 2 * kGapX, 12 * kTileHeight + 11 * kGapY};
+    // Centred on the screen below the top row.
+    const float centre = (kBarY + kBarHeight) / 2;
+    SceneObject* challenges = screens.challenges;
+    place(challenges->Find("Board"), Anchored({0.5f, 0.5f}, {0, centre}, gridSize + Vec2{2 * kBoard, 2 * kBoard}));
+    SceneObject* grid = challenges->Find("Grid");
+    place(grid, Anchored({0.5f, 0.5f}, {0, centre}, gridSize));
+    for (std::size_t i = 0; grid && i < grid->children().size(); ++i)
+        place(grid->children()[i], Anchored({0, 0}, {static_cast<float>(i % 3) * (kTileWidth + kGapX),
+                                                     static_cast<float>(i / 3) * (kTileHeight + kGapY)},
+                                            {kTileWidth, kTileHeight}));
+}
+
 }  // namespace
 
 TileGoal ShortGoal(const std::string& targetStr) {
@@ -440,6 +488,7 @@ void BuildMenuScene(Scene& scene) {
                    [sounds](Button* b, std::function<void()> action) { Bind(b, sounds, action); });
     BuildChallengeScreen(scene, screens.challenges, screens, menu, opener, ui, sounds);
     LatencyCalibration* calibration = BuildCalibrationPanel(scene, canvas, sounds);
+    LayOutForPortrait(canvas, screens, &calibration->object());
     BuildSettingsPanel(scene, settings, ui, sounds, calibration);
     // Made after the settings panel, so it lies over the settings that open it.
     settings->SetActive(false);

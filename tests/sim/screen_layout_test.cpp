@@ -90,10 +90,14 @@ struct Item {
     bool control;
 };
 
-// What the player sees of the scene as it stands, laid out on `window`: every fault, one a line.
-std::string Faults(Scene& scene, UiSystem& ui, const Window& window) {
+// What the player sees of the scene as it stands, laid out on `window` (a frame lets the scene
+// follow the window's shape): every fault, one a line.
+std::string Faults(HeadlessApp& app, const Window& window) {
+    UiSystem& ui = app.engine().ui();
     WindowInput router{WindowInputConfig{}};
     router.FitWindow(window.width, window.height, ui);
+    app.Step();
+    Scene& scene = app.scene();
     const float scale = router.viewport().scale;
     const Vec2 screen = ui.screenSize();
 
@@ -240,7 +244,7 @@ TEST(ScreenLayoutTest, EveryScreenFitsEveryWindowWithThumbSizedControlsAndReadab
         ASSERT_TRUE(c.show(app));
         for (const Window& w : kWindows) {
             SCOPED_TRACE(w.what);
-            EXPECT_EQ(Faults(app.scene(), app.engine().ui(), w), "");
+            EXPECT_EQ(Faults(app, w), "");
         }
     }
 }

@@ -18,6 +18,8 @@
 #include "scenes/scenes.h"
 #include "sim/sim_app.h"
 #include "test_support.h"
+#include "ui/menu_manager.h"
+#include "ui/screen_shape_layout.h"
 
 using namespace engine;
 
@@ -110,11 +112,16 @@ TEST(WideScreenLayoutTest, EdgeAndCornerWidgetsFollowTheWindowsEdges) {
         auto* rect = object->GetComponent<RectTransform>();
         ASSERT_NE(rect, nullptr);
         ui.SetScreenSize({kReferenceWidth, kReferenceHeight});
+        app.Step();
         const Place designed = PlaceOn(rect->ScreenRect(), {kReferenceWidth, kReferenceHeight});
         for (const Window& win : windows) {
             SCOPED_TRACE(win.what);
             router.FitWindow(win.width, win.height, ui);
+            // A frame, in which the scene follows the window's shape.
+            app.Step();
             const ReferenceViewport& view = router.viewport();
+            // Upright, the menus have a layout of their own (PortraitMenusTest).
+            if (std::string(w.scene) == scenes::kMenuScene && ScreenShapeLayout::IsPortrait(view.screen)) continue;
             const Rect r = rect->ScreenRect();
             // Where the player sees it, in window pixels.
             const Vec2 topLeft = view.ToWindow({r.x, r.y});
@@ -157,6 +164,60 @@ TEST(WideScreenLayoutTest, EdgeAndCornerWidgetsFollowTheWindowsEdges) {
             EXPECT_GE(seen.top, -tolerance);
             EXPECT_GE(seen.bottom, -tolerance);
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// On an upright screen the title's buttons stand in a column, the challenge tiles three across
+// down the screen's height and the top bar along the screen's own top; turned back, the landscape
+// layout returns exactly.
+TEST(PortraitMenusTest, AnUprightScreenStacksTheMenusAndTurningBackRestoresThem) {
+    testing_support::TempDir dir;
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 3)};
+    PrepareGame(app);
+    UiSystem& ui = app.engine().ui();
+    WindowInput router{WindowInputConfig{}};
+    app.LoadScene(scenes::kMenuScene);
+    const std::vector<SceneObject*>& tiles = scenes::FindMenuBehaviours(app.scene()).menu->challengeButtons;
+    ASSERT_EQ(tiles.size(), 36u);
+    std::vector<std::string> paths{scenes::kQuickMatchButtonPath, scenes::kChallengesButtonPath};
+    for (int tile : {0, 1, 3, 35}) paths.push_back(tiles[static_cast<std::size_t>(tile)]->Path());
+    paths.push_back("Canvas/TopBar");
+    for (const std::string& path : paths) ASSERT_NE(app.scene().FindPath(path), nullptr) << path;
+    auto rects = [&](float width, float height) {
+        router.FitWindow(width, height, ui);
+        app.Step();
+        std::vector<Rect> out;
+        for (const std::string& path : paths) out.push_back(app.scene().FindPath(path)->GetComponent<RectTransform>()->ScreenRect());
+        return out;
+    };
+    const std::vector<Rect> wide = rects(1280, 720);
+    for (const auto& [width, height] : {std::pair{720.0f, 1280.0f}, std::pair{768.0f, 1024.0f}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(width)) + "x" + std::to_string(static_cast<int>(height)));
+        const std::vector<Rect> upright = rects(width, height);
+        const Vec2 screen = ui.screenSize();
+        const Rect &quick = upright[0], &challenges = upright[1], &first = upright[2], &second = upright[3],
+                   &fourth = upright[4], &last = upright[5], &bar = upright[6];
+        EXPECT_NEAR(quick.Center().x, challenges.Center().x, 0.5f);
+        EXPECT_GT(challenges.y, quick.y + quick.height);
+        EXPECT_NEAR(second.y, first.y, 0.5f);
+        EXPECT_NEAR(fourth.x, first.x, 0.5f);
+        EXPECT_GT(fourth.y, first.y + first.height);
+        // The grid takes most of the screen's height, and the tiles grow with it.
+        EXPECT_GT(last.y + last.height - first.y, screen.y * 0.6f);
+        EXPECT_GT(first.height, wide[2].height);
+        EXPECT_LT(bar.y, 10.0f);
+    }
+    const std::vector<Rect> back = rects(1280, 720);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(paths[i]);
+        EXPECT_FLOAT_EQ(back[i].x, wide[i].x);
+        EXPECT_FLOAT_EQ(back[i].y, wide[i].y);
+        EXPECT_FLOAT_EQ(back[i].width, wide[i].width);
+        EXPECT_FLOAT_EQ(back[i].height, wide[i].height);
     }
 }
 
