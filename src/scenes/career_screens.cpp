@@ -1,5 +1,6 @@
 #include "scenes/career_screens.h"
 
+#include <algorithm>
 #include <string>
 
 #include "modes/career_record.h"
@@ -138,7 +139,9 @@ CodeEntry* BuildCodePanel(Scene& scene, SceneObject* canvas, SceneObject* teamSc
     // Three rows of eleven keys, each a thumb across, so the panel keeps its height for the rows.
     const std::string keys = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        const float x = (static_cast<float>(i % 11) - 5.0f) * 166.0f;
+        // The last row, one key short, stands centred under the others.
+        const std::size_t row = i / 11, inRow = std::min<std::size_t>(11, keys.size() - row * 11);
+        const float x = (static_cast<float>(i % 11) - (static_cast<float>(inRow) - 1.0f) / 2.0f) * 166.0f;
         const float y = 272.0f + static_cast<float>(i / 11) * 164.0f;
         const char c = keys[i];
         Button* key = ButtonNode(scene, std::string("Key") + c, panel, Anchored({0.5f, 0}, {x, y}, {156, kThumb}),
