@@ -54,18 +54,19 @@ BodyPose RunningPose(float phase, bool carryingBat) {
 BodyPose StoopPose(float depth) {
     const float d = std::clamp(depth, 0.0f, 1.0f);
     BodyPose p;
-    p.hipsShift = {0.0f, -1.3f * d, -0.3f * d};
-    p.angles[kSpine] = {62.0f * d, 0.0f, 0.0f};
-    p.angles[kChest] = {18.0f * d, 0.0f, 0.0f};
-    p.angles[kLeftThigh] = {-65.0f * d, 0.0f, -8.0f * d};
-    p.angles[kRightThigh] = {-30.0f * d, 0.0f, 8.0f * d};
-    p.angles[kLeftShin] = {70.0f * d, 0.0f, 0.0f};
-    p.angles[kRightShin] = {60.0f * d, 0.0f, 0.0f};
-    // The throwing hand reaches down in front of the feet, the other steadies on the knee.
-    p.angles[kRightUpperArm] = {-45.0f * d, 0.0f, 6.0f * d};
+    // Down into a crouch over bent knees with the back bent well over, the throwing arm reaching
+    // ahead and down to the ball in front of the feet, the other hand on the knee.
+    p.hipsShift = {0.0f, -1.7f * d, -0.4f * d};
+    p.angles[kSpine] = {65.0f * d, 0.0f, 0.0f};
+    p.angles[kChest] = {20.0f * d, 0.0f, 0.0f};
+    p.angles[kLeftThigh] = {-80.0f * d, 0.0f, -8.0f * d};
+    p.angles[kRightThigh] = {-75.0f * d, 0.0f, 8.0f * d};
+    p.angles[kLeftShin] = {100.0f * d, 0.0f, 0.0f};
+    p.angles[kRightShin] = {105.0f * d, 0.0f, 0.0f};
+    p.angles[kRightUpperArm] = {-85.0f * d, 0.0f, 6.0f * d};
     p.angles[kRightForearm] = {-10.0f * d, 0.0f, 0.0f};
-    p.angles[kLeftUpperArm] = {-35.0f * d, 0.0f, -10.0f * d};
-    p.angles[kLeftForearm] = {-40.0f * d, 0.0f, 0.0f};
+    p.angles[kLeftUpperArm] = {-60.0f * d, 0.0f, -10.0f * d};
+    p.angles[kLeftForearm] = {-30.0f * d, 0.0f, 0.0f};
     return p;
 }
 

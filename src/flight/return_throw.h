@@ -48,7 +48,7 @@ public:
     // front of his feet his hand takes it.
     float runSpeed = 70.0f;
     float stoopTime = 0.2f;
-    float reach = 1.6f;
+    float reach = 1.5f;
     float strideLength = 12.0f;
     // He never chases past the rope: this far inside it at most. A radius of 0 sets no bound.
     engine::Vec3 groundCenter{0.0f};
