@@ -137,6 +137,14 @@ void GameManager::Hit(const std::string& /*dir*/) {
     Invoke("ShowPoint", 1.0f);
 }
 
+void GameManager::PressAfterStumps() {
+    if (StaticManager::isPaused != kRunning || !ball->stumpsDown || ball->isHit || ball->timing.pressAt()) return;
+    const double moment = std::isnan(input().pressMoment()) ? time().fixedTime() : input().pressMoment();
+    ball->timing.Press(JudgedMoment(moment, prefs(), time().timeScale()));
+    // The out's line already shows; it now says why.
+    if (StaticManager::gameUIManager) StaticManager::gameUIManager->ShowScore(0);
+}
+
 void GameManager::ShowPoint() {
     if (ball->point != Point::Zero) StaticManager::gameUIManager->ShowScore(RunsOf(ball->point));
     Invoke("pushPoint", 1.0f);

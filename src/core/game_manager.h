@@ -27,6 +27,10 @@ public:
     void ThrowInvoke();
     // Either hit button; the direction changes nothing.
     void Hit(const std::string& dir);
+    // A press on the greyed hit buttons once the stumps are down and nothing was pressed: the
+    // player did press, too late. The result stays the out it is; the ball's record keeps the press
+    // so the out reads as too late rather than as no stroke.
+    void PressAfterStumps();
     void ShowPoint();
     void pushPoint();
     // Makes the delivery's DeliveryResult and publishes it to `results`, once per delivery: the

@@ -233,6 +233,8 @@ MatchScene WireMatch(Scene& scene, const MatchGround& ground, const MatchSceneDe
         swing->SetBool(kSwingLeftParameter, false);
         game->Hit("right");
     };
+    for (Button* button : {m.hud.leftHitButton, m.hud.rightHitButton})
+        button->onRefused = [game = m.game] { game->PressAfterStumps(); };
     return m;
 }
 

@@ -77,10 +77,11 @@ bool PlayMatch(HeadlessApp& app, GameManager& game, Bot& bot, const std::functio
         double moment = 0.0;
         if (deliveryOpen && !pressQueued && batter.WantsPress(app.engine().time().timeAsDouble(), moment))
             pressQueued = BotBatter::QueuePress(app.engine(), moment);
-        bool pressedBefore = StaticManager::isPressed;
+        // The ball's record has every press, one after the stumps (too late) too.
+        const bool pressedBefore = game.ball->timing.pressAt().has_value();
         step();
         // A press before the bounce has no bounce to count from and stays null.
-        if (deliveryOpen && !pressedBefore && StaticManager::isPressed && probe->bounced)
+        if (deliveryOpen && !pressedBefore && game.ball->timing.pressAt() && probe->bounced)
             current.pressMs = (app.engine().time().timeAsDouble() - probe->bounceTime) * 1000.0;
         if (deliveryOpen && ++deliveryFrames > kMaxFramesPerDelivery) {
             error = "delivery " + std::to_string(play.deliveries.size() + 1) + " did not end";

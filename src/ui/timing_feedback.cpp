@@ -82,7 +82,8 @@ void TimingFeedback::Update() {
         done_ = false;
         return;
     }
-    if (!shown_ && !done_) Show();
+    // A press after the stumps (too late) comes after the readout went up: it now says so.
+    if ((!shown_ && !done_) || (shownPress_ != timing->pressAt().has_value())) Show();
     if (shown_) {
         shownFor_ += time().deltaTime();
         if (shownFor_ >= kShowSeconds) {
@@ -105,6 +106,7 @@ void TimingFeedback::Show() {
         readout->object().SetActive(true);
     }
     DrawStrip(*timing);
+    shownPress_ = timing->pressAt().has_value();
     shown_ = true;
     shownFor_ = 0.0f;
 }

@@ -68,5 +68,7 @@ private:
     std::string readoutText_;
     bool shown_ = false;
     bool done_ = false;
+    // Whether the readout up was written with a press in the record.
+    bool shownPress_ = false;
     float shownFor_ = 0.0f;
 };

@@ -2,6 +2,7 @@
 // (which take their own presses, so none of them starts a delivery), pausing and quitting.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "scenes/scenes.h"
 #include "test_support.h"
 #include "ui/game_ui_manager.h"
+#include "ui/timing_feedback.h"
 
 using namespace engine;
 
@@ -280,6 +282,54 @@ TEST_F(HudMatchSceneTest, APausedDeliveryTakesNoHit) {
     ASSERT_TRUE(app.RunUntil([&] { return reported >= 0; }, 600));
     EXPECT_EQ(reported, 6);
     results.Remove(watch);
+}
+
+// The buttons are greyed once the stumps are down, but a press on them then is still the
+// player's: the out reads as too late, not as no stroke, and stays the out it was.
+TEST_F(HudMatchSceneTest, APressAfterTheStumpsReadsTooLateAndChangesNoResult) {
+    const struct {
+        const char* name;
+        // Frames after the stumps fall to press; none for no press.
+        std::optional<int> pressAfter;
+        const char* banner;
+        const char* readoutStart;
+        std::optional<MissReason> because;
+    } cases[] = {
+        {"no press", std::nullopt, "OUT - NO STROKE", "NO STROKE", MissReason::NoStroke},
+        {"a press just after", 2, "OUT - TOO LATE", "LATE ", MissReason::Late},
+        {"a press a second after", 60, "OUT - TOO LATE", "LATE ", MissReason::Late},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadGame();
+        // Time help on, so the readout shows whatever this data folder's matches counted.
+        app.engine().context().prefs->SetInt(TimingFeedback::kHelpKey, 1);
+        Ball* ball = game->ball;
+        std::optional<DeliveryResult> reported;
+        const MatchResults::Id watch =
+            game->results.Add(ResultStage::Watch, [&](const DeliveryResult& r) { reported = r; });
+        TapOpenSpace();
+        // A plain ball: the over's fast one has its own reason.
+        ASSERT_TRUE(app.RunUntil([&] { return ball->stumpsDown; }, 900));
+        ASSERT_FALSE(game->fastBall) << "the first ball of this seed's match is plain";
+        if (c.pressAfter) {
+            app.Step(*c.pressAfter);
+            ASSERT_TRUE(app.Click(scenes::kRightHitButtonPath));
+            app.Step();
+        }
+        app.Step(2);
+        EXPECT_EQ(ui->banner->text(), c.banner);
+        const Text* readout = app.scene().FindPath("Canvas/TimingReadout")->GetComponent<Text>();
+        EXPECT_TRUE(readout->object().activeInHierarchy());
+        EXPECT_EQ(readout->text().rfind(c.readoutStart, 0), 0u) << readout->text();
+        ASSERT_TRUE(app.RunUntil([&] { return reported.has_value(); }, 600));
+        EXPECT_TRUE(reported->out);
+        EXPECT_EQ(reported->zone, Point::Zero);
+        EXPECT_FALSE(reported->pressed());
+        EXPECT_EQ(reported->because, c.because);
+        EXPECT_EQ(reported->offsetMs.has_value(), c.pressAfter.has_value());
+        game->results.Remove(watch);
+    }
 }
 
 TEST_F(HudMatchSceneTest, AFastBallStoredAtQuittingStaysInTheMatch) {
