@@ -309,20 +309,22 @@ void GameUIManager::OfferWaysOn(Scorecard::Verdict verdict) {
         nextChallengeButton->SetActive(StaticManager::gameMode == kChallenge && verdict == Scorecard::Verdict::Won &&
                                        ChallengeDb::IsIndex(StaticManager::selectedChallengeIndex + 1));
     SceneObject* quit = gameOverMenu->Find("QuitButton");
-    std::vector<RectTransform*> row;
+    // At most the three buttons, in place: the panel opens in a frame of play, which allocates nothing.
+    RectTransform* row[3];
+    size_t count = 0;
     float width = 0.0f;
     for (SceneObject* b : {quit, playAgainButton, nextChallengeButton})
         if (b && b->activeSelf())
             if (auto* rect = b->GetComponent<RectTransform>()) {
-                row.push_back(rect);
+                row[count++] = rect;
                 width += rect->def().size.x;
             }
     constexpr float kGap = 30.0f;
-    width += kGap * static_cast<float>(row.empty() ? 0 : row.size() - 1);
+    width += kGap * static_cast<float>(count == 0 ? 0 : count - 1);
     float x = -width * 0.5f;
     // The buttons hang from the panel's middle: the offset runs from there to each one's pivot.
-    for (RectTransform* rect : row) {
-        RectDef& def = rect->def();
+    for (size_t i = 0; i < count; ++i) {
+        RectDef& def = row[i]->def();
         def.offset.x = x + def.size.x * def.pivot.x;
         x += def.size.x + kGap;
     }

@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
 #include <cmath>
@@ -438,6 +439,26 @@ BulletWorld::Impl::Impl(Context* context) : context(context) {
     collided_.reserve(kReservedEvents);
     touching_.reserve(kReservedEvents);
     touchingNow_.reserve(kReservedEvents);
+    ReservePairs();
+}
+
+void BulletWorld::Impl::ReservePairs() {
+    // Bullet's pair list grows, with its hash tables, only as pairs are added: the most pairs a
+    // match has at once would otherwise first be reached in play, when the stumps are knocked
+    // over. Pairs of stand-in proxies, added and removed again, leave it that large and empty.
+    // The list keeps pairs in the order they came whatever its size, so nothing else changes.
+    constexpr int kPairs = 64;  // as many as the dispatcher has room for
+    std::vector<btBroadphaseProxy> proxies(kPairs + 1);
+    for (int i = 0; i <= kPairs; ++i) {
+        proxies[i].m_uniqueId = -1 - i;
+        proxies[i].m_collisionFilterGroup = btBroadphaseProxy::DefaultFilter;
+        proxies[i].m_collisionFilterMask = btBroadphaseProxy::AllFilter;
+    }
+    btOverlappingPairCache& pairs = *broadphase_.getOverlappingPairCache();
+    for (int i = 0; i < kPairs; ++i) pairs.addOverlappingPair(&proxies[i], &proxies[i + 1]);
+    for (int i = 0; i < kPairs; ++i) pairs.removeOverlappingPair(&proxies[i], &proxies[i + 1], &dispatcher_);
+    // The islands' union-find, made again each substep for the bodies simulated, likewise.
+    world_.getSimulationIslandManager()->initUnionFind(kPairs);
 }
 
 BulletWorld::Impl::~Impl() {

@@ -26,6 +26,15 @@
 
 namespace engine {
 
+// Bullet's dispatcher with room for the contact manifolds of every pair a scene has at once: its
+// list would otherwise first grow in play, when the stumps are knocked over.
+class Dispatcher : public btCollisionDispatcher {
+public:
+    explicit Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+        m_manifoldsPtr.reserve(64);
+    }
+};
+
 #if !CRICKET_PHYSICS_FAST_PATH
 using DynamicsWorld = btDiscreteDynamicsWorld;
 using ConstraintSolver = btSequentialImpulseConstraintSolver;
@@ -177,6 +186,8 @@ struct BulletWorld::Impl {
     void BuildShape(PhysicsObject& po);
     void AddToWorld(PhysicsObject& po);
     void RemoveFromWorld(PhysicsObject& po);
+    // Room in Bullet's broadphase pair list for every pair a scene has at once.
+    void ReservePairs();
     // Empties Bullet's world and fills it again in creation order, with a fresh broadphase.
     void RefillWorld();
     // Forgets every trigger and contact pair the object takes part in.
@@ -209,7 +220,7 @@ struct BulletWorld::Impl {
     Vec3 SolidCentre(const PhysicsObject& po, const Collider* solid) const;
 
     btDefaultCollisionConfiguration config_;
-    btCollisionDispatcher dispatcher_{&config_};
+    Dispatcher dispatcher_{&config_};
     btDbvtBroadphase broadphase_;
     ConstraintSolver solver_;
     DynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
