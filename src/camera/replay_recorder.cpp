@@ -19,6 +19,8 @@ void ReplayRecorder::Start() {
     times_.resize(kFrames);
     ballPositions_.resize(kFrames);
     ballHeld_.resize(kFrames);
+    shown_.resize(switched.size() * kFrames);
+    liveShown_.resize(switched.size());
     results_.Start(ResultStage::Watch, [this](const DeliveryResult&) {
         if (recording_) {
             recording_ = false;
@@ -51,6 +53,8 @@ void ReplayRecorder::LateUpdate() {
     times_[static_cast<std::size_t>(slot)] = time().timeAsDouble();
     ballPositions_[static_cast<std::size_t>(slot)] = ball ? ball->position() : Vec3(0.0f);
     ballHeld_[static_cast<std::size_t>(slot)] = ball && ball->parent() != nullptr;
+    for (std::size_t k = 0; k < switched.size(); ++k)
+        shown_[static_cast<std::size_t>(slot) * switched.size() + k] = switched[k]->enabled();
     ++count_;
 }
 
@@ -64,6 +68,8 @@ int ReplayRecorder::releaseFrame() const {
 void ReplayRecorder::ApplyFrame(int i) {
     const Pose* row = &poses_[static_cast<std::size_t>(Slot(i)) * objects_.size()];
     for (std::size_t k = 0; k < objects_.size(); ++k) Apply(objects_[k], row[k]);
+    const char* shown = &shown_[static_cast<std::size_t>(Slot(i)) * switched.size()];
+    for (std::size_t k = 0; k < switched.size(); ++k) switched[k]->SetEnabled(shown[k] != 0);
 }
 
 void ReplayRecorder::Apply(SceneObject* o, const Pose& pose) {
@@ -74,8 +80,10 @@ void ReplayRecorder::Apply(SceneObject* o, const Pose& pose) {
 
 void ReplayRecorder::KeepLivePoses() {
     for (std::size_t k = 0; k < objects_.size(); ++k) live_[k] = PoseOf(objects_[k]);
+    for (std::size_t k = 0; k < switched.size(); ++k) liveShown_[k] = switched[k]->enabled();
 }
 
 void ReplayRecorder::RestoreLivePoses() {
     for (std::size_t k = 0; k < objects_.size(); ++k) Apply(objects_[k], live_[k]);
+    for (std::size_t k = 0; k < switched.size(); ++k) switched[k]->SetEnabled(liveShown_[k] != 0);
 }

@@ -7,6 +7,7 @@
 
 #include "core/match_results.h"
 #include "platform/maths.h"
+#include "platform/render.h"
 #include "platform/scene.h"
 
 class ReplayRecorder : public engine::Behaviour {
@@ -19,6 +20,9 @@ public:
     std::vector<engine::SceneObject*> tracked;
     // The ball, whose first move marks the release.
     engine::SceneObject* ball = nullptr;
+    // Drawn in some frames and not in others (the match ball, and the one a fielder picks up and
+    // throws in its place): whether each was drawn is recorded and replayed too. Set in the scene.
+    std::vector<engine::MeshRenderer*> switched;
 
     void Start() override;
     void LateUpdate() override;
@@ -62,6 +66,9 @@ private:
     std::vector<double> times_;
     std::vector<engine::Vec3> ballPositions_;
     std::vector<char> ballHeld_;
+    // kFrames rows of switched.size() flags, and the live ones.
+    std::vector<char> shown_;
+    std::vector<char> liveShown_;
     int first_ = 0;
     int count_ = 0;
     bool recording_ = false;

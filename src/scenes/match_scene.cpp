@@ -108,6 +108,13 @@ void AddReplay(Scene& scene, const MatchGround& ground, MatchScene& m) {
     recorder->tracked = {ballObj, ground.batter, ground.bowler, scene.FindByName(layout::kFieldersName),
                          scene.FindByName("MatchCamera")};
     if (SceneObject* partner = scene.FindByName(kNonStrikerName)) recorder->tracked.push_back(partner);
+    // The match ball, and the one a fielder picks up in its place and throws.
+    for (SceneObject* ballDrawn : {ballObj, scene.FindByName("ReturnBall")}) {
+        MeshRenderer* drawn = ballDrawn ? ballDrawn->GetComponent<MeshRenderer>() : nullptr;
+        if (!drawn) continue;
+        if (ballDrawn != ballObj) recorder->tracked.push_back(ballDrawn);
+        recorder->switched.push_back(drawn);
+    }
     for (Rigidbody* stump : ground.stumps) recorder->tracked.push_back(&stump->object());
     auto* player = replay->AddComponent<ReplayPlayer>();
     player->recorder = recorder;

@@ -378,6 +378,16 @@ void BuildSettingsPanel(Scene& scene, SceneObject* panel, UIController* ui, Soun
     Bind(close, sounds, [ui, panel] { ui->OpenCloseSettingPanel(panel); });
 }
 
+// `def` placed on a parent taller than the reference height just where it stood in a band of that
+// height across the parent's middle.
+RectDef InMiddleOfTallerParent(RectDef def) {
+    const float low = def.anchorMin.y, high = def.anchorMax.y;
+    def.anchorMin.y = def.anchorMax.y = 0.5f;
+    def.size.y += (high - low) * kReferenceHeight;
+    def.offset.y += (low + (high - low) * def.pivot.y - 0.5f) * kReferenceHeight;
+    return def;
+}
+
 // An upright screen (taller than wide) has the whole of its height for the title, team and
 // challenge screens: their controls stand in a column or a grid three across, centred on the
 // screen, larger; the other screens and panels keep their landscape layout in the middle.
@@ -387,7 +397,13 @@ void LayOutForPortrait(SceneObject* canvas, const Screens& screens, SceneObject*
         if (object) shape->Add(object->GetComponent<RectTransform>(), portrait);
     };
     place(canvas, Stretch());
-    for (SceneObject* kept : {screens.record, screens.tournament, calibration}) place(kept, MiddleBand());
+    place(calibration, MiddleBand());
+    // The record and the tournament keep their landscape layout in the middle of the screen, but
+    // BACK stays in the top row beside the ball stock, as on every screen.
+    for (SceneObject* kept : {screens.record, screens.tournament})
+        for (SceneObject* child : kept->children())
+            if (auto* rect = child->GetComponent<RectTransform>(); rect && child->name() != "BackButton")
+                place(child, InMiddleOfTallerParent(rect->def()));
 
     SceneObject* title = screens.title;
     place(title->Find("Title"), Anchored({0.5f, 0.5f}, {0, -1000}, {1200, 180}));

@@ -5,10 +5,12 @@
 
 #include "camera/replay_player.h"
 #include "camera/replay_recorder.h"
+#include "core/ball.h"
 #include "core/game_manager.h"
 #include "core/static_manager.h"
 #include "engine/backends/headless/headless_app.h"
 #include "engine/runtime/runtime.h"
+#include "platform/render.h"
 #include "scenes/match_hud.h"
 #include "sim/bot_batter.h"
 #include "sim/quick_match_sim.h"
@@ -96,6 +98,53 @@ TEST(ReplayTest, TheTablesReplayPlaysAndATapSkipsItWithoutBowling) {
     s.app.Step(5);
     EXPECT_EQ(StaticManager::isPaused, kWaitingForTap);
     EXPECT_EQ(StaticManager::numOfPlayedBalls, 1);
+}
+
+// A run's replay shows one ball all the way, as the match did: the match ball until the fielder
+// picks it up, then the one in his hand and thrown to the keeper.
+TEST(ReplayTest, ARunsReplayShowsTheBallUntilThePickUpAndTheThrowAfterIt) {
+    ReplayScene s(2);
+    std::string error;
+    std::optional<Bot> bot = Bot::Parse("aim:2", 1, error);
+    BotBatter batter(*bot, *StaticManager::gameManager->ball);
+    s.app.Tap(kNeutralTap);
+    s.app.Step();
+    batter.StartDelivery();
+    bool pressed = false;
+    ASSERT_TRUE(s.app.RunUntil(
+        [&] {
+            double moment = 0.0;
+            if (!pressed && batter.WantsPress(s.app.engine().time().timeAsDouble(), moment))
+                pressed = BotBatter::QueuePress(s.app.engine(), moment);
+            return StaticManager::isPaused != kRunning;
+        },
+        60 * 60));
+    ASSERT_EQ(StaticManager::gameManager->results.last()->runs, 2);
+    s.app.Step();
+    engine::Scene& scene = s.app.engine().runtime().ActiveScene();
+    const engine::MeshRenderer* matchBall = StaticManager::gameManager->ball->object().GetComponent<engine::MeshRenderer>();
+    const engine::MeshRenderer* thrown = scene.FindByName("ReturnBall")->GetComponent<engine::MeshRenderer>();
+    // Between deliveries the match ball is hidden: the thrown one lies in the keeper's gloves.
+    const bool liveMatchBall = matchBall->enabled(), liveThrown = thrown->enabled();
+    if (!s.player->playing()) ASSERT_TRUE(s.app.Click(scenes::kReplayButtonPath));
+    s.app.Step();
+    ASSERT_TRUE(s.player->playing());
+    int none = 0, both = 0, thrownFrames = 0, matchFrames = 0;
+    while (s.player->playing()) {
+        none += !matchBall->enabled() && !thrown->enabled();
+        both += matchBall->enabled() && thrown->enabled();
+        thrownFrames += thrown->enabled();
+        matchFrames += matchBall->enabled();
+        s.app.Step();
+    }
+    EXPECT_EQ(none, 0);
+    EXPECT_EQ(both, 0);
+    EXPECT_GT(matchFrames, 30);
+    EXPECT_GT(thrownFrames, 30);
+    // Over, the picture is as the replay found it.
+    s.app.Step();
+    EXPECT_EQ(matchBall->enabled(), liveMatchBall);
+    EXPECT_EQ(thrown->enabled(), liveThrown);
 }
 
 TEST(ReplayTest, ASixReplaysByItselfOnceUnlessTheNextBallIsAskedForAtOnce) {

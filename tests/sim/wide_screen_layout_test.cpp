@@ -172,8 +172,8 @@ TEST(WideScreenLayoutTest, EdgeAndCornerWidgetsFollowTheWindowsEdges) {
 namespace {
 
 // On an upright screen the title's buttons stand in a column, the challenge tiles three across
-// down the screen's height and the top bar along the screen's own top; turned back, the landscape
-// layout returns exactly.
+// down the screen's height and the top bar along the screen's own top; the record keeps its
+// layout in the middle with BACK in the top row; turned back, the landscape layout returns exactly.
 TEST(PortraitMenusTest, AnUprightScreenStacksTheMenusAndTurningBackRestoresThem) {
     testing_support::TempDir dir;
     HeadlessApp app{testing_support::QuietConfig(dir.path(), 3)};
@@ -186,6 +186,8 @@ TEST(PortraitMenusTest, AnUprightScreenStacksTheMenusAndTurningBackRestoresThem)
     std::vector<std::string> paths{scenes::kQuickMatchButtonPath, scenes::kChallengesButtonPath};
     for (int tile : {0, 1, 3, 35}) paths.push_back(tiles[static_cast<std::size_t>(tile)]->Path());
     paths.push_back("Canvas/TopBar");
+    paths.push_back("Canvas/RecordScreen/BackButton");
+    paths.push_back("Canvas/RecordScreen/Heading");
     for (const std::string& path : paths) ASSERT_NE(app.scene().FindPath(path), nullptr) << path;
     auto rects = [&](float width, float height) {
         router.FitWindow(width, height, ui);
@@ -200,7 +202,8 @@ TEST(PortraitMenusTest, AnUprightScreenStacksTheMenusAndTurningBackRestoresThem)
         const std::vector<Rect> upright = rects(width, height);
         const Vec2 screen = ui.screenSize();
         const Rect &quick = upright[0], &challenges = upright[1], &first = upright[2], &second = upright[3],
-                   &fourth = upright[4], &last = upright[5], &bar = upright[6];
+                   &fourth = upright[4], &last = upright[5], &bar = upright[6], &recordBack = upright[7],
+                   &recordHeading = upright[8];
         EXPECT_NEAR(quick.Center().x, challenges.Center().x, 0.5f);
         EXPECT_GT(challenges.y, quick.y + quick.height);
         EXPECT_NEAR(second.y, first.y, 0.5f);
@@ -210,6 +213,9 @@ TEST(PortraitMenusTest, AnUprightScreenStacksTheMenusAndTurningBackRestoresThem)
         EXPECT_GT(last.y + last.height - first.y, screen.y * 0.6f);
         EXPECT_GT(first.height, wide[2].height);
         EXPECT_LT(bar.y, 10.0f);
+        // A screen kept as in landscape stands in the middle, its BACK still in the top row.
+        EXPECT_NEAR(recordBack.y, wide[7].y, 0.5f);
+        EXPECT_NEAR(recordHeading.y, wide[8].y + (screen.y - kReferenceHeight) / 2, 0.5f);
     }
     const std::vector<Rect> back = rects(1280, 720);
     for (std::size_t i = 0; i < paths.size(); ++i) {
