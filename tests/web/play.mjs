@@ -55,10 +55,15 @@ const check = (ok, what) => {
 const context = await browser.newContext({
   viewport: {width: 844, height: 390}, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
 });
-const page = await context.newPage();
 const log = [];
-page.on('console', (m) => log.push(m.text()));
-page.on('pageerror', (e) => log.push('page error: ' + e.message));
+// A page whose console goes to the log; the helpers below play whichever page is current.
+async function openPage(ofContext) {
+  const opened = await ofContext.newPage();
+  opened.on('console', (m) => log.push(m.text()));
+  opened.on('pageerror', (e) => log.push('page error: ' + e.message));
+  return opened;
+}
+let page = await openPage(context);
 
 const status = () => page.evaluate(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])));
 const until = (fn, arg, timeout = 30000) => page.waitForFunction(fn, arg, {timeout, polling: 'raf'});
@@ -94,11 +99,14 @@ async function tapGround() {
 
 // Presses the right hit button from inside the page, in the animation frame in which the ball is
 // seen in `zone`: a fingertip's touch as the game receives it, without the round trip to this
-// script, which could take longer than the ball stays in a zone. Resolves once pressed, or when
-// the delivery ended first.
-function pressInZone(zone) {
-  return page.evaluate((zone) => new Promise((resolve) => {
+// script, which could take longer than the ball stays in a zone. With `holdMs` the touch waits
+// that long between its DOM time stamp and its dispatch, as it would behind a long frame.
+// Resolves once pressed with the page times (ms) of the watch's start, the touch's stamp and its
+// dispatch, or with null when the delivery ended first.
+function pressInZone(zone, holdMs = 0) {
+  return page.evaluate(([zone, holdMs]) => new Promise((resolve) => {
     const c = Module.canvas;
+    const watched = performance.now();
     const watch = () => {
       const s = JSON.parse(Module.ccall('cricket_status', 'string', [], []));
       if (s.zone === zone) {
@@ -107,18 +115,37 @@ function pressInZone(zone) {
         const k = c.clientWidth / c.width, b = c.getBoundingClientRect();
         const t = new Touch({identifier: 7, target: c, clientX: b.left + (x + w / 2) * k, clientY: b.top + (y + h / 2) * k});
         const init = (touches) => ({touches, targetTouches: touches, changedTouches: [t], bubbles: true, cancelable: true});
-        c.dispatchEvent(new TouchEvent('touchstart', init([t])));
+        const down = new TouchEvent('touchstart', init([t]));
+        while (performance.now() < down.timeStamp + holdMs) { /* the page's thread is busy */ }
+        const dispatched = performance.now();
+        c.dispatchEvent(down);
         c.dispatchEvent(new TouchEvent('touchend', init([])));
-        resolve(true);
+        resolve({watched, stamp: down.timeStamp, dispatched});
       } else if (s.isPaused !== 0 && s.isPaused !== 2) {
-        resolve(false);
+        resolve(null);
       } else {
         requestAnimationFrame(watch);
       }
     };
     requestAnimationFrame(watch);
-  }), zone);
+  }), [zone, holdMs]);
 }
+
+// A page time (ms) on the game clock, as the frame that took an event dispatched at `dispatched`
+// maps it: back from the frame's end by the real time since, scaled as the frame was, and never
+// before the frame's start. Null when the frames kept do not reach the event.
+function gameMomentOf(frames, pageMs, dispatched) {
+  const i = frames.findIndex((f) => f[0] >= dispatched);
+  if (i < 1) return null;
+  const [polled, end, delta] = frames[i];
+  const start = frames[i - 1][1];
+  const scale = delta > 0 ? (end - start) / delta : 0;
+  return Math.max(start, Math.min(end, end - (polled - pageMs) / 1000 * scale));
+}
+// The zone the ball was in at a game moment: the last one it entered at or before it.
+const zoneAt = (entries, moment) => entries.reduce((zone, [name, at]) => (at <= moment ? name : zone), 'Zero');
+const runsOfZone = {One: 1, Two: 2, Three: 3, Four: 4, Six: 6, Zero: 0};
+const timingOf = () => page.evaluate(() => JSON.parse(Module.ccall('cricket_timing', 'string', [], [])));
 
 // Challenge 14 of the menu (index 13), "Hit 6 in first ball.": a six off the first ball, then
 // five balls let through. Returns the decided challenge's status.
@@ -131,7 +158,7 @@ async function playChallenge() {
     if ((await status()).isPaused === 3) break;
     await tapGround();
     await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).isPaused === 0);
-    if (ball === 1) check(await pressInZone('Six'), 'the first ball was pressed in the six zone');
+    if (ball === 1) check((await pressInZone('Six')) !== null, 'the first ball was pressed in the six zone');
     await until((n) => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).played >= n, ball, 30000);
     if (ball === 1) {
       // The six replays by itself once its table shows; a tap skips it back to that table and
@@ -234,7 +261,13 @@ try {
   const brSize = Number((await request(`cricket.wasm?v=${build}`, {'Accept-Encoding': 'br'})).headers['content-length']);
   check(brSize < wasmSize / 2, `cricket.wasm goes as ${brSize} bytes of ${wasmSize}`);
 
+  // A first visit opens on the "How to bat" lesson; SKIP goes to the menu, and later visits open there.
   const first = await load();
+  check((await status()).scene === 'Lesson', 'a first visit opens on the lesson');
+  await page.waitForTimeout(500);
+  await page.screenshot({path: path.join(out, 'lesson.png')});
+  await tap('Canvas/SkipButton');
+  await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).scene === 'Menu');
   await page.screenshot({path: path.join(out, 'menu.png')});
   check(await page.evaluate(() => Module.ccall('cricket_widget', 'string', ['string'], ['Canvas/TitleScreen/ExitButton']) === ''),
         'a page, which cannot close itself, shows no EXIT');
@@ -257,6 +290,7 @@ try {
 
   // A challenge won by touch is saved at once and copied to IndexedDB.
   await load();
+  check((await status()).scene === 'Menu', 'the next visit opens on the menu: the skipped lesson is not shown again');
   let n = await syncs();
   const challenge = await playChallenge();
   check(challenge.challengeResult === 1 && challenge.golden.includes(13),
@@ -345,6 +379,64 @@ try {
   check(/^[0-9A-Z]{4}-[0-9A-Z]{4}$/.test(sharedCode) && (await status()).code === sharedCode,
         `the link #m=${sharedCode} offers its match and PLAY plays it`);
 
+  // A phone at three device pixels to the CSS pixel, where software WebGL draws a delivery
+  // slowly and a touch can wait out a long frame before the game's handler sees it. Each press
+  // is held back so; its zone must be the one the ball was in at the touch's own DOM time stamp
+  // (mapped onto the game clock by the frames' clock readings), not the one the ball had reached
+  // by the time the touch was handled.
+  const dense = await browser.newContext({
+    viewport: {width: 844, height: 390}, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+  });
+  page = await openPage(dense);
+  await load();
+  await tap('Canvas/SkipButton');
+  await tap('Canvas/TitleScreen/QuickMatchButton');
+  await tap('Canvas/TeamScreen/Bayside Comets');
+  await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).scene === 'Game');
+  check(await page.evaluate(() => Module.canvas.width === 844 * 3), 'the canvas is drawn at three device pixels to the CSS pixel');
+  const presses = [];
+  for (let ball = 1; ball <= 3; ++ball) {
+    await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).isPaused === 1);
+    const before = await status();
+    await tapGround();
+    await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).isPaused === 0);
+    const press = await pressInZone('Two', 60);
+    if (!press) continue;
+    await until(() => JSON.parse(Module.ccall('cricket_timing', 'string', [], [])).pressAt !== null);
+    const timing = await timingOf();
+    await until((n) => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).played > n, before.played);
+    const after = await status();
+    presses.push({...press, timing, runs: after.runs - before.runs, out: after.outs > before.outs});
+  }
+  check(presses.length === 3, `three deliveries were pressed (${presses.length})`);
+  let movedOn = 0;
+  for (const p of presses) {
+    const {entries, frames, pressAt} = p.timing;
+    const atStamp = gameMomentOf(frames, p.stamp, p.dispatched);
+    const atDispatch = gameMomentOf(frames, p.dispatched, p.dispatched);
+    if (atStamp === null) {
+      check(false, 'the frames kept reach the press');
+      continue;
+    }
+    // The game's clock keeps whole milliseconds of an event's age: a press that close to a zone's
+    // edge may take either side.
+    const slack = 0.003;
+    const zones = new Set([zoneAt(entries, atStamp - slack), zoneAt(entries, atStamp + slack)]);
+    const scored = p.out ? 'Zero' : Object.keys(runsOfZone).find((z) => z !== 'Zero' && runsOfZone[z] === p.runs);
+    check(Math.abs(pressAt - atStamp) <= slack && zones.has(scored),
+          `a press held ${(p.dispatched - p.stamp).toFixed(0)} ms is judged at its stamp (game ${atStamp.toFixed(3)} s, ` +
+          `judged ${pressAt.toFixed(3)} s): zone ${[...zones].join('/')} scored ${p.out ? 'out' : p.runs}`);
+    if (zoneAt(entries, atDispatch) !== zoneAt(entries, atStamp)) ++movedOn;
+  }
+  check(movedOn > 0, `the ball had moved to another zone by the handling of ${movedOn} of ${presses.length} presses`);
+  // The frame rate of a delivery at this density, from the bowler's run to the press: reported.
+  const intervals = presses.flatMap((p) => {
+    const polls = p.timing.frames.map((f) => f[0]).filter((t) => t >= p.watched && t <= p.stamp);
+    return polls.slice(1).map((t, i) => t - polls[i]);
+  });
+  const deliveryFps = intervals.length ? 1000 * intervals.length / intervals.reduce((a, b) => a + b, 0) : 0;
+  await page.screenshot({path: path.join(out, 'dense-delivery.png')});
+
   if (native) {
     // The same seed and bot in the browser and natively: the same match, ball by ball.
     const seed = 5, bot = 'random';
@@ -363,6 +455,7 @@ try {
   console.log(`first frame ${first.firstFrame.toFixed(0)} ms after navigation (page load to frame, wall ${first.wall} ms); ` +
               `offline ${offline.firstFrame.toFixed(0)} ms`);
   console.log(picked || 'no graphics quality picked');
+  console.log(`a delivery at 844x390, device pixel ratio 3: ${deliveryFps.toFixed(1)} fps over ${intervals.length} frames`);
   console.log(`frame interval ${timing.meanFrameMs.toFixed(2)} ms, game work ${timing.meanWorkMs.toFixed(2)} ms per frame ` +
               `over ${timing.frames} frames (headless, software WebGL)`);
 } catch (e) {

@@ -1,6 +1,8 @@
 // The game in a browser: its scenes on the web backend, and what the page and its tests ask of it.
 #include <emscripten.h>
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +57,16 @@ struct WebGame {
     std::string linkedCode;
     // The code the page's address shows now; empty when it shows none.
     std::string addressCode;
+    // The last frames' clocks, for the page's tests to map a DOM time stamp onto the game clock:
+    // the page's time as the frame took its input (ms, performance.now()), the scaled game time
+    // the frame ran to, and the real seconds it was given.
+    struct FrameClock {
+        double pageMs = 0.0;
+        double game = 0.0;
+        double delta = 0.0;
+    };
+    std::array<FrameClock, 256> clocks{};
+    size_t clockCount = 0;
 
     explicit WebGame(WebBackendDef def) : backend(std::move(def)) {}
 };
@@ -126,11 +138,14 @@ bool Start() {
     scenes::RegisterGameScenes(game->engine->runtime());
     StaticManager::ResetToDefaults();
     SeedMatchesFrom(launchSeed);
-    game->engine->runtime().LoadSceneNow("Menu");
-    game->backend.OnUnseen(OnUnseen);
     char* linked = reinterpret_cast<char*>(EM_ASM_INT({ return allocateUTF8(Module['cricketMatchLink'] || ""); }));
     game->linkedCode = linked;
     std::free(linked);
+    // A player who has never batted starts with the lesson (skippable), as in the window; a
+    // shared match link opens its match on the menu first, and the lesson waits for a later visit.
+    game->engine->runtime().LoadSceneNow(game->linkedCode.empty() ? scenes::LaunchScene(game->engine->prefs())
+                                                                   : scenes::kMenuScene);
+    game->backend.OnUnseen(OnUnseen);
     game->started = emscripten_get_now();
     return true;
 }
@@ -205,6 +220,7 @@ void Frame() {
         return;
     }
     engine.Frame(delta);
+    game->clocks[game->clockCount++ % game->clocks.size()] = {begin, engine.time().timeAsDouble(), delta};
     engine.backend().Present();
     game->qualityProbe->Frame(begin);
     // A page has no shutdown: it is reloaded or closed at any moment. A change made away from a
@@ -291,6 +307,29 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cricket_status() {
     j["frames"] = game->frames;
     j["meanFrameMs"] = game->frames > 1 ? 1000.0 * game->frameTimes / (game->frames - 1) : 0.0;
     j["meanWorkMs"] = game->frames > 1 ? 1000.0 * game->workTimes / (game->frames - 1) : 0.0;
+    answer = j.dump();
+    return answer.c_str();
+}
+
+// For the page's tests: the ball's zone history of this delivery (scaled game seconds), the
+// moment its press was judged at, and the clocks of the last frames, oldest first.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cricket_timing() {
+    static std::string answer;
+    if (!game || !game->engine) return "{}";
+    nlohmann::json j;
+    j["entries"] = nlohmann::json::array();
+    j["pressAt"] = nullptr;
+    if (const Ball* ball = StaticManager::gameManager ? StaticManager::gameManager->ball : nullptr) {
+        for (const DeliveryTiming::Entry& entry : ball->timing.entries())
+            j["entries"].push_back({PointName(entry.zone), entry.at});
+        if (ball->timing.pressAt()) j["pressAt"] = *ball->timing.pressAt();
+    }
+    j["frames"] = nlohmann::json::array();
+    const size_t kept = std::min(game->clockCount, game->clocks.size());
+    for (size_t i = game->clockCount - kept; i < game->clockCount; ++i) {
+        const WebGame::FrameClock& clock = game->clocks[i % game->clocks.size()];
+        j["frames"].push_back({clock.pageMs, clock.game, clock.delta});
+    }
     answer = j.dump();
     return answer.c_str();
 }

@@ -1,7 +1,10 @@
 #include "engine/backends/web/web_backend.h"
 
+#include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
+
+#include <cmath>
 
 #include "engine/ads/ads_output.h"
 #include "engine/audio/audio_output.h"
@@ -13,6 +16,47 @@ namespace {
 EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void* backend) {
     if (event->hidden) static_cast<WebBackend*>(backend)->Unseen();
     return EM_FALSE;
+}
+
+// The page notes the time stamp of each input event as it starts its way to SDL's handlers
+// (a capture listener on the window runs before them). A press that waited while a long frame
+// held the page's thread carries the moment the player pressed, not the one it was handled at.
+void NotePageInputStamps() {
+    EM_ASM({
+        const note = function(e) { Module["cricketInputStamp"] = e.timeStamp; };
+        const types = "mousedown mouseup mousemove touchstart touchmove touchend touchcancel keydown keyup";
+        types.split(" ").forEach(function(type) { window.addEventListener(type, note, true); });
+    });
+}
+
+bool FromPageInput(Uint32 type) {
+    switch (type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// SDL stamps an event when its handler queues it; this moves the stamp back by the time the
+// page's event waited for that handler.
+int StampAtPageMoment(void*, SDL_Event* event) {
+    if (!FromPageInput(event->type)) return 1;
+    const double stamp = EM_ASM_DOUBLE({ return Module['cricketInputStamp'] === undefined ? -1 : Module['cricketInputStamp']; });
+    if (stamp < 0.0) return 1;
+    const double waited = emscripten_get_now() - stamp;
+    // Longer than a second is no press held up by a frame but a stale stamp; it is ignored.
+    if (waited <= 0.0 || waited > 1000.0) return 1;
+    const Uint32 back = static_cast<Uint32>(std::lround(waited));
+    event->common.timestamp = event->common.timestamp > back ? event->common.timestamp - back : 0;
+    return 1;
 }
 
 }  // namespace
@@ -27,6 +71,8 @@ bool WebBackend::CreateSurface(const SurfaceDef& def, std::string& error) {
     if (!sdl_.CreateSurface(def, error)) return false;
     // After SDL's own handler, which only pauses its audio.
     emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibilityChange);
+    NotePageInputStamps();
+    SDL_SetEventFilter(StampAtPageMoment, nullptr);
     return true;
 }
 
