@@ -97,19 +97,29 @@ async function tapGround() {
   await page.touchscreen.tap(ground.x, ground.y);
 }
 
-// Presses the right hit button from inside the page, in the animation frame in which the ball is
-// seen in `zone`: a fingertip's touch as the game receives it, without the round trip to this
-// script, which could take longer than the ball stays in a zone. With `holdMs` the touch waits
-// that long between its DOM time stamp and its dispatch, as it would behind a long frame.
-// Resolves once pressed with the page times (ms) of the watch's start, the touch's stamp and its
-// dispatch, or with null when the delivery ended first.
-function pressInZone(zone, holdMs = 0) {
-  return page.evaluate(([zone, holdMs]) => new Promise((resolve) => {
+// Presses the right hit button from inside the page, at the start of the first animation frame
+// in which the ball is seen in one of `zones`, before the game's own callback reads its input: a
+// fingertip's touch as the game receives it, without the round trip to this script, which could
+// take longer than the ball stays in a zone. With `holdMs` the touch waits that long between its
+// DOM time stamp and its dispatch, as it would behind a long frame. Resolves once pressed with
+// the page times (ms) of the watch's start, the touch's stamp and its dispatch, or with null when
+// the delivery ended first.
+function pressInZone(zones, holdMs = 0) {
+  return page.evaluate(([zones, holdMs]) => new Promise((resolve) => {
     const c = Module.canvas;
     const watched = performance.now();
-    const watch = () => {
+    const request = window.requestAnimationFrame;
+    let done = false, lastTick = -1;
+    const finish = (value) => {
+      done = true;
+      window.requestAnimationFrame = request;
+      resolve(value);
+    };
+    const beforeFrame = (tick) => {
+      if (done || tick === lastTick) return;
+      lastTick = tick;
       const s = JSON.parse(Module.ccall('cricket_status', 'string', [], []));
-      if (s.zone === zone) {
+      if (zones.includes(s.zone)) {
         const [x, y, w, h] = Module.ccall('cricket_widget', 'string', ['string'], ['Canvas/HitButtons/RightHitButton'])
           .split(' ').map(Number);
         const k = c.clientWidth / c.width, b = c.getBoundingClientRect();
@@ -120,15 +130,17 @@ function pressInZone(zone, holdMs = 0) {
         const dispatched = performance.now();
         c.dispatchEvent(down);
         c.dispatchEvent(new TouchEvent('touchend', init([])));
-        resolve({watched, stamp: down.timeStamp, dispatched});
+        finish({watched, stamp: down.timeStamp, dispatched});
       } else if (s.isPaused !== 0 && s.isPaused !== 2) {
-        resolve(null);
-      } else {
-        requestAnimationFrame(watch);
+        finish(null);
       }
     };
-    requestAnimationFrame(watch);
-  }), [zone, holdMs]);
+    // Every callback asked for from now on (the game's next frame among them) runs the watch first.
+    window.requestAnimationFrame = (callback) => request.call(window, (tick) => {
+      beforeFrame(tick);
+      callback(tick);
+    });
+  }), [[zones].flat(), holdMs]);
 }
 
 // A page time (ms) on the game clock, as the frame that took an event dispatched at `dispatched`
@@ -387,6 +399,18 @@ try {
   const dense = await browser.newContext({
     viewport: {width: 844, height: 390}, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
   });
+  // A game controller, as the browser's Gamepad API shows one: the standard layout, whose
+  // buttons the page sets (window.testPad.set(button, down)).
+  await dense.addInitScript(() => {
+    const buttons = Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}));
+    const pad = {id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
+                 timestamp: performance.now(), axes: [0, 0, 0, 0], buttons};
+    navigator.getGamepads = () => [pad, null, null, null];
+    window.testPad = {set(button, down) {
+      buttons[button] = {pressed: down, touched: down, value: down ? 1 : 0};
+      pad.timestamp = performance.now();
+    }};
+  });
   page = await openPage(dense);
   await load();
   await tap('Canvas/SkipButton');
@@ -394,26 +418,30 @@ try {
   await tap('Canvas/TeamScreen/Bayside Comets');
   await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).scene === 'Game');
   check(await page.evaluate(() => Module.canvas.width === 844 * 3), 'the canvas is drawn at three device pixels to the CSS pixel');
+  // A ball the page never sees in an early zone between two frames (a fast one) is let go.
   const presses = [];
-  for (let ball = 1; ball <= 3; ++ball) {
+  const movedOn = (p) => zoneAt(p.timing.entries, gameMomentOf(p.timing.frames, p.dispatched, p.dispatched)) !==
+    zoneAt(p.timing.entries, gameMomentOf(p.timing.frames, p.stamp, p.dispatched));
+  for (let ball = 1; ball <= 8 && (presses.length < 3 || !presses.some(movedOn)); ++ball) {
     await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).isPaused === 1);
     const before = await status();
     await tapGround();
     await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).isPaused === 0);
-    const press = await pressInZone('Two', 60);
-    if (!press) continue;
+    const press = await pressInZone(['One', 'Two', 'Three'], 60);
+    if (!press) {
+      await until((n) => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).played > n, before.played);
+      continue;
+    }
     await until(() => JSON.parse(Module.ccall('cricket_timing', 'string', [], [])).pressAt !== null);
     const timing = await timingOf();
     await until((n) => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).played > n, before.played);
     const after = await status();
     presses.push({...press, timing, runs: after.runs - before.runs, out: after.outs > before.outs});
   }
-  check(presses.length === 3, `three deliveries were pressed (${presses.length})`);
-  let movedOn = 0;
+  check(presses.length >= 3, `three deliveries or more were pressed (${presses.length})`);
   for (const p of presses) {
     const {entries, frames, pressAt} = p.timing;
     const atStamp = gameMomentOf(frames, p.stamp, p.dispatched);
-    const atDispatch = gameMomentOf(frames, p.dispatched, p.dispatched);
     if (atStamp === null) {
       check(false, 'the frames kept reach the press');
       continue;
@@ -423,12 +451,15 @@ try {
     const slack = 0.003;
     const zones = new Set([zoneAt(entries, atStamp - slack), zoneAt(entries, atStamp + slack)]);
     const scored = p.out ? 'Zero' : Object.keys(runsOfZone).find((z) => z !== 'Zero' && runsOfZone[z] === p.runs);
-    check(Math.abs(pressAt - atStamp) <= slack && zones.has(scored),
-          `a press held ${(p.dispatched - p.stamp).toFixed(0)} ms is judged at its stamp (game ${atStamp.toFixed(3)} s, ` +
-          `judged ${pressAt.toFixed(3)} s): zone ${[...zones].join('/')} scored ${p.out ? 'out' : p.runs}`);
-    if (zoneAt(entries, atDispatch) !== zoneAt(entries, atStamp)) ++movedOn;
+    const near = frames.filter((f) => f[0] >= p.stamp - 300 && f[0] <= p.dispatched + 300)
+      .map(([polled, game, delta]) => `${(polled - p.stamp).toFixed(1)}:${game.toFixed(3)}/${delta.toFixed(3)}`);
+    const ok = Math.abs(pressAt - atStamp) <= slack && zones.has(scored);
+    check(ok, `a press held ${(p.dispatched - p.stamp).toFixed(0)} ms is judged at its stamp (game ${atStamp.toFixed(3)} s, ` +
+          `judged ${pressAt.toFixed(3)} s): zone ${[...zones].join('/')} scored ${p.out ? 'out' : p.runs}` +
+          (ok ? '' : `; frames (ms from the stamp: game s/real s) ${near.join(' ')}; zones ${JSON.stringify(entries)}`));
   }
-  check(movedOn > 0, `the ball had moved to another zone by the handling of ${movedOn} of ${presses.length} presses`);
+  const moved = presses.filter(movedOn).length;
+  check(moved > 0, `the ball had moved to another zone by the handling of ${moved} of ${presses.length} presses`);
   // The frame rate of a delivery at this density, from the bowler's run to the press: reported.
   const intervals = presses.flatMap((p) => {
     const polls = p.timing.frames.map((f) => f[0]).filter((t) => t >= p.watched && t <= p.stamp);
@@ -436,6 +467,35 @@ try {
   });
   const deliveryFps = intervals.length ? 1000 * intervals.length / intervals.reduce((a, b) => a + b, 0) : 0;
   await page.screenshot({path: path.join(out, 'dense-delivery.png')});
+
+  // The controller plays as on the desktop: South bowls (a tap on the ground), Start pauses and
+  // goes on again, a shoulder button hits. Each button is held for three frames.
+  const padPress = (button) => page.evaluate((button) => new Promise((resolve) => {
+    window.testPad.set(button, true);
+    let frames = 0;
+    const hold = () => {
+      if (++frames < 3) return requestAnimationFrame(hold);
+      window.testPad.set(button, false);
+      requestAnimationFrame(() => resolve());
+    };
+    requestAnimationFrame(hold);
+  }), button);
+  const [south, rightShoulder, start] = [0, 5, 9];
+  await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).isPaused === 1);
+  const beforePad = await status();
+  await padPress(south);
+  await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).isPaused === 0, null, 10000);
+  check(true, 'the controller\'s South button bowled the next ball');
+  await padPress(start);
+  await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).isPaused === 2, null, 10000);
+  await page.screenshot({path: path.join(out, 'pad-paused.png')});
+  check(true, 'Start paused the running delivery');
+  await padPress(start);
+  await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).isPaused === 0, null, 10000);
+  await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).zone !== '', null, 30000);
+  await padPress(rightShoulder);
+  await until((n) => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).played > n, beforePad.played);
+  check((await timingOf()).pressAt !== null, 'the right shoulder button hit the ball');
 
   if (native) {
     // The same seed and bot in the browser and natively: the same match, ball by ball.

@@ -68,11 +68,13 @@ WebBackend::WebBackend(WebBackendDef def) : sdl_([&] {
 }()) {}
 
 bool WebBackend::CreateSurface(const SurfaceDef& def, std::string& error) {
+    // Before SDL starts: setting a filter discards the events queued so far, among them the
+    // controllers SDL finds at start-up.
+    SDL_SetEventFilter(StampAtPageMoment, nullptr);
     if (!sdl_.CreateSurface(def, error)) return false;
     // After SDL's own handler, which only pauses its audio.
     emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibilityChange);
     NotePageInputStamps();
-    SDL_SetEventFilter(StampAtPageMoment, nullptr);
     return true;
 }
 
