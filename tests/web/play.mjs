@@ -97,15 +97,16 @@ async function tapGround() {
   await page.touchscreen.tap(ground.x, ground.y);
 }
 
-// Presses the right hit button from inside the page, at the start of the first animation frame
-// in which the ball is seen in one of `zones`, before the game's own callback reads its input: a
-// fingertip's touch as the game receives it, without the round trip to this script, which could
-// take longer than the ball stays in a zone. With `holdMs` the touch waits that long between its
-// DOM time stamp and its dispatch, as it would behind a long frame. Resolves once pressed with
-// the page times (ms) of the watch's start, the touch's stamp and its dispatch, or with null when
+// Presses the right hit button from inside the page, in the animation frame in which the ball is
+// seen in one of `zones`: a fingertip's touch as the game receives it, without the round trip to
+// this script, which could take longer than the ball stays in a zone. The touch comes just after
+// the game's frame that showed the zone, or with `beforeInput` at the start of the next one,
+// just before the game reads its input. With `holdMs` the touch waits that long between its DOM
+// time stamp and its dispatch, as it would behind a long frame. Resolves once pressed with the
+// page times (ms) of the watch's start, the touch's stamp and its dispatch, or with null when
 // the delivery ended first.
-function pressInZone(zones, holdMs = 0) {
-  return page.evaluate(([zones, holdMs]) => new Promise((resolve) => {
+function pressInZone(zones, {holdMs = 0, beforeInput = false} = {}) {
+  return page.evaluate(([zones, holdMs, beforeInput]) => new Promise((resolve) => {
     const c = Module.canvas;
     const watched = performance.now();
     const request = window.requestAnimationFrame;
@@ -115,7 +116,7 @@ function pressInZone(zones, holdMs = 0) {
       window.requestAnimationFrame = request;
       resolve(value);
     };
-    const beforeFrame = (tick) => {
+    const watch = (tick) => {
       if (done || tick === lastTick) return;
       lastTick = tick;
       const s = JSON.parse(Module.ccall('cricket_status', 'string', [], []));
@@ -135,12 +136,21 @@ function pressInZone(zones, holdMs = 0) {
         finish(null);
       }
     };
-    // Every callback asked for from now on (the game's next frame among them) runs the watch first.
-    window.requestAnimationFrame = (callback) => request.call(window, (tick) => {
-      beforeFrame(tick);
-      callback(tick);
-    });
-  }), [[zones].flat(), holdMs]);
+    if (beforeInput) {
+      // Every callback asked for from now on (the game's next frame among them) runs the watch first.
+      window.requestAnimationFrame = (callback) => request.call(window, (tick) => {
+        watch(tick);
+        callback(tick);
+      });
+    } else {
+      // Asked for after the game asked for its next frame, so run after it.
+      const after = (tick) => {
+        watch(tick);
+        if (!done) request.call(window, after);
+      };
+      request.call(window, after);
+    }
+  }), [[zones].flat(), holdMs, beforeInput]);
 }
 
 // A page time (ms) on the game clock, as the frame that took an event dispatched at `dispatched`
@@ -427,7 +437,7 @@ try {
     const before = await status();
     await tapGround();
     await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).isPaused === 0);
-    const press = await pressInZone(['One', 'Two', 'Three'], 60);
+    const press = await pressInZone(['One', 'Two', 'Three'], {holdMs: 60, beforeInput: true});
     if (!press) {
       await until((n) => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).played > n, before.played);
       continue;
