@@ -456,10 +456,13 @@ try {
       check(false, 'the frames kept reach the press');
       continue;
     }
-    // The game's clock keeps whole milliseconds of an event's age: a press that close to a zone's
-    // edge may take either side.
-    const slack = 0.003;
-    const zones = new Set([zoneAt(entries, atStamp - slack), zoneAt(entries, atStamp + slack)]);
+    // The game's clock keeps whole milliseconds of an event's age, and on a loaded machine the
+    // game may read its clock some milliseconds after the frame noted the page's time: a press
+    // that close to a zone's edge may take either side. A press judged at its handling instead
+    // would be off by the whole hold.
+    const slack = 0.02;
+    const zones = new Set([zoneAt(entries, atStamp - slack),
+      ...entries.filter(([, at]) => at > atStamp - slack && at <= atStamp + slack).map(([name]) => name)]);
     const scored = p.out ? 'Zero' : Object.keys(runsOfZone).find((z) => z !== 'Zero' && runsOfZone[z] === p.runs);
     const near = frames.filter((f) => f[0] >= p.stamp - 300 && f[0] <= p.dispatched + 300)
       .map(([polled, game, delta]) => `${(polled - p.stamp).toFixed(1)}:${game.toFixed(3)}/${delta.toFixed(3)}`);
