@@ -251,10 +251,11 @@ void BuildWalkers(Scene& scene) {
     // The capsule's long axis is its local y: laid on its side, nose along x, the way it swings.
     SceneObject* blimp =
         Shape(scene, "Blimp", nullptr, Vec3(0.0f), MeshKind::Capsule, {9, 30, 9}, {0.92f, 0.92f, 0.95f, 1});
-    // High and far beyond the keeper's end, a little to the bowler's left of straight: from the
-    // rest, the run-up, the ride down the pitch and the crease alike, its whole swing shows in the
-    // sky between the left score panel and the pause button, never behind either.
-    blimp->SetPosition(OnRing(layout::kRopeRadius + 210, kTau / 2 - 0.1f, 85.0f));
+    // High and far beyond the keeper's end, off to the off side the match camera looks across to
+    // from the batter's side: from the rest, the run-up and the ride down the pitch alike, its
+    // whole swing shows in the sky between the left score panel and the pause button, never
+    // behind either. So far off, the ride down the pitch barely moves it in the picture.
+    blimp->SetPosition(OnRing(layout::kRopeRadius + 500, kTau / 2 - 0.56f, 100.0f));
     blimp->SetEulerAngles({0, 0, 90});
     Shape(scene, "BlimpBand", blimp, {0, 0, 0}, MeshKind::Cylinder, {9.3f, 4.0f, 9.3f},
           {0.85f, 0.15f, 0.15f, 1});

@@ -76,8 +76,11 @@ constexpr std::array<RunTarget, 5> kRunTargets{{
 
 // The match camera follows the ball from behind and above, watching it: before the release it
 // frames the bowler with the batter beyond; the release drops it 8 lower, to chase the ball down
-// the pitch at the ball's height.
-constexpr Vec3 kCameraOffset{0.0f, 9.0f, 30.0f};
+// the pitch from above it. It stands off to the batter's side (-x) and high enough that, seen
+// past the ball, the line of sight runs down onto the pitch in front of the stumps and clear of
+// the batter and the keeper (who crouches on the other side): the ball is read against the pitch
+// right up to the bat, and its run across the picture shows how far it has come.
+constexpr Vec3 kCameraOffset{-16.0f, 12.0f, 34.0f};
 // Where the ball waits in the bowler's hand before the first release: the opening view looks at it.
 constexpr const char* kCameraAnchorName = "CameraAnchor";
 // Where the camera chases a hit ball from.
@@ -91,9 +94,11 @@ constexpr float kSwingSpeed = 1.25f;
 // already ended its delivery, and a hit ball has been sent off toward its target before it gets here.
 constexpr float kPadsNearZ = 0.9f;
 constexpr float kPadsFarZ = -0.3f;
-// The keeper crouches behind the stumps, a little to the off side so the match camera sees him
-// beside the batter rather than through him; a ball that gets past them starts his take here.
-constexpr Vec3 kKeeperPosition{1.5f, 0.0f, -9.0f};
+// The keeper crouches back from the stumps on the batter's side (-x), where the match camera,
+// standing off on that side, sees him beside the batter rather than through him, and where the
+// line of sight past the ball, running across to the off side, never meets him; a ball that gets
+// past them starts his take here.
+constexpr Vec3 kKeeperPosition{-5.0f, 0.0f, -9.0f};
 constexpr float kKeeperTakeNearZ = -1.5f;
 constexpr float kKeeperTakeFarZ = -4.0f;
 // The camera stops following a ball that reaches the rope, and stops watching it once it is over.

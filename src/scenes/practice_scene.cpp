@@ -45,6 +45,9 @@ constexpr float kPitcherZ = 60.0f;
 constexpr Vec3 kPushTarget{1.3f, 0.0f, 13.0f};
 // The batter starts his swing when the ball gets here.
 constexpr float kSwingStartZ = 4.0f;
+// The nets' camera chases the ball straight down the middle of the nets, from behind and above
+// the pitcher: the netting leaves no room to stand off to the side as the match camera does.
+constexpr Vec3 kNetsCameraOffset{0.0f, 9.0f, 30.0f};
 constexpr Vec3 kMachinePosition{3.0f, 2.5f, 34.0f};
 constexpr Vec3 kMachineTarget{0.2f, 0.0f, 7.0f};
 // The ground's own gravity, so the pitcher's balls fly alike whether or not the machine has thrown.
@@ -211,16 +214,16 @@ void BuildNets(Scene& scene, bool lesson) {
     camera->farClip = 400.0f;
     SceneObject* anchor = scene.CreateObject("CameraAnchor");
     anchor->SetPosition(ball->object().position());
-    cameraObj->SetPosition(anchor->position() + layout::kCameraOffset);
+    cameraObj->SetPosition(anchor->position() + kNetsCameraOffset);
     cameraObj->LookAt(ball->object().position());
     // Following the ball from behind the pitcher, the camera passes through his head: not drawn then.
     pitcher.root->AddComponent<HideNearCamera>()->camera = cameraObj;
     auto* cameraController = cameraObj->AddComponent<CameraController>();
     cameraController->target = anchor;
     cameraController->targetBall = &ball->object();
-    cameraController->camX = layout::kCameraOffset.x;
-    cameraController->camY = layout::kCameraOffset.y;
-    cameraController->camZ = layout::kCameraOffset.z;
+    cameraController->camX = kNetsCameraOffset.x;
+    cameraController->camY = kNetsCameraOffset.y;
+    cameraController->camZ = kNetsCameraOffset.z;
     cameraController->lookAtBall = true;
 
     // The pitcher's release pushes the ball down the nets and turns the camera onto it.

@@ -19,6 +19,7 @@
 #include "flight/ball_throw_control.h"
 #include "flight/parabola_controller.h"
 #include "flight/return_throw.h"
+#include "engine/backends/headless/headless_app.h"
 #include "platform/figure.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -27,6 +28,7 @@
 #include "scenes/figures.h"
 #include "scenes/match_layout.h"
 #include "sim/quick_match_sim.h"
+#include "test_support.h"
 
 using namespace engine;
 
@@ -446,8 +448,39 @@ TEST(MatchCameraTest, TheResultPopUpNeverHidesTheBallTheKeeperOrTheBatter) {
     }
 }
 
-// After the release the delivery camera follows the ball down the pitch past the bowler's
-// follow-through: wherever it comes close enough to look into his head, his body is not drawn.
+// A camera close to the bowler's head or chest does not draw his body or dress; stepped back, it
+// draws them again.
+TEST(MatchCameraTest, TheBowlerIsHiddenOnlyFromACameraAtHisHead) {
+    testing_support::TempDir dir;
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 1)};
+    scenes::Figure bowler;
+    SceneObject* eye = nullptr;
+    app.RegisterScene("S", [&](Scene& s) {
+        bowler = scenes::BuildBowler(s, {0, 0, 0}, {0, 0, 0});
+        eye = s.CreateObject("Eye");
+        bowler.root->AddComponent<scenes::HideNearCamera>()->camera = eye;
+    });
+    app.LoadScene("S");
+    app.Step();
+    const SceneObject* head = bowler.root->Find(HumanoidFigure::kHead);
+    const SceneObject* helmetless = bowler.root->Find(std::string(HumanoidFigure::kHead) + "/DressHair");
+    ASSERT_NE(helmetless, nullptr);
+    const struct {
+        Vec3 fromHead;
+        bool drawn;
+    } cases[] = {{{0, 0, 2}, false}, {{0, 0, 20}, true}, {{2, 1, 0}, false}, {{-15, 3, 0}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fromHead.x + c.fromHead.z);
+        eye->SetPosition(head->position() + c.fromHead);
+        app.Step();
+        EXPECT_EQ(bowler.root->GetComponent<SkinnedMeshRenderer>()->enabled(), c.drawn);
+        EXPECT_EQ(helmetless->GetComponent<MeshRenderer>()->enabled(), c.drawn);
+    }
+}
+
+// After the release the delivery camera follows the ball down the pitch, off to the side of the
+// bowler's follow-through: wherever it comes close enough to look into his head, his body is not
+// drawn.
 TEST(MatchCameraTest, TheDeliveryCameraNeverLooksIntoTheBowler) {
     QuickMatchOptions options;
     options.bot = "random";
@@ -470,8 +503,8 @@ TEST(MatchCameraTest, TheDeliveryCameraNeverLooksIntoTheBowler) {
     };
     std::string error;
     ASSERT_TRUE(RunQuickMatch(options, error)) << error;
-    // The camera does pass close by him, so the check below has something to catch.
-    EXPECT_LT(nearest, 4.0f);
+    // The camera does pass by him.
+    EXPECT_LT(nearest, 20.0f);
     // Figures are 7.2 units tall: drawn nearer than this, his head fills the picture.
     EXPECT_GT(nearestDrawn, 5.0f);
 }

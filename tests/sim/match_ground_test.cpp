@@ -24,6 +24,7 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "scenes/match_hud.h"
+#include "scenes/match_layout.h"
 #include "scenes/scenes.h"
 #include "sim/held_ball.h"
 #include "test_support.h"
@@ -102,7 +103,7 @@ TEST(MatchGroundTest, CameraTurnsToTheBallAtTheReleaseAndFollowsItEveryDelivery)
                 released = true;
                 // The release has just handed the camera the ball, 8 lower than the opening offset.
                 EXPECT_EQ(run.camera->target, &run.ball().object());
-                EXPECT_FLOAT_EQ(run.camera->camY, 1.0f);
+                EXPECT_FLOAT_EQ(run.camera->camY, scenes::layout::kCameraOffset.y - 8.0f);
             },
             [&] {
                 if (released) farthest = std::max(farthest, glm::length(cameraObj.position() - atRelease));
@@ -254,8 +255,9 @@ TEST(MatchGroundTest, BlimpSwingsClearOfTheHudPanelsThroughADeliveryAndIsSeenAsT
     std::vector<Rect> panels;
     for (const char* path : {"Canvas/TopLeftUI", "Canvas/TopRightUI", scenes::kPauseButtonPath})
         panels.push_back(run.Find(path).GetComponent<RectTransform>()->ScreenRect());
-    // Every view of a delivery: the camera at rest, its run-up move, the ride down the pitch with
-    // the ball and the view from the crease where it waits for the result.
+    // Every view of a delivery up to the stumps: the camera at rest, its run-up move and the ride
+    // down the pitch with the ball. (Once the ball is past the stumps the camera, standing off to
+    // the batter's side, turns after it toward the keeper and sweeps the sky across the picture.)
     auto look = [&] {
         for (float along = 0.0f; along <= 20.0f; along += 2.0f) {
             const Rect seen = BlimpOnScreen(match, start + Vec3(along, 0, 0));
@@ -278,18 +280,23 @@ TEST(MatchGroundTest, BlimpSwingsClearOfTheHudPanelsThroughADeliveryAndIsSeenAsT
     EXPECT_TRUE(look()) << "at rest";
     run.app.Tap(kOpenSpace);
     run.app.Step();
-    int frames = 0, shownAfterRelease = 0;
+    int frames = 0, ride = 0, shownInRide = 0;
     for (; StaticManager::isPaused == kRunning && frames < kDeliveryFrames; ++frames) {
         run.app.Step();
+        if (run.ball().timing.approachEnded()) continue;
         if (!look()) {
             ADD_FAILURE() << "behind a panel at frame " << frames;
             break;
         }
-        shownAfterRelease += run.Released() && shown();
+        if (run.Released()) {
+            ++ride;
+            shownInRide += shown();
+        }
     }
     ASSERT_NE(StaticManager::isPaused, kRunning);
-    // Watched for the whole ball: from the ride down the pitch to the crease, seconds of it.
-    EXPECT_GT(shownAfterRelease, 120) << "of " << frames;
+    // Watched for the whole ride down the pitch, more than a second of it.
+    EXPECT_GT(ride, 60);
+    EXPECT_EQ(shownInRide, ride);
 }
 
 TEST(MatchGroundTest, BigScreenMirrorsThePitchIntoItsGlassWhereTheMatchCameraSeesIt) {
