@@ -102,11 +102,12 @@ async function tapGround() {
 // this script, which could take longer than the ball stays in a zone. The touch comes just after
 // the game's frame that showed the zone, or with `beforeInput` at the start of the next one,
 // just before the game reads its input. With `holdMs` the touch waits that long between its DOM
-// time stamp and its dispatch, as it would behind a long frame. Resolves once pressed with the
-// page times (ms) of the watch's start, the touch's stamp and its dispatch, or with null when
-// the delivery ended first.
-function pressInZone(zones, {holdMs = 0, beforeInput = false} = {}) {
-  return page.evaluate(([zones, holdMs, beforeInput]) => new Promise((resolve) => {
+// time stamp and its dispatch, as it would behind a long frame. With `pad` the controller's
+// button of that number is pressed instead (for three frames), its data stamped `holdMs` ago.
+// Resolves once pressed with the page times (ms) of the watch's start, the press's stamp and
+// its dispatch, or with null when the delivery ended first.
+function pressInZone(zones, {holdMs = 0, beforeInput = false, pad = -1} = {}) {
+  return page.evaluate(([zones, holdMs, beforeInput, pad]) => new Promise((resolve) => {
     const c = Module.canvas;
     const watched = performance.now();
     const request = window.requestAnimationFrame;
@@ -120,7 +121,15 @@ function pressInZone(zones, {holdMs = 0, beforeInput = false} = {}) {
       if (done || tick === lastTick) return;
       lastTick = tick;
       const s = JSON.parse(Module.ccall('cricket_status', 'string', [], []));
-      if (zones.includes(s.zone)) {
+      if (zones.includes(s.zone) && pad >= 0) {
+        const stamp = performance.now() - holdMs;
+        window.testPad.set(pad, true, stamp);
+        const dispatched = performance.now();
+        let frames = 0;
+        const release = () => (++frames < 3 ? request.call(window, release) : window.testPad.set(pad, false));
+        request.call(window, release);
+        finish({watched, stamp, dispatched});
+      } else if (zones.includes(s.zone)) {
         const [x, y, w, h] = Module.ccall('cricket_widget', 'string', ['string'], ['Canvas/HitButtons/RightHitButton'])
           .split(' ').map(Number);
         const k = c.clientWidth / c.width, b = c.getBoundingClientRect();
@@ -150,7 +159,7 @@ function pressInZone(zones, {holdMs = 0, beforeInput = false} = {}) {
       };
       request.call(window, after);
     }
-  }), [[zones].flat(), holdMs, beforeInput]);
+  }), [[zones].flat(), holdMs, beforeInput, pad]);
 }
 
 // A page time (ms) on the game clock, as the frame that took an event dispatched at `dispatched`
@@ -416,9 +425,9 @@ try {
     const pad = {id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
                  timestamp: performance.now(), axes: [0, 0, 0, 0], buttons};
     navigator.getGamepads = () => [pad, null, null, null];
-    window.testPad = {set(button, down) {
+    window.testPad = {set(button, down, stamp = performance.now()) {
       buttons[button] = {pressed: down, touched: down, value: down ? 1 : 0};
-      pad.timestamp = performance.now();
+      pad.timestamp = stamp;
     }};
   });
   page = await openPage(dense);
@@ -482,7 +491,8 @@ try {
   await page.screenshot({path: path.join(out, 'dense-delivery.png')});
 
   // The controller plays as on the desktop: South bowls (a tap on the ground), Start pauses and
-  // goes on again, a shoulder button hits. Each button is held for three frames.
+  // goes on again, a shoulder button hits, judged at the moment the pad's data says it was
+  // pressed, not when the game sampled the pad. Each button is held for three frames.
   const padPress = (button) => page.evaluate((button) => new Promise((resolve) => {
     window.testPad.set(button, true);
     let frames = 0;
@@ -505,10 +515,13 @@ try {
   check(true, 'Start paused the running delivery');
   await padPress(start);
   await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).isPaused === 0, null, 10000);
-  await until(() => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).zone !== '', null, 30000);
-  await padPress(rightShoulder);
+  const padHit = await pressInZone(['One', 'Two', 'Three', 'Four'], {holdMs: 60, beforeInput: true, pad: rightShoulder});
   await until((n) => JSON.parse(Module.ccall('cricket_status', 'string', [], [])).played > n, beforePad.played);
-  check((await timingOf()).pressAt !== null, 'the right shoulder button hit the ball');
+  const padTiming = await timingOf();
+  const padMoment = padHit && gameMomentOf(padTiming.frames, padHit.stamp, padHit.dispatched);
+  check(padMoment !== null && padTiming.pressAt !== null && Math.abs(padTiming.pressAt - padMoment) <= 0.02,
+        `the right shoulder button hit the ball, judged at the pad's stamp 60 ms before the frame sampled it ` +
+        `(game ${padMoment && padMoment.toFixed(3)} s, judged ${padTiming.pressAt && padTiming.pressAt.toFixed(3)} s)`);
 
   if (native) {
     // The same seed and bot in the browser and natively: the same match, ball by ball.

@@ -29,7 +29,10 @@ void NotePageInputStamps() {
     });
 }
 
-bool FromPageInput(Uint32 type) {
+// When the page saw an event of this type happen (performance.now() ms), or -1 when it keeps no
+// time for it: a DOM input event's own time stamp; for a controller, the newest time the Gamepad
+// API updated a pad's data (SDL samples the pads once a frame, so a press came at or before it).
+double PageStampOf(Uint32 type) {
     switch (type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -39,17 +42,26 @@ bool FromPageInput(Uint32 type) {
         case SDL_FINGERMOTION:
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            return true;
+            return EM_ASM_DOUBLE({ return Module["cricketInputStamp"] === undefined ? -1 : Module["cricketInputStamp"]; });
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            return EM_ASM_DOUBLE({
+                const pads = JSEvents.lastGamepadState || [];
+                let newest = -1;
+                for (let i = 0; i < pads.length; ++i)
+                    if (pads[i] && pads[i].timestamp > newest) newest = pads[i].timestamp;
+                return newest;
+            });
         default:
-            return false;
+            return -1.0;
     }
 }
 
-// SDL stamps an event when its handler queues it; this moves the stamp back by the time the
-// page's event waited for that handler.
+// SDL stamps an event when its handler queues it (a controller's when SDL samples the pads);
+// this moves the stamp back by the time since the page saw it happen.
 int StampAtPageMoment(void*, SDL_Event* event) {
-    if (!FromPageInput(event->type)) return 1;
-    const double stamp = EM_ASM_DOUBLE({ return Module['cricketInputStamp'] === undefined ? -1 : Module['cricketInputStamp']; });
+    const double stamp = PageStampOf(event->type);
     if (stamp < 0.0) return 1;
     const double waited = emscripten_get_now() - stamp;
     // Longer than a second is no press held up by a frame but a stale stamp; it is ignored.
