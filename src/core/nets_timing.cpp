@@ -19,6 +19,7 @@ void NetsTiming::FixedUpdate() {
     const double at = time().fixedTime() - Time::kFixedStep;
     if (!released_) {
         released_ = true;
+        ++releases_;
         pressed_ = false;
         next_ = 0;
         zone = Point::Zero;

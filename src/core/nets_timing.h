@@ -28,8 +28,11 @@ public:
 
     DeliveryTiming timing;
     Point zone = Point::Zero;
+    // Balls released so far: `timing` is the record of the latest of them.
+    int releases() const { return releases_; }
 
 private:
+    int releases_ = 0;
     bool released_ = false;
     bool pressed_ = false;
     std::size_t next_ = 0;

@@ -45,9 +45,13 @@ constexpr float kPitcherZ = 60.0f;
 constexpr Vec3 kPushTarget{1.3f, 0.0f, 13.0f};
 // The batter starts his swing when the ball gets here.
 constexpr float kSwingStartZ = 4.0f;
-// The nets' camera chases the ball straight down the middle of the nets, from behind and above
-// the pitcher: the netting leaves no room to stand off to the side as the match camera does.
-constexpr Vec3 kNetsCameraOffset{0.0f, 9.0f, 30.0f};
+// The nets' camera chases the ball down the middle of the nets from behind and high above it
+// (8 above once the release drops it by 8), so it passes over the pitcher's head and the machine,
+// and past the ball its line of sight comes down onto the strip in front of the stumps: the ball
+// is read against the pitch right up to the bat. It stops 24 short of the stumps, well clear of
+// the batter and the back net, and watches the ball from there.
+constexpr Vec3 kNetsCameraOffset{0.0f, 16.0f, 26.0f};
+constexpr float kNetsCameraNearestZ = 24.0f;
 constexpr Vec3 kMachinePosition{3.0f, 2.5f, 34.0f};
 constexpr Vec3 kMachineTarget{0.2f, 0.0f, 7.0f};
 // The ground's own gravity, so the pitcher's balls fly alike whether or not the machine has thrown.
@@ -167,6 +171,23 @@ public:
     Animator* hitter = nullptr;
 };
 
+// Keeps the pitcher's camera from chasing the ball on past its stopping place, through the batter
+// and the back net: after the chase has moved it, it is held there, still watching the ball.
+class HoldNetsView : public Behaviour {
+public:
+    static constexpr bool kDrawnOnly = true;
+    void LateUpdate() override {
+        if (!controller || !controller->enabled()) return;
+        SceneObject& self = object();
+        const Vec3 at = self.position();
+        if (at.z >= nearestZ) return;
+        self.SetPosition({at.x, at.y, nearestZ});
+        if (controller->lookAtBall && controller->targetBall) self.LookAt(controller->targetBall->position());
+    }
+    CameraController* controller = nullptr;
+    float nearestZ = 0.0f;
+};
+
 }  // namespace
 
 namespace {
@@ -186,7 +207,9 @@ void AddLesson(Scene& scene, SceneObject* canvas, NetsTiming* batting, Rigidbody
           palette::kAccent);
     coach->caption = Label(scene, "Caption", &panel->object(), Anchored({0.5f, 1.0f}, {0, -8}, {1360, 100}), "",
                            kSmallestText, palette::kText);
-    Image* cue = Panel(scene, "NowCue", canvas, Anchored({0.5f, 0.0f}, {0, 480}, {420, 170}), palette::kButton);
+    // Between the HIT buttons, under the timing strip: the camera keeps the ball in the middle of
+    // the picture, and a cue there would hide the very ball it times.
+    Image* cue = Panel(scene, "NowCue", canvas, Anchored({0.5f, 1.0f}, {0, -40}, {420, 170}), palette::kButton);
     Label(scene, "Text", &cue->object(), Stretch(), "NOW", 120, palette::kText);
     coach->cue = &cue->object();
     Button* skip = ButtonNode(scene, "SkipButton", canvas, Anchored({0.0f, 0.0f}, {40, 40}, {250, kThumb}), "SKIP",
@@ -225,6 +248,9 @@ void BuildNets(Scene& scene, bool lesson) {
     cameraController->camY = kNetsCameraOffset.y;
     cameraController->camZ = kNetsCameraOffset.z;
     cameraController->lookAtBall = true;
+    auto* heldView = cameraObj->AddComponent<HoldNetsView>();
+    heldView->controller = cameraController;
+    heldView->nearestZ = kNetsCameraNearestZ;
 
     // The pitcher's release pushes the ball down the nets and turns the camera onto it.
     SceneObject* pushTarget = scene.CreateObject("PushTarget");

@@ -31,10 +31,13 @@ void LessonCoach::Update() {
             wait_ -= dt;
             if (wait_ > 0.0f || (ready && !ready())) return;
             time().SetTimeScale(ball_ == 0 ? kFirstBallScale : 1.0f);
+            releasesAtBowl_ = nets->releases();
             if (bowl) bowl();
             phase_ = Phase::Bowled;
             return;
         case Phase::Bowled: {
+            // Still in the hand: the record is the last ball's, whose approach has ended.
+            if (nets->releases() == releasesAtBowl_) return;
             const DeliveryTiming& t = nets->timing;
             // The cue lights as the "6" window opens and goes once the ball is past it or pressed.
             const bool open = ball_ == 0 && t.SixWindowStart() && !t.pressAt() && !t.SixWindowEnd();

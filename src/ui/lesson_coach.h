@@ -47,5 +47,7 @@ private:
 
     Phase phase_ = Phase::LeadIn;
     int ball_ = 0;
+    // The nets' releases when this ball was bowled: until the next, the timing is the last ball's.
+    int releasesAtBowl_ = 0;
     float wait_ = kLeadIn;
 };
