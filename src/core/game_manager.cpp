@@ -49,12 +49,14 @@ void GameManager::Update() {
 }
 
 void GameManager::Initialize() {
+    // The tap that started this delivery applied the scale the last reset stored: this is the
+    // over's fast ball when that was the fast ball's.
+    fastBall = StaticManager::timeScale != 1.0f;
     if (StaticManager::timeScale != 1.0f) StaticManager::timeScale = 1.0f;
     // One delivery of each over, never its last, stores the fast scale for the next one.
     const int n = StaticManager::numOfPlayedBalls;
     if (n % 6 == 0) whenThrowFast = random().Range(0, 5);
-    fastBall = whenThrowFast == n % 6;
-    if (fastBall) StaticManager::timeScale = timeScaleOfFastBall;
+    if (whenThrowFast == n % 6) StaticManager::timeScale = timeScaleOfFastBall;
 
     for (size_t i = 0; i < wickets.size(); ++i) {
         wickets[i]->SetKinematic(true);

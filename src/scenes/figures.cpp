@@ -185,16 +185,27 @@ constexpr float kBowlerIdleSeconds = 2.0f;
 // drawn joints move, after the animator has posed them, and they are put back before it poses
 // them again; the ball, held by the carrier, stays where the bowling action has it, and a drawn
 // twin of it rides in the hand meanwhile.
+//
+// The over's fast ball is told by its run-up, before the release: the bowler starts twice as far
+// back and covers it in the same time, so he comes in at twice the pace, then bounds into the
+// gather with his front arm thrown up high. Only the drawn body does this: the ball, the camera
+// that waits on it and the release are those of every other ball.
 class RunUp : public Behaviour {
 public:
     static constexpr bool kDrawnOnly = true;
     static constexpr float kSeconds = 0.9f;
     static constexpr float kLength = 11.0f;
+    static constexpr float kFastLength = 22.0f;
+    // The fast ball's bound into the gather: how high the hips go, over the run's last part.
+    static constexpr float kLeapHeight = 1.2f;
+    static constexpr float kLeapFrom = 0.7f;
     // Strides over the run-up; a whole number ends it on both feet.
     static constexpr float kStrides = 3.0f;
 
     SceneObject* grip = nullptr;
     SceneObject* handBall = nullptr;
+    // Whether this delivery is the over's fast ball; none in a scene without one (the nets).
+    const bool* fastBall = nullptr;
 
     void Start() override {
         anim_ = object().GetComponent<Animator>();
@@ -216,7 +227,10 @@ public:
         // the first starts with the scene.
         const bool idle = anim_->currentState() == "Bowler_Idle";
         const float seconds = anim_->normalizedTime() * kBowlerIdleSeconds;
-        if (idle && (!wasIdle_ || seconds < lastSeconds_)) started_ = true;
+        if (idle && (!wasIdle_ || seconds < lastSeconds_)) {
+            started_ = true;
+            fast_ = fastBall && *fastBall;
+        }
         if (!idle) started_ = false;
         wasIdle_ = idle;
         lastSeconds_ = seconds;
@@ -233,13 +247,18 @@ public:
         saved_ok_ = true;
         // The figure faces down the pitch along its local +z: behind the mark is -z. Only a
         // shift, so the hand the IK put on the ball stays on the ball's drawn twin.
-        const Vec3 shift(0.0f, 0.25f * bounce - 0.2f * (1.0f - u), -kLength * left);
+        // The fast ball's bound: up and down again over the last part, knees tucked, the front
+        // arm going up high as he lands in the gather.
+        const float leap = fast_ ? std::sin(3.1415927f * std::clamp((u - kLeapFrom) / (1.0f - kLeapFrom), 0.0f, 1.0f)) : 0.0f;
+        const float armUp = fast_ ? std::clamp((u - 0.5f) / 0.5f, 0.0f, 1.0f) : 0.0f;
+        const Vec3 shift(0.0f, 0.25f * bounce - 0.2f * (1.0f - u) + kLeapHeight * leap,
+                         -(fast_ ? kFastLength : kLength) * left);
         joints_[0]->SetLocalPosition(saved_[0].position + shift);
-        Turn(1, {-45.0f * swing, 0, 0});
-        Turn(2, {45.0f * swing, 0, 0});
-        Turn(3, {50.0f * std::max(0.0f, swing) + 15.0f * (1.0f - u), 0, 0});
-        Turn(4, {50.0f * std::max(0.0f, -swing) + 15.0f * (1.0f - u), 0, 0});
-        Turn(5, {40.0f * swing, 0, 0});
+        Turn(1, {-45.0f * swing - 50.0f * leap, 0, 0});
+        Turn(2, {45.0f * swing - 20.0f * leap, 0, 0});
+        Turn(3, {50.0f * std::max(0.0f, swing) + 15.0f * (1.0f - u) + 70.0f * leap, 0, 0});
+        Turn(4, {50.0f * std::max(0.0f, -swing) + 15.0f * (1.0f - u) + 40.0f * leap, 0, 0});
+        Turn(5, {glm::mix(40.0f * swing, -165.0f, armUp), 0, 0});
         if (ball_) handBall->SetPosition(ball_->position() + object().rotation() * shift);
     }
 
@@ -278,6 +297,7 @@ private:
     bool saved_ok_ = false;
     bool wasIdle_ = true;
     bool started_ = true;
+    bool fast_ = false;
     float lastSeconds_ = 0.0f;
 };
 
@@ -778,6 +798,10 @@ Figure BuildBowler(Scene& scene, Vec3 position, Vec3 eulerAngles) {
     runUp->grip = f.ballGrip;
     runUp->handBall = handBall;
     return f;
+}
+
+void TellFastBallsByTheRunUp(SceneObject& bowler, const bool* fastBall) {
+    if (RunUp* runUp = bowler.GetComponent<RunUp>()) runUp->fastBall = fastBall;
 }
 
 }  // namespace scenes

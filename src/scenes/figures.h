@@ -53,6 +53,10 @@ Figure BuildNonStriker(engine::Scene& scene, engine::Vec3 position, engine::Vec3
 // release; entering "Bowler_Idle" calls "InitialCamera". Its right-hand IK chain ends in the
 // palm, for a behaviour that keeps the hand on the ball held at `ballGrip`.
 Figure BuildBowler(engine::Scene& scene, engine::Vec3 position, engine::Vec3 eulerAngles);
+// The bowler's run-up reads `fastBall` at the start of each delivery and, for the over's fast
+// ball, comes in from twice as far at twice the pace and bounds into the gather, arm high: a tell
+// before the release. Only the drawn body changes.
+void TellFastBallsByTheRunUp(engine::SceneObject& bowler, const bool* fastBall);
 
 // The fielding side's shirt and its second colour; the batter's helmet and number.
 constexpr engine::Color kFieldingKit{0.2f, 0.35f, 0.75f, 1};

@@ -219,6 +219,7 @@ MatchScene WireMatch(Scene& scene, const MatchGround& ground, const MatchSceneDe
     m.game->target_4 = ground.runTargets[3];
     m.game->target_6 = ground.runTargets[4];
     m.game->timeScaleOfFastBall = def.timeScaleOfFastBall;
+    TellFastBallsByTheRunUp(*ground.bowler, &m.game->fastBall);
 
     m.ui = AttachGameUI(scene, m.hud);
     AttachTimingFeedback(scene, m.hud.canvas, &m.ball->timing, &m.ball->point, &m.game->fastBall);
