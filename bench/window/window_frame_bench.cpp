@@ -18,6 +18,7 @@
 #include "core/game_manager.h"
 #include "core/point.h"
 #include "core/static_manager.h"
+#include "engine/backends/quality_probe.h"
 #include "engine/backends/sdl/sdl_backend.h"
 #include "engine/engine.h"
 #include "engine/runtime/runtime.h"
@@ -51,7 +52,8 @@ double ChildrenCpuSeconds() {
 // the window's size, with deliveries started and every other one hit.
 class GameFrames {
 public:
-    explicit GameFrames(int quality, int width = 1280, int height = 720)
+    // `level`: a quality level, or below 0 the lowest with the scene drawn smaller still.
+    explicit GameFrames(int level, int width = 1280, int height = 720)
         : backend_(Def()), width_(width), height_(height) {
         SurfaceDef surface;
         surface.width = width_;
@@ -67,19 +69,21 @@ public:
         StaticManager::ResetToDefaults();
         StaticManager::selectedTeam = "Bayside Comets";
         engine_->runtime().LoadSceneNow("Game");
-        engine_->render().SetQualityLevel(quality);
+        ApplyProbeLevel(engine_->render(), level);
+        // Stored as the window's back buffer is (colour only, in its byte order), so the copy
+        // onto it costs what it does in the window.
         render::glGenFramebuffers(1, &fbo_);
-        render::glGenRenderbuffers(1, &color_);
-        render::glBindRenderbuffer(GL_RENDERBUFFER, color_);
-        render::glRenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_RGBA8, width_, height_);
+        render::glGenTextures(1, &color_);
+        render::glBindTexture(GL_TEXTURE_2D, color_);
+        render::AllocateScreenTexture(width_, height_);
         render::glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        render::glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+        render::glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
         backend_.glRenderer().SetTarget(target());
     }
     ~GameFrames() {
         if (!engine_) return;
         render::glDeleteFramebuffers(1, &fbo_);
-        render::glDeleteRenderbuffers(1, &color_);
+        render::glDeleteTextures(1, &color_);
     }
     const std::string& error() const { return error_; }
     bool ready() const { return engine_ != nullptr; }
@@ -178,10 +182,12 @@ void BM_WindowGameFrame(benchmark::State& state) {
     state.counters["instances"] = game.renderer().stats().instances;
     state.counters["deliveries"] = game.deliveries();
 }
-// At 1280x720 and 1920x1080, each quality level.
+// At 1280x720 and 1920x1080, each quality level and the scene drawn at half and a third of the
+// resolution; and a phone's 844x390 screen at pixel ratio 3 at the lowest levels.
 void FrameSizes(benchmark::internal::Benchmark* b) {
     for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}})
-        for (int quality : {2, 1, 0}) b->Args({quality, w, h});
+        for (int level = 2; level >= kLowestProbeLevel; --level) b->Args({level, w, h});
+    for (int level = 0; level >= kLowestProbeLevel; --level) b->Args({level, 2532, 1170});
 }
 BENCHMARK(BM_WindowGameFrame)->Apply(FrameSizes)->Iterations(300)->Unit(benchmark::kMillisecond);
 

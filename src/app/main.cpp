@@ -115,6 +115,10 @@ int main(int argc, char** argv) {
                    "in a screenshot of a match: random, perfect, never or aim:LIST plays each delivery");
     app.add_option("--quality", shot.quality, "graphics quality of the screenshot: 0 low, 1 medium, 2 high")
         ->transform(WholeNumberIn(0, 2));
+    app.add_option("--scene-scale", shot.sceneScale,
+                   "in a screenshot: draw the scene at most at this percent of the picture's resolution and scale "
+                   "it up, the widgets sharp (as the first run picks for a slow machine)")
+        ->transform(WholeNumberIn(25, 100));
     app.add_option("--press", shot.presses,
                    "in a screenshot: tap this widget (a path such as Canvas/TitleScreen/SettingsButton) once it "
                    "shows, or with @N not before frame N; repeatable, in order")
@@ -174,8 +178,8 @@ int main(int argc, char** argv) {
         std::cerr << "cricket: --bot plays a screenshot's deliveries and goes with --screenshot\n";
         return 2;
     }
-    if (shot.file.empty() && (shot.quality >= 0 || !shot.presses.empty())) {
-        std::cerr << "cricket: --quality and --press go with --screenshot (the window's quality is in its settings)\n";
+    if (shot.file.empty() && (shot.quality >= 0 || shot.sceneScale > 0 || !shot.presses.empty())) {
+        std::cerr << "cricket: --quality, --scene-scale and --press go with --screenshot (the window's quality is in its settings)\n";
         return 2;
     }
 #ifndef CRICKET_WINDOW_PROGRAM

@@ -86,11 +86,14 @@ int RunWindow(const WindowOptions& options) {
     StaticManager::ResetToDefaults();
     SeedMatchesFrom(launchSeed);
     // A player who has never batted starts with the lesson (skippable); everyone else at the menu.
+    engine.render().SetSceneScaleCap(StoredSceneScale(engine.prefs()));
     engine.runtime().LoadSceneNow(scenes::LaunchScene(engine.prefs()));
     // A first start measures how fast the title's stadium and the first match draw, and keeps
-    // the best quality that holds 60 frames a second, up to the top one.
+    // the best quality that holds 60 frames a second, up to the top one; a machine too slow for
+    // the lowest draws the scene smaller still.
     QualityProbeDef probeDef;
     probeDef.topLevel = 2;
+    probeDef.bottomLevel = kLowestProbeLevel;
     FirstRunQuality quality(engine, probeDef, {"Menu", "Game", "Challenges"});
     const auto started = std::chrono::steady_clock::now();
 
@@ -177,6 +180,8 @@ int RunScreenshot(const ScreenshotOptions& options) {
             if (options.quality >= 0) engine.prefs().SetInt("Quality", options.quality);
             // The quality the menu would have applied from the settings.
             engine.render().SetQualityLevel(engine.prefs().GetInt("Quality", 0));
+            engine.render().SetSceneScaleCap(options.sceneScale > 0 ? static_cast<float>(options.sceneScale) / 100.0f
+                                                                     : StoredSceneScale(engine.prefs()));
             engine.runtime().LoadSceneNow(options.scene);
             // A press of a widget the scene does not hold is refused before any frame runs.
             for (const std::string& press : options.presses)

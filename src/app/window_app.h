@@ -34,6 +34,8 @@ struct ScreenshotOptions {
     std::string bot;
     // Graphics quality 0, 1 or 2 as if chosen in the settings; -1: the one saved in dataDir.
     int quality = -1;
+    // The most of the picture's resolution the scene is drawn at, in percent; 0: as stored.
+    int sceneScale = 0;
     // Widgets to tap by path ("Canvas/TitleScreen/SettingsButton"), in order, each on the first
     // frame it shows: the screens behind the title screen, the pause panel, ...
     std::vector<std::string> presses;

@@ -287,6 +287,14 @@ public:
     // Graphics quality 0 (fastest) to 2 (best); other values are clamped.
     int qualityLevel() const { return quality_; }
     void SetQualityLevel(int level) { quality_ = level < 0 ? 0 : (level > 2 ? 2 : level); }
+    // The largest fraction of the screen's width and height the 3D scene is drawn at, whatever
+    // the quality level gives, from kMinSceneScale to 1 (each level its own). A dense screen or a
+    // slow machine draws the scene smaller and scales it up; the widgets stay at full resolution.
+    static constexpr float kMinSceneScale = 0.25f;
+    float sceneScaleCap() const { return sceneScaleCap_; }
+    void SetSceneScaleCap(float cap) {
+        sceneScaleCap_ = !(cap >= kMinSceneScale) ? kMinSceneScale : (cap > 1.0f ? 1.0f : cap);
+    }
     // Mirrored cameras flip the winding of front faces while they draw.
     bool invertCulling() const { return invertCulling_; }
     void SetInvertCulling(bool invert) { invertCulling_ = invert; }
@@ -338,6 +346,7 @@ private:
     void Unregister(Image* i) { images_.Remove(i); }
 
     int quality_ = 0;
+    float sceneScaleCap_ = 1.0f;
     bool invertCulling_ = false;
     std::vector<DebugLine> lines_;
     RenderRegistry<Camera> cameras_;

@@ -154,6 +154,8 @@ public:
     explicit Dropdown(std::vector<std::string> options = {}, int value = 0)
         : options_(std::move(options)), value_(value) {}
     const std::vector<std::string>& options() const { return options_; }
+    // New names for the options; the value is kept, within the new ones.
+    void SetOptions(std::vector<std::string> options);
     int value() const { return value_; }
     // Clamps to the options and notifies onValueChanged when the value changes.
     void SetValue(int value);

@@ -18,4 +18,13 @@ bool LoadGl(GlLoader loader, std::string& missing) {
     return true;
 }
 
+void AllocateScreenTexture(int width, int height) {
+#ifdef __EMSCRIPTEN__
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+#else
+    // The unsized format lets the driver store the texture in the order the data comes in.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+#endif
+}
+
 }  // namespace render

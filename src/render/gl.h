@@ -94,4 +94,10 @@ using GlLoader = void* (*)(const char* name);
 // Loads every entry point; false with the first missing name in `missing`.
 bool LoadGl(GlLoader loader, std::string& missing);
 
+// Gives the bound 2D texture room for a picture of that size that is drawn into and then copied
+// or scaled onto the screen. On the desktop it is kept in the byte order of the window's own
+// pixels (blue first): Mesa's software driver then copies, scales and blends it on its fast path
+// for plain texture lookups, at about a third of the cost. GLES has no such order for textures.
+void AllocateScreenTexture(int width, int height);
+
 }  // namespace render

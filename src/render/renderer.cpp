@@ -266,14 +266,13 @@ GlRenderer::~GlRenderer() {
         if (p) glDeleteProgram(p);
 }
 
-void GlRenderer::ApplyQuality(int quality, int width, int height) {
+void GlRenderer::ApplyQuality(int quality, float sceneScaleCap, int width, int height) {
     // Every level has the sun's shadows under the players. 0: a smaller scene image scaled up
     // and a coarse shadow map; 1: full size and a finer map; 2: that map read four times for
     // softer edges (a map twice as fine cost more than it showed), and FXAA smoothing the
     // picture's edges (4x multisampling cost a software driver more than the rest of the scene).
     if (quality != quality_) {
         quality_ = quality;
-        resolutionScale_ = quality == 0 ? 0.75f : 1.0f;
         fxaa_ = quality == 2;
         shadowVariant_ = quality == 2 ? 2 : 1;
         const int shadowSize = quality == 0 ? 512 : 1024;
@@ -301,8 +300,9 @@ void GlRenderer::ApplyQuality(int quality, int width, int height) {
             }
         }
     }
-    ResizeSceneTarget(std::max(1, static_cast<int>(std::lround(width * resolutionScale_))),
-                      std::max(1, static_cast<int>(std::lround(height * resolutionScale_))));
+    const float scale = std::min(quality == 0 ? 0.75f : 1.0f, sceneScaleCap);
+    ResizeSceneTarget(std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale))),
+                      std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale))));
 }
 
 void GlRenderer::ResizeSceneTarget(int width, int height) {
@@ -316,7 +316,7 @@ void GlRenderer::ResizeSceneTarget(int width, int height) {
     }
     // A texture, so the present pass can filter it up to the target and smooth its edges.
     glBindTexture(GL_TEXTURE_2D, sceneColor_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    AllocateScreenTexture(width, height);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -792,7 +792,7 @@ void GlRenderer::BeginFrame(engine::RenderState& state) {
     }
     frameBegun_ = true;
     passCount_ = 0;
-    ApplyQuality(state.qualityLevel(), target_.width, target_.height);
+    ApplyQuality(state.qualityLevel(), state.sceneScaleCap(), target_.width, target_.height);
     toSun_ = kToSun;
     sunColor_ = kSunColor;
     for (const engine::Light* light : state.lights())
@@ -812,7 +812,10 @@ void GlRenderer::BeginFrame(engine::RenderState& state) {
 }
 
 void GlRenderer::Present() {
-    if (!fxaa_ && sceneWidth_ == target_.width && sceneHeight_ == target_.height) {
+    const bool fullSize = sceneWidth_ == target_.width && sceneHeight_ == target_.height;
+    // FXAA reads single texels: on a scene drawn smaller it would scale it up in blocks.
+    const bool smooth = fxaa_ && fullSize;
+    if (!smooth && fullSize) {
         // Same size and nothing to smooth: a copy, which the driver does without a shader.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.framebuffer);
@@ -827,7 +830,7 @@ void GlRenderer::Present() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    const unsigned program = fxaa_ ? fxaaProgram_ : presentProgram_;
+    const unsigned program = smooth ? fxaaProgram_ : presentProgram_;
     glUseProgram(program);
     glUniform1i(glGetUniformLocation(program, "uScene"), 0);
     glActiveTexture(GL_TEXTURE0);

@@ -178,7 +178,8 @@ private:
     static GpuMesh Upload(const MeshData& data);
     void BeginFrame(engine::RenderState& state);
     bool Init(GlslTarget target, FontBake& fonts, std::string& error);
-    void ApplyQuality(int quality, int width, int height);
+    // The quality level's passes and the scene target's size for a target of width x height.
+    void ApplyQuality(int quality, float sceneScaleCap, int width, int height);
     void ResizeSceneTarget(int width, int height);
     void Gather(const engine::RenderState& state);
     int TextureIndex(const std::string& name);
@@ -269,7 +270,6 @@ private:
     unsigned shadowFbo_ = 0, shadowTexture_ = 0;
     int shadowSize_ = 0;
     int quality_ = -1;
-    float resolutionScale_ = 1.0f;
     bool fxaa_ = false;
     int shadowVariant_ = 1;  // index into kShadowTaps for what lies in the sun's map
     engine::Mat4 lightViewProjection_{1.0f};

@@ -26,6 +26,7 @@
 #include "ui/locked_challenge_hint.h"
 #include "ui/menu_manager.h"
 #include "ui/opening_screen.h"
+#include "ui/quality_names.h"
 #include "ui/record_screen.h"
 #include "ui/screen_shape_layout.h"
 #include "ui/tournament_screen.h"
@@ -343,8 +344,9 @@ void BuildSettingsPanel(Scene& scene, SceneObject* panel, UIController* ui, Soun
     caption("Quality", "QUALITY", kRow0);
     SceneObject* quality = UiNode(scene, "Quality", panel, Anchored({0, 0}, {kControlX, kRow0}, {kControlWidth, kButtonHeight}));
     quality->AddComponent<Image>(palette::kPanelLight);
-    ui->dropdownQuality = quality->AddComponent<Dropdown>(std::vector<std::string>{"LOW", "MEDIUM", "HIGH"});
+    ui->dropdownQuality = quality->AddComponent<Dropdown>(QualityNames::Names(1.0f));
     Dropdown* dropdown = ui->dropdownQuality;
+    quality->AddComponent<QualityNames>()->stepper = dropdown;
     dropdown->onValueChanged = [ui, dropdown](int) { ui->ChangeQuality(dropdown); };
 
     // A slider's knob is nearly as tall as the row and centred on the ends of its track: the track

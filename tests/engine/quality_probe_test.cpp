@@ -26,19 +26,28 @@ double Frames(QualityProbe& probe, double now, double intervalMs, double ms) {
 TEST(QualityProbeTest, StepsUpOnlyWhileTheFramesHoldTheBudget) {
     struct Case {
         const char* what;
-        // Frame interval at each level measured, lowest first.
+        // Frame interval at each level measured, in the order the probe tries them.
         std::vector<double> intervalMs;
         int picked;
+        // The lowest level the probe may go to: below 0 the scene is drawn smaller still.
+        int bottomLevel = 0;
     };
     const Case cases[] = {
         {"fast at both levels: the top level tried", {8.3, 16.7}, 1},
         {"fast at the lowest, slow one up: back to the lowest", {16.7, 25.0}, 0},
         {"slow at the lowest: stays there", {33.3}, 0},
         {"just over the budget: stays at the lowest", {18.0}, 0},
+        {"fast at the lowest: goes up, never down, though it may", {16.7, 25.0}, 0, kLowestProbeLevel},
+        {"slow at the lowest, fast at half scale: half scale", {33.3, 16.0}, -1, kLowestProbeLevel},
+        {"slow at half scale too: a third", {40.0, 25.0, 16.0}, -2, kLowestProbeLevel},
+        {"slow even at a third: the bottom is the pick", {60.0, 45.0, 30.0}, -2, kLowestProbeLevel},
+        {"allowed one step down: stops there", {40.0, 25.0}, -1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QualityProbe probe;
+        QualityProbeDef def;
+        def.bottomLevel = c.bottomLevel;
+        QualityProbe probe(def);
         double now = 1000.0;
         for (double interval : c.intervalMs) {
             ASSERT_FALSE(probe.done());
@@ -104,6 +113,45 @@ TEST(QualityProbeTest, FirstRunStoresThePickOfTheProbedScenesOnly) {
     // A second start finds the pick and probes nothing.
     FirstRunQuality again(app.engine(), def, {"Menu"});
     EXPECT_FALSE(again.active());
+    EXPECT_FALSE(prefs.HasKey(kSceneScaleKey));
+}
+
+// Too slow for the lowest quality: the scene is drawn at half and then a third of the screen's
+// resolution, each applied as it is tried; the pick is stored as the lowest quality and the scale,
+// which the next start reads back. A stored scale none of the levels has means none.
+TEST(QualityProbeTest, FirstRunDrawsTheSceneSmallerWhenTheLowestQualityIsTooSlow) {
+    testing_support::TempDir dir;
+    HeadlessApp app{testing_support::QuietConfig(dir.path(), 1)};
+    app.RegisterScene("Game", [](Scene&) {});
+    app.LoadScene("Game");
+    Prefs& prefs = *app.context().prefs;
+    RenderState& render = *app.context().render;
+    QualityProbeDef def;
+    def.bottomLevel = kLowestProbeLevel;
+    FirstRunQuality quality(app.engine(), def, {"Game"});
+    double now = 0.0;
+    const struct {
+        float scale;
+        double intervalMs;
+    } steps[] = {{1.0f, 33.0}, {0.5f, 25.0}, {0.33f, 16.0}};
+    for (const auto& step : steps) {
+        ASSERT_FALSE(prefs.HasKey("Quality"));
+        quality.Frame(now);
+        EXPECT_EQ(render.qualityLevel(), 0);
+        EXPECT_FLOAT_EQ(render.sceneScaleCap(), step.scale);
+        for (double end = now + 1600.0; now < end; now += step.intervalMs) quality.Frame(now);
+    }
+    EXPECT_FALSE(quality.active());
+    EXPECT_EQ(prefs.GetInt("Quality", -1), 0);
+    EXPECT_EQ(prefs.GetInt(kSceneScaleKey, -1), 33);
+    EXPECT_FLOAT_EQ(StoredSceneScale(prefs), 0.33f);
+
+    for (int stored : {77, 0, -50, 100}) {
+        prefs.SetInt(kSceneScaleKey, stored);
+        EXPECT_EQ(StoredSceneScale(prefs), 1.0f) << stored;
+    }
+    prefs.DeleteKey(kSceneScaleKey);
+    EXPECT_EQ(StoredSceneScale(prefs), 1.0f);
 }
 
 }  // namespace

@@ -140,6 +140,24 @@ TEST_F(MenuSceneTest, TheSettingsPanelChangesAndStoresTheSettings) {
     EXPECT_LT(menu.ui->slider_Music->value(), 0.05f);
 }
 
+// A scene drawn below the screen's resolution (the first run's pick for a dense screen) is named
+// in the quality stepper, and a step keeps the scale and names the new level with it.
+TEST_F(MenuSceneTest, TheQualityStepperNamesASceneDrawnSmaller) {
+    Load();
+    ASSERT_TRUE(Tap(scenes::kSettingsButtonPath));
+    Dropdown* stepper = menu.ui->dropdownQuality;
+    EXPECT_EQ(stepper->options()[static_cast<size_t>(stepper->value())], "LOW");
+    app.engine().render().SetSceneScaleCap(0.5f);
+    app.Step();
+    EXPECT_EQ(stepper->options()[static_cast<size_t>(stepper->value())], "LOW 50%");
+    ASSERT_TRUE(Tap(scenes::kQualityDropdownPath));
+    EXPECT_EQ(stepper->options()[static_cast<size_t>(stepper->value())], "MEDIUM 50%");
+    EXPECT_EQ(app.engine().render().sceneScaleCap(), 0.5f);
+    app.engine().render().SetSceneScaleCap(1.0f);
+    app.Step();
+    EXPECT_EQ(stepper->options()[static_cast<size_t>(stepper->value())], "MEDIUM");
+}
+
 TEST_F(MenuSceneTest, WhileTheSettingsAreOpenNoPressReachesTheMenuBeneath) {
     Load();
     ASSERT_TRUE(Tap(scenes::kSettingsButtonPath));

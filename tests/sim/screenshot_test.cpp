@@ -132,6 +132,25 @@ TEST(ScreenshotTest, PressesOpenTheInnerScreensAndAQualityAskedForLeavesTheSaved
     EXPECT_EQ(app.engine().prefs().GetInt("Quality", -1), 1);
 }
 
+// The scene drawn at a third of the picture's resolution and scaled up is the same picture, only
+// softer: not drawn into a corner, not left at full resolution.
+TEST(ScreenshotTest, ASceneDrawnSmallerIsScaledUpOverThePicture) {
+    testing_support::TempDir dir;
+    auto shoot = [&](const std::string& name, const std::string& options) {
+        const std::string file = dir.path() + name + ".png";
+        const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(CRICKET_BINARY) + " --screenshot " +
+                                file + " --scene Game --size 640x360 --quality 1 " + options + " 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        return Load(file);
+    };
+    const Picture full = shoot("full", "");
+    const Picture third = shoot("third", "--scene-scale 33");
+    ASSERT_EQ(third.width, 640);
+    const double difference = Difference(full, third);
+    EXPECT_GT(difference, 0.002);
+    EXPECT_LT(difference, 0.3);
+}
+
 TEST(ScreenshotTest, AnUnknownSceneOrABadSizeIsRefusedClearly) {
     testing_support::TempDir dir;
     const std::string base = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(CRICKET_BINARY) + " --screenshot " +
@@ -142,10 +161,13 @@ TEST(ScreenshotTest, AnUnknownSceneOrABadSizeIsRefusedClearly) {
     EXPECT_EQ(std::system((base + " --scene Game --bot aim:5 2>/dev/null").c_str()), 2 << 8);
     EXPECT_EQ(std::system((base + " --scene Menu --bot aim:6 2>/dev/null").c_str()), 2 << 8);
     EXPECT_EQ(std::system((std::string(CRICKET_BINARY) + " --bot aim:6 2>/dev/null").c_str()), 2 << 8);
-    // A quality is 0, 1 or 2, and a press names a widget that shows; both go with a screenshot.
-    for (const char* bad : {" --quality 3", " --quality -1", " --quality high", " --press Canvas/Nowhere"})
+    // A quality is 0, 1 or 2, a scene scale 25 to 100 percent, and a press names a widget that
+    // shows; all go with a screenshot.
+    for (const char* bad : {" --quality 3", " --quality -1", " --quality high", " --press Canvas/Nowhere",
+                            " --scene-scale 10", " --scene-scale 101", " --scene-scale half"})
         EXPECT_EQ(std::system((base + bad + " 2>/dev/null").c_str()), 2 << 8) << bad;
     EXPECT_EQ(std::system((std::string(CRICKET_BINARY) + " --quality 2 2>/dev/null").c_str()), 2 << 8);
+    EXPECT_EQ(std::system((std::string(CRICKET_BINARY) + " --scene-scale 50 2>/dev/null").c_str()), 2 << 8);
     // The window itself never runs invisibly: with no display it refuses.
     EXPECT_NE(std::system(("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(CRICKET_BINARY) + " --data-dir " +
                            dir.path() + " 2>/dev/null")

@@ -132,8 +132,13 @@ bool Start() {
     game->engine->application().SetCanQuit(false);
     // The first match scene of a first run measures how fast it draws and keeps the best quality
     // that holds 60 frames a second.
+    // A dense screen (2532x1170 at pixel ratio 3) can be too much for the lowest quality: the
+    // scene is then drawn smaller still, the widgets sharp.
+    game->engine->render().SetSceneScaleCap(StoredSceneScale(game->engine->prefs()));
+    QualityProbeDef probeDef;
+    probeDef.bottomLevel = kLowestProbeLevel;
     game->qualityProbe =
-        std::make_unique<FirstRunQuality>(*game->engine, QualityProbeDef{}, std::vector<std::string>{"Game", "Challenges"});
+        std::make_unique<FirstRunQuality>(*game->engine, probeDef, std::vector<std::string>{"Game", "Challenges"});
     game->backend.Attach(game->engine->context());
     scenes::RegisterGameScenes(game->engine->runtime());
     StaticManager::ResetToDefaults();

@@ -4,11 +4,16 @@
 #include <vector>
 
 // Picks the graphics quality on a first run from how fast a match scene draws. A second at the
-// lowest level is measured first; when its frames come within the budget, the next level is
-// measured the same way, and so on up to the top level tried. A level that misses the budget
-// gives way to the one below, which did hold. Settling frames after each change (shaders,
-// shadow maps) are not counted.
+// lowest quality level is measured first; when its frames come within the budget, the next level
+// is measured the same way, and so on up to the top level tried. A level that misses the budget
+// gives way to the one below, which did hold. When the lowest quality misses, the probe goes on
+// down through the levels below 0, the lowest quality with the scene drawn smaller still, until
+// one holds or the bottom level is reached. Settling frames after each change (shaders, shadow
+// maps) are not counted.
 namespace engine {
+
+class Prefs;
+class RenderState;
 
 struct QualityProbeDef {
     double settleMs = 500.0;
@@ -16,7 +21,21 @@ struct QualityProbeDef {
     // A mean frame interval up to this holds 60 frames a second (with a little slack for timers).
     double budgetMs = 17.5;
     int topLevel = 1;
+    // -1 or -2 lets the probe draw the scene smaller than the lowest quality does.
+    int bottomLevel = 0;
 };
+
+// Probe levels: 0 to 2 are the quality levels; -1 and -2 the lowest quality with the scene at
+// half and at a third of the screen's resolution.
+constexpr int kLowestProbeLevel = -2;
+// The scene's scale cap of a probe level, 1 from level 0 up.
+float SceneScaleOfLevel(int level);
+// Puts a probe level's quality and scene scale on the render state.
+void ApplyProbeLevel(RenderState& render, int level);
+// A probe level below 0 is kept as the scene's scale, in percent of the screen's resolution.
+constexpr const char* kSceneScaleKey = "SceneScale";
+// The stored scene scale cap: 1 when none is stored or the value is none of the levels'.
+float StoredSceneScale(const Prefs& prefs);
 
 class QualityProbe {
 public:

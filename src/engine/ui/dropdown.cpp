@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "platform/ui.h"
 
@@ -13,6 +14,11 @@ void Dropdown::SetValue(int value) {
 void Dropdown::SetValueWithoutNotify(int value) {
     int last = static_cast<int>(options_.size()) - 1;
     value_ = last < 0 ? 0 : std::clamp(value, 0, last);
+}
+
+void Dropdown::SetOptions(std::vector<std::string> options) {
+    options_ = std::move(options);
+    SetValueWithoutNotify(value_);
 }
 
 void Dropdown::Press(Vec2 point) {
