@@ -10,13 +10,15 @@
 namespace render {
 
 std::vector<unsigned char> CaptureFrame(int width, int height, const std::function<void(const FrameTarget&)>& draw) {
+    // Stored as the window's own pixels are, so the driver draws the picture as it draws the
+    // window's.
     unsigned fbo = 0, color = 0;
     glGenFramebuffers(1, &fbo);
-    glGenRenderbuffers(1, &color);
-    glBindRenderbuffer(GL_RENDERBUFFER, color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_RGBA8, width, height);
+    glGenTextures(1, &color);
+    glBindTexture(GL_TEXTURE_2D, color);
+    AllocateScreenTexture(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
     draw({fbo, width, height});
     std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
@@ -24,7 +26,7 @@ std::vector<unsigned char> CaptureFrame(int width, int height, const std::functi
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &fbo);
-    glDeleteRenderbuffers(1, &color);
+    glDeleteTextures(1, &color);
     // GL rows run bottom up.
     const size_t stride = static_cast<size_t>(width) * 4;
     std::vector<unsigned char> row(stride);

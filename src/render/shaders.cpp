@@ -205,7 +205,10 @@ const ShaderSources kPresentShader{CRICKET_FULL_SCREEN_VERTEX, R"(
 in vec2 vUv;
 uniform sampler2D uScene;
 out vec4 fragColor;
-void main() { fragColor = vec4(texture(uScene, vUv).rgb, 1.0); }
+// The scene's alpha is 1 everywhere (opaque draws, and blends that keep the destination's), so
+// the texel goes as it is: Mesa's software driver takes its fast path for a plain lookup, and for
+// one that replaces alpha (in 22.3) swaps red and blue.
+void main() { fragColor = texture(uScene, vUv); }
 )"};
 
 const ShaderSources kFxaaShader{CRICKET_FULL_SCREEN_VERTEX, R"(

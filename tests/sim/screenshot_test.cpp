@@ -151,6 +151,41 @@ TEST(ScreenshotTest, ASceneDrawnSmallerIsScaledUpOverThePicture) {
     EXPECT_LT(difference, 0.3);
 }
 
+// However the scene is put on the picture (copied, scaled up, smoothed), its colours stay those
+// of the plain copy at full size: the sky between the scoreboards, the pitch between the buttons.
+TEST(ScreenshotTest, TheSceneKeepsItsColoursAtEveryQualityAndScale) {
+    testing_support::TempDir dir;
+    auto shoot = [&](const std::string& options) {
+        const std::string file = dir.path() + "colours.png";
+        const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(CRICKET_BINARY) + " --screenshot " +
+                                file + " --scene Game --size 640x360 " + options + " 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        return Load(file);
+    };
+    // The mean colour of a box of the picture.
+    auto mean = [](const Picture& p, int x0, int y0, int x1, int y1) {
+        std::vector<double> sum(3, 0.0);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                for (int c = 0; c < 3; ++c) sum[c] += p.rgb[(static_cast<size_t>(y) * p.width + x) * 3 + c];
+        for (double& s : sum) s /= static_cast<double>((x1 - x0) * (y1 - y0));
+        return sum;
+    };
+    const Picture copied = shoot("--quality 1");
+    ASSERT_EQ(copied.width, 640);
+    const std::vector<double> sky = mean(copied, 235, 50, 290, 80), pitch = mean(copied, 290, 320, 350, 350);
+    for (const char* options : {"--quality 0", "--quality 2", "--quality 1 --scene-scale 50"}) {
+        SCOPED_TRACE(options);
+        const Picture p = shoot(options);
+        ASSERT_EQ(p.width, 640);
+        const std::vector<double> skyHere = mean(p, 235, 50, 290, 80), pitchHere = mean(p, 290, 320, 350, 350);
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_NEAR(skyHere[c], sky[c], 10.0) << "sky, channel " << c;
+            EXPECT_NEAR(pitchHere[c], pitch[c], 10.0) << "pitch, channel " << c;
+        }
+    }
+}
+
 TEST(ScreenshotTest, AnUnknownSceneOrABadSizeIsRefusedClearly) {
     testing_support::TempDir dir;
     const std::string base = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(CRICKET_BINARY) + " --screenshot " +
