@@ -25,19 +25,24 @@ constexpr size_t kReservedBatches = 256;
 constexpr size_t kReservedCover = 4096;
 constexpr int kCoverMargin = HudCover::kMargin;
 
-// The widget texture onto the screen, pixel for pixel. It holds premultiplied colour.
+// The widget texture onto the screen, pixel for pixel. It holds premultiplied colour. A plain
+// lookup at interpolated coordinates (texel centres, nearest) rather than a fetch by pixel: Mesa's
+// software driver blends it on its fast path, a quarter of the cost.
 const ShaderSources kCopyShader{R"(
 layout(location = 0) in vec2 aPosition;
 uniform vec2 uScreen;
+out vec2 vUv;
 void main() {
-    vec2 p = aPosition / uScreen * 2.0 - 1.0;
-    gl_Position = vec4(p.x, -p.y, 0.0, 1.0);
+    vec2 q = aPosition / uScreen;
+    vUv = vec2(q.x, 1.0 - q.y);
+    gl_Position = vec4(q.x * 2.0 - 1.0, 1.0 - q.y * 2.0, 0.0, 1.0);
 }
 )",
                                R"(
+in vec2 vUv;
 uniform sampler2D uTexture;
 out vec4 fragColor;
-void main() { fragColor = texelFetch(uTexture, ivec2(gl_FragCoord.xy), 0); }
+void main() { fragColor = texture(uTexture, vUv); }
 )"};
 
 // Parts of the widget texture that hold one colour, drawn in it (premultiplied).
@@ -320,7 +325,7 @@ void UiPainter::EnsureCache() {
     cacheHeight_ = height_;
     cacheValid_ = false;
     glBindTexture(GL_TEXTURE_2D, cacheTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    AllocateScreenTexture(width_, height_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, cacheFbo_);
