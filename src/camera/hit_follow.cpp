@@ -143,22 +143,26 @@ void HitFollow::HoldInsideRope() {
     // A ball over the rope is watched from where the chase got to, not followed into the stands.
     const Vec3 ballAt = ball->object().position();
     const Vec2 ballOut = fromCenter(ballAt);
-    if (glm::length(ballOut) > ropeRadius) {
-        follow->SetEnabled(false);
-        if (ballAt.y > sixHeight) {
-            watchingCrowd_ = true;
-            sixLanded_ = false;
-            const Vec2 d = glm::normalize(ballOut);
-            crowdDirection_ = Vec3(d.x, 0.0f, d.y);
-            HoldCrowdView();
-            return;
-        }
-    }
     SceneObject& camera = object();
     const Vec3 at = camera.position();
     const Vec2 out = fromCenter(at);
     const float limit = ropeRadius - ropeMargin;
     const float distance = glm::length(out);
+    const bool over = glm::length(ballOut) > ropeRadius;
+    // A struck six cuts to the crowd as soon as the ball or the chase comes up to the rope: the
+    // chase held there would stare up past the ball into the raked stands from a few paces.
+    const bool sixAtRope = ball->point == Point::Six && (glm::length(ballOut) > limit || distance > limit) &&
+                           glm::length(ballOut) > 1e-3f;
+    if (over) follow->SetEnabled(false);
+    if ((over || sixAtRope) && ballAt.y > sixHeight) {
+        follow->SetEnabled(false);
+        watchingCrowd_ = true;
+        sixLanded_ = false;
+        const Vec2 d = glm::normalize(ballOut);
+        crowdDirection_ = Vec3(d.x, 0.0f, d.y);
+        HoldCrowdView();
+        return;
+    }
     if (distance > limit) {
         const Vec2 held = out * (limit / distance);
         camera.SetPosition(Vec3(groundCenter.x + held.x, at.y, groundCenter.z + held.y));
@@ -173,7 +177,12 @@ void HitFollow::HoldCrowdView() {
     const Vec3 ballAt = ball->object().position();
     if (!sixLanded_ && ballAt.y <= sixLandedHeight) sixLanded_ = true;
     if (!sixLanded_) sixLookAt_ = ballAt;
-    object().LookAt(sixLookAt_);
+    // Near level, turned toward the ball: the stand stands upright across the picture, its
+    // crowd reading as people, and the ball drops into the picture on its way down.
+    const Vec3 eye = object().position();
+    const float across = glm::length(Vec2(sixLookAt_.x - eye.x, sixLookAt_.z - eye.z));
+    const float highest = eye.y + across * std::tan(glm::radians(crowdViewMaxPitch));
+    object().LookAt(Vec3(sixLookAt_.x, std::min(sixLookAt_.y, highest), sixLookAt_.z));
 }
 
 void HitFollow::HoldRestView() {

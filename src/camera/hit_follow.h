@@ -30,14 +30,16 @@ public:
     engine::Vec3 groundCenter{0.0f};
     float ropeRadius = 0.0f;
     float ropeMargin = 4.0f;
-    // A ball still this high as it crosses the rope is a six: the picture cuts to the stand it
-    // drops into, seen from `crowdViewInside` short of the rope at `crowdViewHeight`, and watches
-    // the ball come down into the crowd (until it is as low as `sixLandedHeight`, then holds that
-    // spot), instead of staring after it from the height the chase climbed to. No cut without a
-    // rope.
+    // A ball still this high as it crosses the rope is a six (a struck six cuts as soon as the
+    // chase reaches the rope): the picture cuts to the stand it drops into, seen near level from
+    // `crowdViewInside` short of the rope at `crowdViewHeight`, turned toward the ball as it comes
+    // down into the crowd (until it is as low as `sixLandedHeight`, then holding that spot),
+    // instead of staring after it from the height the chase climbed to. No cut without a rope.
     float sixHeight = 3.0f;
     float crowdViewInside = 80.0f;
     float crowdViewHeight = 6.0f;
+    // Degrees the crowd view may look up after the ball.
+    float crowdViewMaxPitch = 10.0f;
     float sixLandedHeight = 0.5f;
     // A run is chased from beyond the ball, looking over it at the fielder nearest to it and the
     // rope and stands behind him: `chaseBack` short of the ball on that line, `chaseUp` above

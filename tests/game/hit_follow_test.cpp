@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "camera/camera_controller.h"
 #include "camera/camera_follow.h"
 #include "core/ball.h"
@@ -81,38 +84,65 @@ TEST(HitFollow, TheChaseNeverLeavesTheRopeAndStopsOnceTheBallIsOver) {
     EXPECT_LT(glm::length(s.camera->position() - whenOver), 1e-3f);
 }
 
-TEST(HitFollow, ASixCutsToTheStandItDropsIntoWatchingTheBallDownUntilTheNextDelivery) {
-    ChaseScene s;
-    s.tiny.app.Step();
-    s.ball->isHit = true;
-    // Climbing out along +x and over the rope high in the air.
-    for (int i = 0; i <= 70; ++i) {
-        s.ball->object().SetPosition({i * 1.0f, 10.0f + i * 0.5f, 0.0f});
-        s.tiny.app.Step();
-        EXPECT_LE(s.CameraOut(), kRope - s.hitFollow->ropeMargin + 1e-3f);
-        EXPECT_EQ(s.hitFollow->watchingCrowd(), i > kRope);
-    }
-    // Low inside the rope, looking out at the stand and at the ball as it falls into it; once it
-    // is down the view holds where it landed.
-    const Vec3 view(kRope - s.hitFollow->crowdViewInside, s.hitFollow->crowdViewHeight, 0.0f);
-    for (Vec3 falling : {Vec3{80.0f, 30.0f, 1.0f}, Vec3{90.0f, 2.0f, 3.0f}}) {
-        s.ball->object().SetPosition(falling);
-        s.tiny.app.Step();
-        EXPECT_LT(glm::length(s.camera->position() - view), 1e-3f);
-        EXPECT_GT(glm::dot(s.camera->forward(), glm::normalize(falling - view)), 0.9999f) << falling.y;
-    }
-    const Vec3 landed{90.0f, 2.0f, 3.0f};
-    for (Vec3 rolling : {Vec3{92.0f, 0.2f, 3.0f}, Vec3{95.0f, 0.1f, 20.0f}}) {
-        s.ball->object().SetPosition(rolling);
-        s.tiny.app.Step();
-    }
-    EXPECT_GT(glm::dot(s.camera->forward(), glm::normalize(landed - view)), 0.9999f) << "held where it came down";
+// The camera looks along the level toward `at`, up at it by no more than the view's steepest.
+void ExpectTurnedToward(const ChaseScene& s, Vec3 view, Vec3 at) {
+    const Vec3 f = s.camera->forward();
+    const Vec2 level = glm::normalize(Vec2(at.x - view.x, at.z - view.z));
+    EXPECT_GT(glm::dot(glm::normalize(Vec2(f.x, f.z)), level), 0.9999f) << at.y;
+    const float rise = std::atan2(at.y - view.y, glm::length(Vec2(at.x - view.x, at.z - view.z)));
+    const float pitch = std::asin(std::clamp(f.y, -1.0f, 1.0f));
+    EXPECT_NEAR(pitch, std::min(rise, glm::radians(s.hitFollow->crowdViewMaxPitch)), 1e-3f) << at.y;
+}
 
-    s.ball->isHit = false;
-    s.ball->object().SetPosition({0, 2, 70});
-    s.tiny.app.Step(2);
-    EXPECT_FALSE(s.hitFollow->watchingCrowd());
-    EXPECT_LT(glm::length(s.camera->position() - Vec3(0, 5, 90)), 1e-3f);
+TEST(HitFollow, ASixCutsToTheStandItDropsIntoWatchingTheBallDownUntilTheNextDelivery) {
+    // A ball still high over the rope cuts there; a struck six as soon as it or the chase comes up
+    // to the rope, before the chase can stare up at the stand from there.
+    struct Case {
+        Point point;
+        int firstCut, lastCut;
+    };
+    const float limit = kRope - HitFollow{}.ropeMargin;
+    const Case cases[] = {{Point::Four, static_cast<int>(kRope) + 1, static_cast<int>(kRope) + 1},
+                          {Point::Six, 40, static_cast<int>(limit) + 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.point));
+        ChaseScene s;
+        s.ball->point = c.point;
+        s.tiny.app.Step();
+        s.ball->isHit = true;
+        // Climbing out along +x and over the rope high in the air.
+        int cutAt = -1;
+        for (int i = 0; i <= 70; ++i) {
+            s.ball->object().SetPosition({i * 1.0f, 10.0f + i * 0.5f, 0.0f});
+            s.tiny.app.Step();
+            EXPECT_LE(s.CameraOut(), kRope - s.hitFollow->ropeMargin + 1e-3f);
+            if (cutAt < 0 && s.hitFollow->watchingCrowd()) cutAt = i;
+            if (cutAt >= 0) EXPECT_TRUE(s.hitFollow->watchingCrowd()) << i;
+        }
+        EXPECT_GE(cutAt, c.firstCut);
+        EXPECT_LE(cutAt, c.lastCut);
+        // Low inside the rope, looking out near level at the stand, turned to the ball as it
+        // falls into it; once it is down the view holds where it landed.
+        const Vec3 view(kRope - s.hitFollow->crowdViewInside, s.hitFollow->crowdViewHeight, 0.0f);
+        for (Vec3 falling : {Vec3{80.0f, 30.0f, 1.0f}, Vec3{90.0f, 2.0f, 3.0f}}) {
+            s.ball->object().SetPosition(falling);
+            s.tiny.app.Step();
+            EXPECT_LT(glm::length(s.camera->position() - view), 1e-3f);
+            ExpectTurnedToward(s, view, falling);
+        }
+        const Vec3 landed{90.0f, 2.0f, 3.0f};
+        for (Vec3 rolling : {Vec3{92.0f, 0.2f, 3.0f}, Vec3{95.0f, 0.1f, 20.0f}}) {
+            s.ball->object().SetPosition(rolling);
+            s.tiny.app.Step();
+        }
+        ExpectTurnedToward(s, view, landed);
+
+        s.ball->isHit = false;
+        s.ball->object().SetPosition({0, 2, 70});
+        s.tiny.app.Step(2);
+        EXPECT_FALSE(s.hitFollow->watchingCrowd());
+        EXPECT_LT(glm::length(s.camera->position() - Vec3(0, 5, 90)), 1e-3f);
+    }
 }
 
 TEST(HitFollow, TheThrowTakesTheCameraAndTheResetGivesTheDeliveryViewBack) {
