@@ -46,11 +46,11 @@ constexpr Vec3 kPushTarget{1.3f, 0.0f, 13.0f};
 // The batter starts his swing when the ball gets here.
 constexpr float kSwingStartZ = 4.0f;
 // The nets' camera chases the ball down the middle of the nets from behind and high above it
-// (8 above once the release drops it by 8), so it passes over the pitcher's head and the machine,
+// (5 above once the release drops it by 8), so it passes over the pitcher's head and the machine,
 // and past the ball its line of sight comes down onto the strip in front of the stumps: the ball
 // is read against the pitch right up to the bat. It stops 24 short of the stumps, well clear of
 // the batter and the back net, and watches the ball from there.
-constexpr Vec3 kNetsCameraOffset{0.0f, 16.0f, 26.0f};
+constexpr Vec3 kNetsCameraOffset{0.0f, 13.0f, 26.0f};
 constexpr float kNetsCameraNearestZ = 24.0f;
 constexpr Vec3 kMachinePosition{3.0f, 2.5f, 34.0f};
 constexpr Vec3 kMachineTarget{0.2f, 0.0f, 7.0f};
