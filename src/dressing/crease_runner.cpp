@@ -43,19 +43,23 @@ void CreaseRunner::Update() {
 }
 
 float CreaseRunner::EndZ(int k) const {
-    if (k == 0) return homePosition_.z;
+    if (k == 0) return homePosition_.z + (startsAtFarEnd ? -backedUp_ : backedUp_);
     const bool far = (k % 2 == 1) != startsAtFarEnd;
     return far ? farEndZ : nearEndZ;
 }
 
 void CreaseRunner::LateUpdate() {
     if (!ball) return;
+    const float dt = time().deltaTime();
     if (!ball->isHit) {
-        // The next delivery's reset.
-        if (armed_) GoHome();
+        // The ball back in the bowler's hand: the next delivery's reset.
+        if (ball->object().parent()) {
+            if (armed_ || backedUp_ > 0.0f) GoHome();
+        } else if (dt > 0.0f) {
+            BackUp(dt);
+        }
         return;
     }
-    const float dt = time().deltaTime();
     if (dt <= 0.0f) return;
     if (!armed_) {
         armed_ = true;
@@ -103,7 +107,21 @@ void CreaseRunner::Place(float sincePress) {
     body_.Apply(RunningPose(kTau * covered / strideLength, carryingBat), weight_);
 }
 
+void CreaseRunner::BackUp(float dt) {
+    if (backUpLength <= 0.0f || backedUp_ >= backUpLength) return;
+    // A few walking steps toward the other end as the ball is bowled.
+    const float before = backedUp_;
+    backedUp_ = std::min(backedUp_ + backUpLength * dt / backUpSeconds, backUpLength);
+    const float toward = startsAtFarEnd ? -1.0f : 1.0f;
+    object().SetPosition(homePosition_ + Vec3(0.0f, 0.0f, toward * backedUp_));
+    walked_ += backedUp_ - before;
+    const float left = backUpLength - backedUp_;
+    body_.Apply(RunningPose(kTau * walked_ / (0.6f * strideLength), carryingBat), 0.45f * std::min(left / 0.5f, 1.0f));
+}
+
 void CreaseRunner::GoHome() {
+    backedUp_ = 0.0f;
+    walked_ = 0.0f;
     armed_ = false;
     runs_ = 0;
     runsMade_ = 0;

@@ -35,6 +35,10 @@ public:
     // Units covered per stride (two steps).
     float strideLength = 11.0f;
     bool carryingBat = true;
+    // The non-striker backs up this far out of his crease as the ball is bowled, over this long
+    // (scaled seconds); his first run starts from there.
+    float backUpLength = 0.0f;
+    float backUpSeconds = 0.8f;
     // Whether he goes back to his place himself as the next delivery starts; the delivery's
     // reset puts the striker back.
     bool returnsHome = false;
@@ -51,6 +55,7 @@ private:
     // Where run k of this delivery ends (k = 0 is where he stood).
     float EndZ(int k) const;
     void Place(float sincePress);
+    void BackUp(float dt);
     void GoHome();
 
     bool StrokeFinished() const;
@@ -66,4 +71,7 @@ private:
     int runs_ = 0;
     int runsMade_ = 0;
     float weight_ = 0.0f;
+    // How far he has backed up in this delivery, and the distance walked doing it.
+    float backedUp_ = 0.0f;
+    float walked_ = 0.0f;
 };

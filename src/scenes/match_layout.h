@@ -111,6 +111,8 @@ constexpr float kStrikerLaneX = -2.4f;
 constexpr float kNonStrikerLaneX = 3.0f;
 constexpr float kRunEndNearZ = 2.5f;
 constexpr float kRunEndFarZ = 73.5f;
+// How far the non-striker backs up out of his crease as the ball is bowled.
+constexpr float kBackingUpLength = 5.0f;
 // The fielders stand under this object; the keeper's gloves show a taken ball here.
 constexpr const char* kFieldersName = "WhiteTeam";
 constexpr const char* kKeeperGlovesName = "BallInGloves";

@@ -95,6 +95,7 @@ void AddRunners(Scene& scene, const MatchGround& ground, const Ball& ball) {
     other->nearEndZ = layout::kRunEndNearZ;
     other->farEndZ = layout::kRunEndFarZ;
     other->startsAtFarEnd = true;
+    other->backUpLength = layout::kBackingUpLength;
     other->returnsHome = true;
 }
 

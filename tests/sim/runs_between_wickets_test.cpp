@@ -1,8 +1,10 @@
 // The batters run their runs in the scene "Game": for a hit worth 1, 2 or 3, each batter crosses
 // to the other end once per run, away as the ball leaves the bat and home by the time the result
-// is reported; boundaries and outs are not run, and the next delivery finds both in their places.
+// is reported; boundaries and outs are not run, the other batter backs up as the ball is bowled,
+// and the next delivery finds both in their places.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/ball.h"
@@ -24,7 +26,8 @@ namespace {
 struct Crossings {
     int intoFar = 0, intoNear = 0;
     float zAtReport = 0.0f;
-    bool movedBeforeBallLeft = false;
+    // Farthest from his place before the ball left the bat.
+    float awayBeforeBallLeft = 0.0f;
     Vec3 home{0.0f}, atNextBall{0.0f};
 };
 
@@ -62,8 +65,9 @@ FirstDelivery Watch(const std::string& bot) {
                 const float z = figures[i]->position().z;
                 if (lastZ[i] < layout::kRunEndFarZ - 0.5f && z >= layout::kRunEndFarZ - 0.5f) ++seen[i]->intoFar;
                 if (lastZ[i] > layout::kRunEndNearZ + 0.5f && z <= layout::kRunEndNearZ + 0.5f) ++seen[i]->intoNear;
-                if (!ballLeft && glm::length(figures[i]->position() - seen[i]->home) > 1e-4f)
-                    seen[i]->movedBeforeBallLeft = true;
+                if (!ballLeft)
+                    seen[i]->awayBeforeBallLeft =
+                        std::max(seen[i]->awayBeforeBallLeft, glm::length(figures[i]->position() - seen[i]->home));
                 lastZ[i] = z;
             }
             if (StaticManager::isPaused != kRunning) {
@@ -104,11 +108,15 @@ TEST(RunsBetweenWicketsTest, EachBatterCrossesOncePerRunAndIsHomeWhenTheResultCo
             EXPECT_NEAR(d.striker.zAtReport, strikerFar ? layout::kRunEndFarZ : layout::kRunEndNearZ, 0.05f);
             EXPECT_NEAR(d.partner.zAtReport, strikerFar ? layout::kRunEndNearZ : layout::kRunEndFarZ, 0.05f);
         } else {
+            // Nothing run: the striker in his crease, the other batter where backing up took him.
             EXPECT_EQ(d.striker.zAtReport, d.striker.home.z);
-            EXPECT_EQ(d.partner.zAtReport, d.partner.home.z);
+            EXPECT_NEAR(d.partner.zAtReport, d.partner.home.z - layout::kBackingUpLength, 1e-3f);
         }
-        EXPECT_FALSE(d.striker.movedBeforeBallLeft);
-        EXPECT_FALSE(d.partner.movedBeforeBallLeft);
+        // Until the ball is away the striker stands in his crease; the other batter backs up a
+        // few steps toward him as the ball is bowled, no further.
+        EXPECT_EQ(d.striker.awayBeforeBallLeft, 0.0f);
+        EXPECT_GT(d.partner.awayBeforeBallLeft, 1.0f);
+        EXPECT_LE(d.partner.awayBeforeBallLeft, layout::kBackingUpLength + 1e-3f);
         // Both back in their places for the next ball.
         EXPECT_LT(glm::length(d.striker.atNextBall - d.striker.home), 1e-4f);
         EXPECT_LT(glm::length(d.partner.atNextBall - d.partner.home), 1e-4f);
