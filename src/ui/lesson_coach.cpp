@@ -1,6 +1,7 @@
 #include "ui/lesson_coach.h"
 
 #include "core/nets_timing.h"
+#include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/time.h"
 
@@ -10,7 +11,7 @@ bool LessonCoach::Due(const Prefs& prefs) { return prefs.GetInt(kDoneKey, 0) == 
 
 void LessonCoach::Start() {
     if (cue) cue->SetActive(false);
-    Caption("Ball 1 of 3, at half speed: press HIT when NOW shows.");
+    Caption(std::string("Ball 1 of 3, at half speed: press HIT when NOW shows. ") + kTapToBowl);
 }
 
 void LessonCoach::OnDestroy() {
@@ -28,8 +29,12 @@ void LessonCoach::Update() {
     const float dt = time().unscaledDeltaTime();
     switch (phase_) {
         case Phase::LeadIn:
+            // Each ball waits for the player's tap (anywhere, a HIT button or a key as well), as a
+            // match does: the lesson never bowls at someone still reading it.
+            if (input().GetPrimaryDown() || input().GetPrimaryDownOnWidget()) tapped_ = true;
             wait_ -= dt;
-            if (wait_ > 0.0f || (ready && !ready())) return;
+            if (!tapped_ || wait_ > 0.0f || (ready && !ready())) return;
+            tapped_ = false;
             time().SetTimeScale(ball_ == 0 ? kFirstBallScale : 1.0f);
             releasesAtBowl_ = nets->releases();
             if (bowl) bowl();
@@ -54,8 +59,9 @@ void LessonCoach::Update() {
             // A ball left without a press teaches nothing: it comes again, so a player still
             // reading the caption (or away) never has the lesson run past and count as done.
             if (!nets->timing.pressAt()) {
-                Caption(ball_ == 0 ? "No press that time. Again at half speed: press HIT when NOW shows."
-                                   : "No press that time. Again: press as the ball reaches the yellow band.");
+                Caption(std::string(ball_ == 0 ? "No press that time. Again at half speed: press HIT when NOW shows. "
+                                               : "No press that time. Again: press as the ball reaches the yellow band. ") +
+                        kTapToBowl);
                 phase_ = Phase::LeadIn;
                 wait_ = kLeadIn;
                 return;
@@ -64,8 +70,9 @@ void LessonCoach::Update() {
                 Finish();
                 return;
             }
-            Caption(ball_ == 1 ? "Ball 2 of 3, full speed: no cue now. The strip shows where you pressed."
-                               : "Ball 3 of 3: once more, press as the ball reaches the yellow band.");
+            Caption(std::string(ball_ == 1 ? "Ball 2 of 3, full speed: no cue now. The strip shows where you pressed. "
+                                           : "Ball 3 of 3: once more, press as the ball reaches the yellow band. ") +
+                    kTapToBowl);
             phase_ = Phase::LeadIn;
             wait_ = kLeadIn;
             return;

@@ -1,7 +1,7 @@
 #pragma once
 // "How to bat": three deliveries in the nets that teach the press. The first comes at half speed
 // with a "NOW" cue as the "6" window opens, the next two at full speed with only the timing strip.
-// A ball with no press comes again.
+// Each ball is bowled on the player's tap; a ball with no press comes again.
 // SKIP leaves at once; either way the lesson is marked done (preference "lessonDone") and the
 // menu follows, and the game no longer starts with it.
 #include <functional>
@@ -21,6 +21,7 @@ public:
     static constexpr float kLeadIn = 1.2f;
     static constexpr float kResultHold = 2.2f;
     static constexpr float kFarewell = 2.5f;
+    static constexpr const char* kTapToBowl = "Tap to bowl.";
 
     NetsTiming* nets = nullptr;
     // Bowls the next ball, as a colour control does.
@@ -39,6 +40,8 @@ public:
     // Whether the game should open on the lesson: it has never been done or skipped.
     static bool Due(const engine::Prefs& prefs);
     int ball() const { return ball_; }
+    // Whether the next ball waits for the player's tap.
+    bool waitingForTap() const { return phase_ == Phase::LeadIn && !tapped_; }
 
 private:
     enum class Phase { LeadIn, Bowled, Result, Farewell };
@@ -50,4 +53,5 @@ private:
     // The nets' releases when this ball was bowled: until the next, the timing is the last ball's.
     int releasesAtBowl_ = 0;
     float wait_ = kLeadIn;
+    bool tapped_ = false;
 };

@@ -8,13 +8,23 @@
 #include "core/static_manager.h"
 #include "engine/backends/headless/headless_app.h"
 #include "engine/runtime/runtime.h"
+#include "engine/ui/ui_system_impl.h"
 #include "platform/prefs.h"
 #include "platform/time.h"
+#include "platform/ui.h"
 #include "scenes/scenes.h"
 #include "test_support.h"
 #include "ui/lesson_coach.h"
 
 using namespace engine;
+
+namespace {
+// A player's tap on the pitch, in the middle of the screen, whenever the coach waits for one.
+void TapWhenAsked(HeadlessApp& app) {
+    const LessonCoach* coach = app.scene().FindPath("Canvas")->GetComponent<LessonCoach>();
+    if (coach && coach->waitingForTap()) app.Tap(app.engine().ui().screenSize() * 0.5f);
+}
+}  // namespace
 
 TEST(LessonTest, ThreeBallsTheFirstSlowWithItsCueThenTheMenuAndNeverAgain) {
     StaticManager::ResetToDefaults();
@@ -43,6 +53,7 @@ TEST(LessonTest, ThreeBallsTheFirstSlowWithItsCueThenTheMenuAndNeverAgain) {
             pressed = app.Click("Canvas/HitButtons/RightHitButton");
         }
         if (released && nets->timing.approachEnded() && zones.size() < paces.size()) zones.push_back(nets->zone);
+        TapWhenAsked(app);
         app.Step();
     }
     EXPECT_EQ(app.context().scenes->ActiveSceneName(), std::string(scenes::kMenuScene));
@@ -53,25 +64,35 @@ TEST(LessonTest, ThreeBallsTheFirstSlowWithItsCueThenTheMenuAndNeverAgain) {
     EXPECT_STREQ(scenes::LaunchScene(*app.context().prefs), scenes::kMenuScene);
 }
 
-TEST(LessonTest, ABallLeftWithoutAPressComesAgainAndTheLessonNeverEndsUnattended) {
+TEST(LessonTest, EachBallWaitsForATapAndABallLeftWithoutAPressComesAgain) {
     StaticManager::ResetToDefaults();
     testing_support::TempDir dir;
     HeadlessApp app{testing_support::QuietConfig(dir.path(), 2)};
     scenes::RegisterGameScenes(app.engine().runtime());
     app.LoadScene(scenes::kLessonScene);
     NetsTiming* nets = app.scene().FindPath("NetsTiming")->GetComponent<NetsTiming>();
+    const LessonCoach* coach = app.scene().FindPath("Canvas")->GetComponent<LessonCoach>();
+    const auto released = [&] { return nets->ball->object().parent() == nullptr; };
+    // Left alone, a player still reading the caption is never bowled at.
+    for (int frame = 0; frame < 60 * 10; ++frame) {
+        ASSERT_FALSE(released()) << "bowled without a tap, frame " << frame;
+        app.Step();
+    }
+    EXPECT_TRUE(coach->waitingForTap());
+    EXPECT_NE(app.scene().FindPath("Canvas/LessonPanel/Caption")->GetComponent<Text>()->text().find(LessonCoach::kTapToBowl),
+              std::string::npos);
+    // Tapped for each ball but never pressed: the first, slow ball comes again and again.
     std::vector<float> paces;
     bool wasReleased = false;
-    // Long enough for the three balls of a pressed lesson and its farewell twice over.
     for (int frame = 0; frame < 60 * 40 && app.context().scenes->ActiveSceneName() == scenes::kLessonScene; ++frame) {
-        const bool released = nets->ball->object().parent() == nullptr;
-        if (released && !wasReleased) paces.push_back(app.engine().time().timeScale());
-        wasReleased = released;
+        if (released() && !wasReleased) paces.push_back(app.engine().time().timeScale());
+        wasReleased = released();
+        TapWhenAsked(app);
         app.Step();
     }
     ASSERT_EQ(app.context().scenes->ActiveSceneName(), std::string(scenes::kLessonScene));
-    EXPECT_EQ(app.scene().FindPath("Canvas")->GetComponent<LessonCoach>()->ball(), 0);
-    ASSERT_GE(paces.size(), 4u) << "the unpressed first ball is bowled again and again";
+    EXPECT_EQ(coach->ball(), 0);
+    ASSERT_GE(paces.size(), 4u) << "the unpressed first ball is bowled again on each tap";
     for (float pace : paces) EXPECT_EQ(pace, 0.5f) << "still the first, slow ball";
     EXPECT_TRUE(LessonCoach::Due(*app.context().prefs));
 }

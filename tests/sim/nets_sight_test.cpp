@@ -253,6 +253,12 @@ TEST(NetsSightTest, TheLessonsBallsAreSeenAgainstTheStripAndItsNowCueStaysOffThe
     Watch watch;
     SceneObject* cue = run.app.scene().FindPath("Canvas/NowCue");
     ASSERT_NE(cue, nullptr);
+    const LessonCoach* coach = run.app.scene().FindPath("Canvas")->GetComponent<LessonCoach>();
+    // Each ball comes on the player's tap on the pitch.
+    auto step = [&] {
+        if (coach->waitingForTap()) run.app.Tap(run.app.engine().ui().screenSize() * 0.5f);
+        view.Step(1, watch);
+    };
     // Where the ball is in the picture, in the widgets' reference pixels.
     const SceneObject* cameraObj = run.app.scene().FindPath("PracticeCamera");
     const Camera* camera = cameraObj->GetComponent<Camera>();
@@ -273,17 +279,16 @@ TEST(NetsSightTest, TheLessonsBallsAreSeenAgainstTheStripAndItsNowCueStaysOffThe
     };
     int cueFrames = 0;
     for (int frame = 0; frame < 60 * 20 && (cueFrames == 0 || cue->activeSelf()); ++frame) {
-        view.Step(1, watch);
+        step();
         if (!cue->activeSelf()) continue;
         ++cueFrames;
         cueOffTheBall();
     }
     EXPECT_GT(cueFrames, 5);
-    for (int frame = 0; frame < 60 * 20 && !cue->activeSelf(); ++frame) view.Step(1, watch);
+    for (int frame = 0; frame < 60 * 20 && !cue->activeSelf(); ++frame) step();
     ASSERT_TRUE(cue->activeSelf());
     ASSERT_TRUE(run.app.Click("Canvas/HitButtons/LeftHitButton"));
-    const LessonCoach* coach = run.app.scene().FindPath("Canvas")->GetComponent<LessonCoach>();
-    for (int frame = 0; frame < 60 * 20 && watch.deliveries < 3; ++frame) view.Step(1, watch);
+    for (int frame = 0; frame < 60 * 20 && watch.deliveries < 3; ++frame) step();
     EXPECT_EQ(coach->ball(), 1) << "the pressed repeat counts";
     ExpectClear(watch, 3);
 }
