@@ -25,6 +25,7 @@
 #include "platform/time.h"
 #include "scenes/match_layout.h"
 #include "sim/quick_match_sim.h"
+#include "figure_pieces.h"
 
 using namespace engine;
 
@@ -122,20 +123,16 @@ Group GroupOf(const SceneObject* joint) {
 std::array<float, kGroups> FigureGaps(const View& view, const Disc& ball, const SceneObject& figure) {
     std::array<float, kGroups> gaps;
     gaps.fill(kClear);
-    for (const BodySegment& seg : figure.GetComponent<SkinnedMeshRenderer>()->segments) {
-        float& gap = gaps[GroupOf(seg.from)];
-        gap = std::min(gap, CapsuleGap(view, ball, seg.from->position(), seg.End(), seg.radius));
-    }
-    std::vector<const SceneObject*> open{&figure};
-    while (!open.empty()) {
-        const SceneObject* at = open.back();
-        open.pop_back();
-        for (const SceneObject* child : at->children()) open.push_back(child);
-        const MeshRenderer* mesh = at->GetComponent<MeshRenderer>();
-        if (!mesh || !mesh->IsActiveAndEnabled()) continue;
-        float& gap = gaps[GroupOf(at)];
-        gap = std::min(gap, BoxGap(view, ball, *at, mesh->size()));
-    }
+    testing_support::ForEachDrawnPiece(
+        figure,
+        [&](const BodySegment& seg) {
+            float& gap = gaps[GroupOf(seg.from)];
+            gap = std::min(gap, CapsuleGap(view, ball, seg.from->position(), seg.End(), seg.radius));
+        },
+        [&](const SceneObject& at, const MeshRenderer& mesh) {
+            float& gap = gaps[GroupOf(&at)];
+            gap = std::min(gap, BoxGap(view, ball, at, mesh.size()));
+        });
     return gaps;
 }
 

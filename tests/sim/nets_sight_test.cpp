@@ -24,6 +24,7 @@
 #include "scenes/match_layout.h"
 #include "scenes/practice_scene.h"
 #include "scenes/scenes.h"
+#include "figure_pieces.h"
 #include "test_support.h"
 #include "ui/lesson_coach.h"
 
@@ -66,19 +67,14 @@ struct Part {
 
 std::vector<Part> PartsOf(const SceneObject& figure) {
     std::vector<Part> parts;
-    for (const BodySegment& seg : figure.GetComponent<SkinnedMeshRenderer>()->segments)
-        parts.push_back({seg.from->position(), seg.End(), seg.radius, OnTrunk(seg.from)});
-    std::vector<const SceneObject*> open{&figure};
-    while (!open.empty()) {
-        const SceneObject* at = open.back();
-        open.pop_back();
-        for (const SceneObject* child : at->children()) open.push_back(child);
-        const MeshRenderer* mesh = at->GetComponent<MeshRenderer>();
-        if (!mesh || !mesh->IsActiveAndEnabled()) continue;
-        const Vec3 centre = at->TransformPoint(Vec3(0.0f));
-        const float radius = glm::length(at->TransformPoint(mesh->size() * 0.5f) - centre);
-        parts.push_back({centre, centre, radius, OnTrunk(at)});
-    }
+    testing_support::ForEachDrawnPiece(
+        figure,
+        [&](const BodySegment& seg) { parts.push_back({seg.from->position(), seg.End(), seg.radius, OnTrunk(seg.from)}); },
+        [&](const SceneObject& at, const MeshRenderer& mesh) {
+            const Vec3 centre = at.TransformPoint(Vec3(0.0f));
+            const float radius = glm::length(at.TransformPoint(mesh.size() * 0.5f) - centre);
+            parts.push_back({centre, centre, radius, OnTrunk(&at)});
+        });
     return parts;
 }
 

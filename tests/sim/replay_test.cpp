@@ -70,6 +70,25 @@ struct ReplayScene {
         ASSERT_EQ(StaticManager::isPaused, kRunning);
         ASSERT_TRUE(app.RunUntil([] { return StaticManager::isPaused != kRunning; }, 60 * 60));
     }
+    // Taps for a delivery and plays it with the bot `style` to its result.
+    void BowlPlayed(const char* style) {
+        std::string error;
+        std::optional<Bot> bot = Bot::Parse(style, 1, error);
+        ASSERT_TRUE(bot) << error;
+        BotBatter batter(*bot, *StaticManager::gameManager->ball);
+        app.Tap(kNeutralTap);
+        app.Step();
+        batter.StartDelivery();
+        bool pressed = false;
+        ASSERT_TRUE(app.RunUntil(
+            [&] {
+                double moment = 0.0;
+                if (!pressed && batter.WantsPress(app.engine().time().timeAsDouble(), moment))
+                    pressed = BotBatter::QueuePress(app.engine(), moment);
+                return StaticManager::isPaused != kRunning;
+            },
+            60 * 60));
+    }
     bool ButtonShown() {
         engine::SceneObject* b = app.engine().runtime().ActiveScene().FindByName("ReplayButton");
         return b && b->activeInHierarchy();
@@ -104,21 +123,7 @@ TEST(ReplayTest, TheTablesReplayPlaysAndATapSkipsItWithoutBowling) {
 // picks it up, then the one in his hand and thrown to the keeper.
 TEST(ReplayTest, ARunsReplayShowsTheBallUntilThePickUpAndTheThrowAfterIt) {
     ReplayScene s(2);
-    std::string error;
-    std::optional<Bot> bot = Bot::Parse("aim:2", 1, error);
-    BotBatter batter(*bot, *StaticManager::gameManager->ball);
-    s.app.Tap(kNeutralTap);
-    s.app.Step();
-    batter.StartDelivery();
-    bool pressed = false;
-    ASSERT_TRUE(s.app.RunUntil(
-        [&] {
-            double moment = 0.0;
-            if (!pressed && batter.WantsPress(s.app.engine().time().timeAsDouble(), moment))
-                pressed = BotBatter::QueuePress(s.app.engine(), moment);
-            return StaticManager::isPaused != kRunning;
-        },
-        60 * 60));
+    ASSERT_NO_FATAL_FAILURE(s.BowlPlayed("aim:2"));
     ASSERT_EQ(StaticManager::gameManager->results.last()->runs, 2);
     s.app.Step();
     engine::Scene& scene = s.app.engine().runtime().ActiveScene();
@@ -151,21 +156,7 @@ TEST(ReplayTest, ASixReplaysByItselfOnceUnlessTheNextBallIsAskedForAtOnce) {
     for (bool tapAtOnce : {false, true}) {
         SCOPED_TRACE(tapAtOnce);
         ReplayScene s(5);
-        std::string error;
-        std::optional<Bot> bot = Bot::Parse("aim:6", 1, error);
-        BotBatter batter(*bot, *StaticManager::gameManager->ball);
-        s.app.Tap(kNeutralTap);
-        s.app.Step();
-        batter.StartDelivery();
-        bool pressed = false;
-        ASSERT_TRUE(s.app.RunUntil(
-            [&] {
-                double moment = 0.0;
-                if (!pressed && batter.WantsPress(s.app.engine().time().timeAsDouble(), moment))
-                    pressed = BotBatter::QueuePress(s.app.engine(), moment);
-                return StaticManager::isPaused != kRunning;
-            },
-            60 * 60));
+        ASSERT_NO_FATAL_FAILURE(s.BowlPlayed("aim:6"));
         ASSERT_EQ(StaticManager::gameManager->results.last()->runs, 6);
         if (tapAtOnce) s.app.Tap(kNeutralTap);
         s.app.Step();
