@@ -32,6 +32,7 @@
 #include "scenes/match_layout.h"
 #include "scenes/scene_kit.h"
 #include "scenes/throw_rig.h"
+#include "ui/timing_feedback.h"
 #include "ui/game_ui_manager.h"
 
 using namespace engine;
@@ -223,7 +224,9 @@ MatchScene WireMatch(Scene& scene, const MatchGround& ground, const MatchSceneDe
     TellFastBallsByTheRunUp(*ground.bowler, &m.game->fastBall);
 
     m.ui = AttachGameUI(scene, m.hud);
-    AttachTimingFeedback(scene, m.hud.canvas, &m.ball->timing, &m.ball->point, &m.game->fastBall);
+    TimingFeedback* feedback =
+        AttachTimingFeedback(scene, m.hud.canvas, &m.ball->timing, &m.ball->point, &m.game->fastBall);
+    feedback->coveredBy = m.hud.table;
     m.modeManager = def.addModeManager(*managers);
     // Told before the career, so a final's crown is in the run when the career adds the innings.
     managers->AddComponent<TournamentKeeper>();

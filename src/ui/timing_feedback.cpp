@@ -83,14 +83,25 @@ void TimingFeedback::Update() {
         return;
     }
     // A press after the stumps (too late) comes after the readout went up: it now says so.
+    if (GiveWayToCover()) return;
     if ((!shown_ && !done_) || (shownPress_ != timing->pressAt().has_value())) Show();
     if (shown_) {
-        shownFor_ += time().deltaTime();
+        // Real seconds: the match clock stands still once the delivery is over.
+        shownFor_ += time().unscaledDeltaTime();
         if (shownFor_ >= kShowSeconds) {
             Hide();
             done_ = true;
         }
     }
+}
+
+void TimingFeedback::LateUpdate() { GiveWayToCover(); }
+
+bool TimingFeedback::GiveWayToCover() {
+    if (!coveredBy || !coveredBy->activeInHierarchy()) return false;
+    if (shown_) Hide();
+    done_ = true;
+    return true;
 }
 
 void TimingFeedback::Show() {

@@ -38,6 +38,8 @@ public:
     engine::SceneObject* strip = nullptr;
     std::vector<engine::Image*> bands;
     engine::Image* tick = nullptr;
+    // A panel the feedback gives way to while it shows (the match's table between balls).
+    const engine::SceneObject* coveredBy = nullptr;
     // Off in the nets, which are there to learn the press: shown always and no match counted.
     bool followsHelpSetting = true;
     // Strip width, reference pixels.
@@ -45,6 +47,8 @@ public:
 
     void Start() override;
     void Update() override;
+    // Also after the frame's other updates, so a table shown this frame is never drawn under it.
+    void LateUpdate() override;
 
     // Whether the help shows in the match about to start, counting it when on by default.
     static bool HelpOn(engine::Prefs& prefs, bool countMatch);
@@ -59,6 +63,8 @@ public:
 
 private:
     void Show();
+    // Hides the feedback, for this delivery, while `coveredBy` shows; whether it does.
+    bool GiveWayToCover();
     void Hide();
     void DrawStrip(const DeliveryTiming& timing);
 

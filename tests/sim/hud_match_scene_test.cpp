@@ -332,6 +332,38 @@ TEST_F(HudMatchSceneTest, APressAfterTheStumpsReadsTooLateAndChangesNoResult) {
     }
 }
 
+// The readout says what happened in the delivery view and gives way to the table between balls,
+// while the match clock stands still there, rather than sitting over the scorecard until the next
+// ball.
+TEST_F(HudMatchSceneTest, TheTimingReadoutNeverShowsOverTheTableBetweenBalls) {
+    for (bool earlyPress : {false, true}) {
+        SCOPED_TRACE(earlyPress ? "pressed as the ball left the hand" : "no press");
+        LoadGame();
+        app.engine().context().prefs->SetInt(TimingFeedback::kHelpKey, 1);
+        const SceneObject* readout = app.scene().FindPath("Canvas/TimingReadout");
+        const SceneObject* table = app.scene().FindPath("Canvas/Table");
+        TapOpenSpace();
+        if (earlyPress) {
+            // So early that the result is reported soon after the stumps, while the readout is still up.
+            ASSERT_TRUE(app.RunUntil([&] { return game->ball->object().parent() == nullptr; }, 900));
+            ASSERT_TRUE(app.Click(scenes::kRightHitButtonPath));
+        }
+        bool shown = false;
+        ASSERT_TRUE(app.RunUntil(
+            [&] {
+                shown = shown || readout->activeInHierarchy();
+                return StaticManager::isPaused == kWaitingForTap;
+            },
+            900));
+        EXPECT_TRUE(shown) << "the out's readout showed in the delivery view";
+        for (int frame = 0; frame < 180; ++frame) {
+            ASSERT_TRUE(table->activeInHierarchy());
+            ASSERT_FALSE(readout->activeInHierarchy()) << "over the table, frame " << frame;
+            app.Step();
+        }
+    }
+}
+
 TEST_F(HudMatchSceneTest, AFastBallStoredAtQuittingStaysInTheMatch) {
     TapOpenSpace();
     // The reset of this delivery stored the fast ball for the next one.
